@@ -1,0 +1,9 @@
+#pragma once
+#include <MArgParser.h>
+
+class HOST_API MArgDatabase : public MArgParser {
+  public:
+    MArgDatabase() = default;
+    MArgDatabase(const MSyntax& syntax, const MArgList& args, MStatus* status = nullptr)
+        : MArgParser(syntax, args, status) {}
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include <MArrays.h>
+
+class MDoubleArray : public MArrayBase<double> {
+  public:
+    using MArrayBase::MArrayBase;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include <MMessage.h>
+#include <MString.h>
+
+class HOST_API MEventMessage : public MMessage {
+  public:
+    // Events the host raises: "idle" (between user actions), and others named by their text.
+    static MCallbackId addEventCallback(const MString& event, MBasicFunction func,
+                                        void* clientData = nullptr, MStatus* status = nullptr);
+};

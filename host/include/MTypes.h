@@ -1,0 +1,7 @@
+// Basic scalar types of the host API.
+#pragma once
+#include <MApiVersion.h>
+#include <cstdint>
+
+using MCallbackId = std::uintptr_t;
+using MUintPtrSz = std::uintptr_t;

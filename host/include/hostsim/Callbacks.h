@@ -1,0 +1,43 @@
+// Registered host callbacks by id. Host layers add their own kinds of messages here.
+#pragma once
+#include <MTypes.h>
+#include <MObject.h>
+#include <MStatus.h>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+struct CallbackEntry {
+    std::string topic;  // "scene:<n>", "event:idle", "node:attributeChanged", ...
+    MObject node;       // the node of a per-node callback, else null
+    void* function = nullptr; // the plug-in function, to find what an unloaded library left
+    void* clientData = nullptr;
+    std::function<void(void* args)> invoke; // calls the plug-in function with the message's arguments
+};
+
+class HOST_API Callbacks {
+  public:
+    MCallbackId add(CallbackEntry entry);
+    MStatus remove(MCallbackId id);
+    bool contains(MCallbackId id) const { return entries_.count(id) != 0; }
+    // Ids registered under a topic, in registration order.
+    std::vector<MCallbackId> idsFor(const std::string& topic) const;
+    std::vector<MCallbackId> idsForNode(const MObject& node) const;
+    // Calls every callback of the topic that is still registered when its turn comes.
+    void fire(const std::string& topic, void* args = nullptr);
+    void fireForNode(const std::string& topic, const MObject& node, void* args = nullptr);
+    // Removes the callbacks whose function lies in the loaded module with this base address
+    // (what an unloading plug-in left behind) and says how many there were.
+    std::size_t removeFunctionsOfModule(const void* moduleBase);
+    std::size_t size() const { return entries_.size(); }
+    void clear() { entries_.clear(); }
+
+  private:
+    std::map<MCallbackId, CallbackEntry> entries_;
+    MCallbackId next_ = 1;
+};
+
+} // namespace hostsim

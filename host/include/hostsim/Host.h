@@ -1,0 +1,122 @@
+// The simulated host: one per process. The runner, the tests and the host layers reach its
+// parts (script output, commands, callbacks, idle work, plug-ins, scene file) through it.
+#pragma once
+#include <MSceneMessage.h>
+#include <hostsim/Callbacks.h>
+#include <hostsim/Commands.h>
+#include <hostsim/Output.h>
+#include <hostsim/Value.h>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+class Interpreter;
+class PluginLoader;
+
+// A host layer that keeps part of the scene (nodes, cameras): cleared by new and open, and
+// written by save as host-language statements that rebuild it.
+class HOST_API SceneParticipant {
+  public:
+    virtual ~SceneParticipant() = default;
+    virtual void clearScene() = 0;
+    virtual void writeScene(std::string& script) const = 0;
+};
+
+class HOST_API Host {
+  public:
+    static Host& instance();
+
+    Output& output() { return output_; }
+    CommandRegistry& commands() { return commands_; }
+    Callbacks& callbacks() { return callbacks_; }
+    Interpreter& interpreter() { return *interpreter_; }
+
+    // Runs host-language text at top level. Errors are shown on the script output and end the
+    // text; the status tells whether it ran to its end. Idle work is not run here.
+    MStatus execute(const std::string& text, Value* result = nullptr,
+                    const std::string& sourceName = "");
+    // Runs a script file (the host language); its global procs become known.
+    MStatus sourceFile(const std::string& path);
+    // Runs a text like the interactive host: each top-level statement, then the idle work.
+    MStatus executeInteractive(const std::string& text, const std::string& sourceName = "");
+
+    // Idle: one round of "idle" event callbacks, then the texts queued for idle, in order.
+    void queueIdleCommand(const std::string& text);
+    void runIdle();
+    bool hasIdleWork() const;
+
+    // Plug-ins.
+    void setPluginPath(std::vector<std::string> folders);
+    const std::vector<std::string>& pluginPath() const { return pluginPath_; }
+    MStatus loadPlugin(const std::string& nameOrPath, std::string* loadedName = nullptr);
+    MStatus unloadPlugin(const std::string& name);
+    bool isPluginLoaded(const std::string& name) const;
+    std::vector<std::string> loadedPlugins() const;
+    // Run before a plug-in library is closed, with the plug-in's name: host layers drop the
+    // objects the plug-in made (tool contexts) while its code is still loaded.
+    void addUnloadHook(std::function<void(const std::string&)> hook);
+
+    // Scene file state and its messages.
+    void setWorkspace(const std::string& folder); // scenes live in folder + "/scenes"
+    std::string sceneFolder() const;
+    const std::string& currentFile() const { return currentFile_; }
+    const std::string& fileType() const { return fileType_; }
+    bool isReadingFile() const { return readingFile_; }
+    void setCurrentFile(const std::string& path);
+    void setFileType(const std::string& type) { fileType_ = type; }
+    MStatus newScene();
+    MStatus openScene(const std::string& path);
+    MStatus saveScene();
+    void addSceneParticipant(SceneParticipant* participant);
+    void removeSceneParticipant(SceneParticipant* participant);
+    void fireSceneMessage(MSceneMessage::Message message);
+
+    // Host exit: the exiting message, then every plug-in is unloaded. Only the first call acts.
+    void exit();
+    bool hasExited() const { return exited_; }
+    // Set by the quit command: the runner stops after the running text.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Back to a fresh host: plug-ins unloaded, callbacks, procedures, idle work, output and
+    // scene cleared. Built-in commands stay.
+    void reset();
+
+    // The result slot of the command being run (MPxCommand::setResult writes here).
+    Value& currentResult();
+    void pushResult();
+    Value popResult();
+
+    const std::string& versionText() const { return versionText_; }
+
+  private:
+    Host();
+    ~Host();
+    void registerBuiltins();
+
+    Output output_;
+    CommandRegistry commands_;
+    Callbacks callbacks_;
+    std::unique_ptr<Interpreter> interpreter_;
+    std::unique_ptr<PluginLoader> loader_;
+    std::vector<std::string> idleQueue_;
+    std::vector<std::string> pluginPath_;
+    std::vector<SceneParticipant*> participants_;
+    std::deque<Value> results_; // a deque keeps references valid
+    std::string workspace_;
+    std::string currentFile_;
+    std::string fileType_ = "mayaAscii";
+    bool readingFile_ = false;
+    bool exited_ = false;
+    bool quitRequested_ = false;
+    std::string versionText_;
+};
+
+// Topic names under which host callbacks are registered.
+HOST_API std::string sceneTopic(MSceneMessage::Message message);
+HOST_API std::string eventTopic(const std::string& event);
+
+} // namespace hostsim

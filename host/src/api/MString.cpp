@@ -1,0 +1,147 @@
+// Host text operations and the host's number text.
+#include <MString.h>
+#include <MStringArray.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+std::string hostNumberText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0) return "0";
+    // Whole numbers keep all their digits ("100000", not "1e+05").
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return std::to_string(static_cast<long long>(value));
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "0";
+    return std::string(buffer, end);
+}
+
+const char* MString::asChar(int& length) const {
+    length = static_cast<int>(s_.size());
+    return s_.c_str();
+}
+
+MString& MString::set(const char* text) {
+    s_ = text ? text : "";
+    return *this;
+}
+MString& MString::set(const char* text, int length) {
+    s_ = text && length > 0 ? std::string(text, length) : std::string();
+    return *this;
+}
+MString& MString::set(double value) {
+    s_ = hostNumberText(value);
+    return *this;
+}
+MString& MString::set(double value, int precision) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", precision < 0 ? 0 : precision, value);
+    s_ = buffer;
+    return *this;
+}
+
+MString& MString::operator+=(const MString& other) { s_ += other.s_; return *this; }
+MString& MString::operator+=(const char* text) { s_ += text ? text : ""; return *this; }
+MString& MString::operator+=(char c) { s_ += c; return *this; }
+MString& MString::operator+=(double value) { s_ += hostNumberText(value); return *this; }
+MString& MString::operator+=(int value) { s_ += std::to_string(value); return *this; }
+MString& MString::operator+=(unsigned int value) { s_ += std::to_string(value); return *this; }
+MString& MString::operator+=(long value) { s_ += std::to_string(value); return *this; }
+MString& MString::operator+=(unsigned long value) { s_ += std::to_string(value); return *this; }
+MString& MString::operator+=(long long value) { s_ += std::to_string(value); return *this; }
+MString& MString::operator+=(unsigned long long value) { s_ += std::to_string(value); return *this; }
+
+MStatus MString::split(char delimiter, MStringArray& output) const {
+    output.clear();
+    std::size_t start = 0;
+    while (start <= s_.size()) {
+        std::size_t end = s_.find(delimiter, start);
+        if (end == std::string::npos) end = s_.size();
+        if (end > start) output.append(MString(s_.substr(start, end - start)));
+        start = end + 1;
+    }
+    return MS::kSuccess;
+}
+
+MString MString::substring(int start, int end) const {
+    int n = static_cast<int>(s_.size());
+    if (start < 0) start = 0;
+    if (end >= n) end = n - 1;
+    if (start > end) return MString();
+    return MString(s_.substr(start, end - start + 1));
+}
+
+int MString::index(char c) const {
+    auto p = s_.find(c);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+int MString::rindex(char c) const {
+    auto p = s_.rfind(c);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+int MString::indexW(const MString& text) const {
+    auto p = s_.find(text.s_);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+int MString::rindexW(const MString& text) const {
+    auto p = s_.rfind(text.s_);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+MString MString::toLowerCase() const {
+    std::string r = s_;
+    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+MString MString::toUpperCase() const {
+    std::string r = s_;
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+namespace {
+// Whether the whole text (blanks around it aside) is read by the given strto* call.
+template <typename F> bool readsWhole(const std::string& s, F parse) {
+    const char* begin = s.c_str();
+    while (std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+    if (!*begin) return false;
+    char* end = nullptr;
+    errno = 0;
+    parse(begin, &end);
+    if (end == begin || errno == ERANGE) return false;
+    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+    return *end == '\0';
+}
+} // namespace
+
+bool MString::isInt() const {
+    return readsWhole(s_, [](const char* b, char** e) { return std::strtol(b, e, 10); });
+}
+bool MString::isUnsigned() const {
+    return isInt() && asInt() >= 0;
+}
+bool MString::isDouble() const {
+    return readsWhole(s_, [](const char* b, char** e) { return std::strtod(b, e); });
+}
+int MString::asInt() const { return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10)); }
+unsigned int MString::asUnsigned() const {
+    const char* p = s_.c_str();
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (*p == '-') return 0;
+    unsigned long v = std::strtoul(p, nullptr, 10);
+    return v > 0xffffffffUL ? 0xffffffffu : static_cast<unsigned int>(v);
+}
+double MString::asDouble() const { return std::strtod(s_.c_str(), nullptr); }
+
+MString operator+(const MString& a, const MString& b) { MString r(a); r += b; return r; }
+MString operator+(const MString& a, const char* b) { MString r(a); r += b; return r; }
+MString operator+(const char* a, const MString& b) { MString r(a); r += b; return r; }
+MString operator+(const MString& a, double b) { MString r(a); r += b; return r; }
+MString operator+(const MString& a, int b) { MString r(a); r += b; return r; }
+MString operator+(const MString& a, unsigned int b) { MString r(a); r += b; return r; }
+std::ostream& operator<<(std::ostream& out, const MString& s) { return out << s.str(); }

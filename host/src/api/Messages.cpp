@@ -1,0 +1,58 @@
+// Callback registration of the scene and event messages, and removal by id.
+#include <MEventMessage.h>
+#include <MSceneMessage.h>
+#include <hostsim/Host.h>
+
+using hostsim::CallbackEntry;
+using hostsim::Host;
+
+MStatus MMessage::removeCallback(MCallbackId id) { return Host::instance().callbacks().remove(id); }
+
+MStatus MMessage::removeCallbacks(MCallbackIdArray& ids) {
+    MStatus result;
+    for (MCallbackId id : ids)
+        if (!removeCallback(id)) result = MS::kFailure;
+    return result;
+}
+
+MStatus MMessage::nodeCallbacks(MObject& node, MCallbackIdArray& ids) {
+    ids.clear();
+    if (node.isNull()) return MS::kInvalidParameter;
+    for (MCallbackId id : Host::instance().callbacks().idsForNode(node)) ids.append(id);
+    return MS::kSuccess;
+}
+
+namespace {
+MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, void* clientData,
+                     MStatus* status) {
+    if (!func) {
+        if (status) *status = MS::kInvalidParameter;
+        return 0;
+    }
+    CallbackEntry entry;
+    entry.topic = topic;
+    entry.function = reinterpret_cast<void*>(func);
+    entry.clientData = clientData;
+    entry.invoke = [func, clientData](void*) { func(clientData); };
+    if (status) *status = MS::kSuccess;
+    return Host::instance().callbacks().add(std::move(entry));
+}
+} // namespace
+
+MCallbackId MSceneMessage::addCallback(Message message, MBasicFunction func, void* clientData,
+                                       MStatus* status) {
+    if (message < 0 || message >= kLast) {
+        if (status) *status = MS::kInvalidParameter;
+        return 0;
+    }
+    return addBasic(hostsim::sceneTopic(message), func, clientData, status);
+}
+
+MCallbackId MEventMessage::addEventCallback(const MString& event, MBasicFunction func,
+                                            void* clientData, MStatus* status) {
+    if (event.length() == 0) {
+        if (status) *status = MS::kInvalidParameter;
+        return 0;
+    }
+    return addBasic(hostsim::eventTopic(event.asChar()), func, clientData, status);
+}

@@ -1,0 +1,90 @@
+// Built-in file commands: getFileList, filetest and sysFile. Everything goes through the
+// file-system API; no path can act as a command.
+#include <hostsim/Host.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fnmatch.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace hostsim {
+
+void registerFileSystemCommands(Host& host) {
+    auto& c = host.commands();
+
+    // getFileList -folder DIR [-filespec GLOB]: names of the files and folders in DIR, sorted.
+    MSyntax list;
+    list.addFlag("-fld", "-folder", MSyntax::kString);
+    list.addFlag("-fs", "-filespec", MSyntax::kString);
+    c.addBuiltin("getFileList", list, [](const MArgDatabase& db, const MArgList&, Value& r) {
+        MString folder, spec("*");
+        db.getFlagArgument("-fld", 0, folder);
+        if (db.isFlagSet("-fs")) db.getFlagArgument("-fs", 0, spec);
+        std::vector<std::string> names;
+        std::error_code ec;
+        std::string dir = folder.length() ? folder.asChar() : ".";
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            if (fnmatch(spec.asChar(), name.c_str(), 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        r = Value::ofStringArray(std::move(names));
+        return MStatus(MS::kSuccess);
+    });
+
+    // filetest -d|-f|-r|-w|-e|-s PATH: 1 when the path is such, else 0.
+    MSyntax test;
+    for (auto [s, l] : {std::pair{"-d", "-directory"}, {"-f", "-file"}, {"-r", "-readable"},
+                        {"-w", "-writable"}, {"-e", "-exists"}, {"-s", "-nonEmpty"}})
+        test.addFlag(s, l);
+    test.setObjectType(MSyntax::kStringObjects, 1, 1);
+    c.addBuiltin("filetest", test, [](const MArgDatabase& db, const MArgList&, Value& r) {
+        MStringArray objs;
+        db.getObjects(objs);
+        std::string p = objs[0].asChar();
+        std::error_code ec;
+        bool ok;
+        if (db.isFlagSet("-d")) ok = fs::is_directory(p, ec);
+        else if (db.isFlagSet("-f")) ok = fs::is_regular_file(p, ec);
+        else if (db.isFlagSet("-r")) ok = access(p.c_str(), R_OK) == 0;
+        else if (db.isFlagSet("-w")) ok = access(p.c_str(), W_OK) == 0;
+        else if (db.isFlagSet("-s")) ok = fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
+        else ok = fs::exists(p, ec);
+        r = Value::ofInt(ok ? 1 : 0);
+        return MStatus(MS::kSuccess);
+    });
+
+    // sysFile -makeDir|-delete|-removeEmptyDir PATH, sysFile -rename NEW OLD: 1 on success.
+    MSyntax sys;
+    sys.addFlag("-md", "-makeDir");
+    sys.addFlag("-del", "-delete");
+    sys.addFlag("-red", "-removeEmptyDir");
+    sys.addFlag("-ren", "-rename", MSyntax::kString);
+    sys.setObjectType(MSyntax::kStringObjects, 1, 1);
+    c.addBuiltin("sysFile", sys, [](const MArgDatabase& db, const MArgList&, Value& r) {
+        MStringArray objs;
+        db.getObjects(objs);
+        std::string p = objs[0].asChar();
+        std::error_code ec;
+        bool ok = false;
+        if (db.isFlagSet("-md")) {
+            fs::create_directories(p, ec);
+            ok = fs::is_directory(p, ec);
+        } else if (db.isFlagSet("-del")) {
+            ok = fs::is_regular_file(p, ec) && fs::remove(p, ec);
+        } else if (db.isFlagSet("-red")) {
+            ok = fs::is_directory(p, ec) && fs::is_empty(p, ec) && fs::remove(p, ec);
+        } else if (db.isFlagSet("-ren")) {
+            MString target;
+            db.getFlagArgument("-ren", 0, target);
+            fs::rename(p, target.asChar(), ec);
+            ok = !ec;
+        }
+        r = Value::ofInt(ok ? 1 : 0);
+        return MStatus(MS::kSuccess);
+    });
+}
+
+} // namespace hostsim

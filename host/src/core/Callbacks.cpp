@@ -1,0 +1,81 @@
+// Registered callbacks and their delivery.
+#include <hostsim/Callbacks.h>
+#include <hostsim/Host.h>
+
+#include <dlfcn.h>
+
+namespace hostsim {
+
+MCallbackId Callbacks::add(CallbackEntry entry) {
+    MCallbackId id = next_++;
+    entries_.emplace(id, std::move(entry));
+    return id;
+}
+
+MStatus Callbacks::remove(MCallbackId id) {
+    return entries_.erase(id) ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
+}
+
+std::vector<MCallbackId> Callbacks::idsFor(const std::string& topic) const {
+    std::vector<MCallbackId> ids;
+    for (const auto& [id, e] : entries_)
+        if (e.topic == topic) ids.push_back(id);
+    return ids;
+}
+
+std::vector<MCallbackId> Callbacks::idsForNode(const MObject& node) const {
+    std::vector<MCallbackId> ids;
+    for (const auto& [id, e] : entries_)
+        if (!node.isNull() && e.node == node) ids.push_back(id);
+    return ids;
+}
+
+namespace {
+void deliver(std::function<void(void*)> invoke, void* args) {
+    try {
+        invoke(args);
+    } catch (const std::exception& e) {
+        Host::instance().output().write(OutputKind::Error,
+                                        std::string("A callback failed: ") + e.what());
+    }
+}
+} // namespace
+
+void Callbacks::fire(const std::string& topic, void* args) {
+    for (MCallbackId id : idsFor(topic)) {
+        auto it = entries_.find(id); // an earlier callback may have removed this one
+        if (it == entries_.end()) continue;
+        deliver(it->second.invoke, args); // a copy: the callback may remove itself
+    }
+}
+
+void Callbacks::fireForNode(const std::string& topic, const MObject& node, void* args) {
+    for (MCallbackId id : idsFor(topic)) {
+        auto it = entries_.find(id);
+        if (it == entries_.end() || it->second.node != node) continue;
+        deliver(it->second.invoke, args);
+    }
+}
+
+std::size_t Callbacks::removeFunctionsOfModule(const void* moduleBase) {
+    std::size_t removed = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Dl_info info{};
+        bool inModule = it->second.function && dladdr(it->second.function, &info) &&
+                        info.dli_fbase == moduleBase;
+        if (inModule) {
+            it = entries_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
+std::string sceneTopic(MSceneMessage::Message message) {
+    return "scene:" + std::to_string(static_cast<int>(message));
+}
+std::string eventTopic(const std::string& event) { return "event:" + event; }
+
+} // namespace hostsim

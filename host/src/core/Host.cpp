@@ -1,0 +1,188 @@
+// The simulated host: script runs, idle work, plug-ins and the scene file.
+#include <hostsim/Host.h>
+
+#include "PluginLoader.h"
+#include "lang/Interpreter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace hostsim {
+
+void registerLanguageCommands(Host& host);
+void registerFileSystemCommands(Host& host);
+void registerSceneCommands(Host& host);
+
+Host& Host::instance() {
+    static Host host;
+    return host;
+}
+
+Host::Host()
+    : interpreter_(std::make_unique<Interpreter>()), loader_(std::make_unique<PluginLoader>()),
+      versionText_(HOST_VERSION_TEXT) {
+    std::error_code ec;
+    workspace_ = fs::current_path(ec).string();
+    currentFile_ = sceneFolder() + "/untitled";
+    registerBuiltins();
+}
+
+Host::~Host() {
+    try {
+        loader_->unloadAll();
+    } catch (...) {
+    }
+}
+
+void Host::registerBuiltins() {
+    registerLanguageCommands(*this);
+    registerFileSystemCommands(*this);
+    registerSceneCommands(*this);
+}
+
+MStatus Host::execute(const std::string& text, Value* result, const std::string& sourceName) {
+    return interpreter_->run(text, result, sourceName);
+}
+
+MStatus Host::executeInteractive(const std::string& text, const std::string& sourceName) {
+    MStatus status = interpreter_->run(text, nullptr, sourceName, [this] { runIdle(); });
+    runIdle();
+    return status;
+}
+
+MStatus Host::sourceFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        output_.write(OutputKind::Error, "Cannot find file \"" + path + "\" for source statement.");
+        return MS::kFailure;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return interpreter_->run(text.str(), nullptr, path);
+}
+
+void Host::queueIdleCommand(const std::string& text) { idleQueue_.push_back(text); }
+
+bool Host::hasIdleWork() const {
+    return !idleQueue_.empty() || !callbacks_.idsFor(eventTopic("idle")).empty();
+}
+
+void Host::runIdle() {
+    callbacks_.fire(eventTopic("idle"));
+    std::vector<std::string> queued;
+    queued.swap(idleQueue_);
+    for (const auto& text : queued) execute(text);
+}
+
+void Host::setPluginPath(std::vector<std::string> folders) { pluginPath_ = std::move(folders); }
+
+MStatus Host::loadPlugin(const std::string& nameOrPath, std::string* loadedName) {
+    return loader_->load(nameOrPath, pluginPath_, loadedName);
+}
+MStatus Host::unloadPlugin(const std::string& name) { return loader_->unload(name); }
+bool Host::isPluginLoaded(const std::string& name) const { return loader_->isLoaded(name); }
+std::vector<std::string> Host::loadedPlugins() const { return loader_->names(); }
+void Host::addUnloadHook(std::function<void(const std::string&)> hook) {
+    loader_->addUnloadHook(std::move(hook));
+}
+
+void Host::setWorkspace(const std::string& folder) {
+    bool untitled = currentFile_ == sceneFolder() + "/untitled";
+    workspace_ = folder;
+    if (untitled) currentFile_ = sceneFolder() + "/untitled";
+}
+
+std::string Host::sceneFolder() const { return workspace_ + "/scenes"; }
+
+void Host::setCurrentFile(const std::string& path) {
+    std::error_code ec;
+    currentFile_ = fs::absolute(path, ec).lexically_normal().string();
+    fileType_ = fs::path(path).extension() == ".mb" ? "mayaBinary" : "mayaAscii";
+}
+
+void Host::addSceneParticipant(SceneParticipant* participant) { participants_.push_back(participant); }
+void Host::removeSceneParticipant(SceneParticipant* participant) {
+    std::erase(participants_, participant);
+}
+
+void Host::fireSceneMessage(MSceneMessage::Message message) {
+    callbacks_.fire(sceneTopic(message));
+}
+
+MStatus Host::newScene() {
+    fireSceneMessage(MSceneMessage::kBeforeNew);
+    for (auto* p : participants_) p->clearScene();
+    currentFile_ = sceneFolder() + "/untitled";
+    fileType_ = "mayaAscii";
+    fireSceneMessage(MSceneMessage::kAfterNew);
+    return MS::kSuccess;
+}
+
+MStatus Host::openScene(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        output_.write(OutputKind::Error, "File not found: \"" + path + "\".");
+        return MS::kFailure;
+    }
+    fireSceneMessage(MSceneMessage::kBeforeOpen);
+    for (auto* p : participants_) p->clearScene();
+    setCurrentFile(path);
+    readingFile_ = true;
+    MStatus status = sourceFile(path);
+    readingFile_ = false;
+    fireSceneMessage(MSceneMessage::kAfterOpen);
+    return status;
+}
+
+MStatus Host::saveScene() {
+    fireSceneMessage(MSceneMessage::kBeforeSave);
+    std::string script = "// hostsim scene\n";
+    for (auto* p : participants_) p->writeScene(script);
+    std::ofstream out(currentFile_, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << script) || !(out.flush())) {
+        output_.write(OutputKind::Error, "Unable to save the scene to \"" + currentFile_ + "\".");
+        return MS::kFailure;
+    }
+    out.close();
+    fireSceneMessage(MSceneMessage::kAfterSave);
+    return MS::kSuccess;
+}
+
+void Host::exit() {
+    if (exited_) return;
+    exited_ = true;
+    fireSceneMessage(MSceneMessage::kMayaExiting);
+    loader_->unloadAll();
+}
+
+void Host::reset() {
+    loader_->unloadAll();
+    callbacks_.clear();
+    idleQueue_.clear();
+    interpreter_->reset();
+    for (auto* p : participants_) p->clearScene();
+    currentFile_ = sceneFolder() + "/untitled";
+    fileType_ = "mayaAscii";
+    readingFile_ = false;
+    results_.clear();
+    exited_ = false;
+    quitRequested_ = false;
+    output_.clear();
+}
+
+Value& Host::currentResult() {
+    if (results_.empty()) results_.emplace_back();
+    return results_.back();
+}
+void Host::pushResult() { results_.emplace_back(); }
+Value Host::popResult() {
+    if (results_.empty()) return Value();
+    Value v = std::move(results_.back());
+    results_.pop_back();
+    return v;
+}
+
+} // namespace hostsim

@@ -1,0 +1,167 @@
+// Plug-in loading: resolve, open, check the API version, call the entry points, and on unload
+// take back whatever the plug-in left registered before its code goes away.
+#include "PluginLoader.h"
+
+#include <MApiVersion.h>
+#include <MObject.h>
+#include <hostsim/Host.h>
+
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace hostsim {
+namespace {
+void error(const std::string& text) { Host::instance().output().write(OutputKind::Error, text); }
+void warning(const std::string& text) { Host::instance().output().write(OutputKind::Warning, text); }
+
+std::string stripSuffix(const std::string& stem) {
+    std::string suffix = HOST_PLUGIN_SUFFIX;
+    if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return stem.substr(0, stem.size() - suffix.size());
+    return stem;
+}
+} // namespace
+
+PluginLoader::~PluginLoader() = default;
+
+std::string PluginLoader::resolve(const std::string& nameOrPath,
+                                  const std::vector<std::string>& searchPath) const {
+    std::error_code ec;
+    auto isFile = [&](const fs::path& p) { return fs::is_regular_file(p, ec); };
+    if (nameOrPath.find('/') != std::string::npos) {
+        if (isFile(nameOrPath)) return fs::absolute(nameOrPath, ec).string();
+        if (isFile(nameOrPath + ".so")) return fs::absolute(nameOrPath + ".so", ec).string();
+        return "";
+    }
+    for (const auto& dir : searchPath) {
+        for (const auto& candidate : {nameOrPath, nameOrPath + ".so",
+                                      nameOrPath + HOST_PLUGIN_SUFFIX + ".so"}) {
+            fs::path p = fs::path(dir) / candidate;
+            if (isFile(p)) return fs::absolute(p, ec).string();
+        }
+    }
+    return "";
+}
+
+PluginLoader::Loaded* PluginLoader::find(const std::string& name) {
+    for (auto& p : loaded_)
+        if (p.object->name == name || p.object->shortName == name || p.object->path == name)
+            return &p;
+    return nullptr;
+}
+
+bool PluginLoader::isLoaded(const std::string& name) const {
+    return const_cast<PluginLoader*>(this)->find(name) != nullptr;
+}
+
+std::vector<std::string> PluginLoader::names() const {
+    std::vector<std::string> r;
+    for (const auto& p : loaded_) r.push_back(p.object->name);
+    return r;
+}
+
+MStatus PluginLoader::load(const std::string& nameOrPath, const std::vector<std::string>& searchPath,
+                           std::string* loadedName) {
+    std::string path = resolve(nameOrPath, searchPath);
+    if (path.empty()) {
+        error("Plug-in \"" + nameOrPath + "\" was not found on the plug-in path.");
+        return MS::kNotFound;
+    }
+    std::string stem = fs::path(path).stem().string();
+    if (Loaded* already = find(path); already || find(stem)) {
+        warning("Plug-in \"" + stem + "\" is already loaded.");
+        if (loadedName) *loadedName = stem;
+        return MS::kSuccess;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        error("Unable to load plug-in \"" + stem + "\": " + dlerror());
+        return MS::kFailure;
+    }
+    auto* apiVersion = static_cast<const char*>(dlsym(handle, "MApiVersion"));
+    auto* init = reinterpret_cast<MStatus (*)(MObject)>(dlsym(handle, "initializePlugin"));
+    auto* uninit = reinterpret_cast<MStatus (*)(MObject)>(dlsym(handle, "uninitializePlugin"));
+    if (!apiVersion || !init || !uninit) {
+        error("\"" + stem + "\" is not a plug-in: it lacks MApiVersion, initializePlugin or uninitializePlugin.");
+        dlclose(handle);
+        return MS::kFailure;
+    }
+    if (std::string(apiVersion) != HOST_API_VERSION_TEXT) {
+        error("Plug-in \"" + stem + "\" was built for API version " + apiVersion +
+              "; this host runs " + HOST_API_VERSION_TEXT + ".");
+        dlclose(handle);
+        return MS::kFailure;
+    }
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(init), &info);
+
+    Loaded plugin;
+    plugin.object = std::make_shared<PluginObject>();
+    plugin.object->name = stem;
+    plugin.object->shortName = stripSuffix(stem);
+    plugin.object->path = path;
+    plugin.handle = handle;
+    plugin.base = info.dli_fbase;
+    plugin.initialize = init;
+    plugin.uninitialize = uninit;
+    loaded_.push_back(plugin);
+
+    MStatus status;
+    try {
+        status = init(MObject(plugin.object));
+    } catch (...) {
+        status = MS::kFailure;
+    }
+    if (!status) {
+        error("initializePlugin function failed (" + stem + ")");
+        Loaded failed = loaded_.back();
+        loaded_.pop_back();
+        close(failed);
+        return MS::kFailure;
+    }
+    if (loadedName) *loadedName = stem;
+    return MS::kSuccess;
+}
+
+MStatus PluginLoader::unload(const std::string& name) {
+    Loaded* plugin = find(name);
+    if (!plugin) {
+        error("Plug-in \"" + name + "\" is not loaded.");
+        return MS::kFailure;
+    }
+    MStatus status;
+    try {
+        status = plugin->uninitialize(MObject(plugin->object));
+    } catch (...) {
+        status = MS::kFailure;
+    }
+    // The plug-in is taken out whatever uninitializePlugin said: keeping a library whose
+    // clean-up ran half-way would leave the host worse off.
+    if (!status) error("uninitializePlugin function failed (" + plugin->object->name + ")");
+    Loaded done = *plugin;
+    loaded_.erase(loaded_.begin() + (plugin - loaded_.data()));
+    close(done);
+    return status;
+}
+
+void PluginLoader::close(Loaded& plugin) {
+    const std::string& name = plugin.object->name;
+    for (auto& hook : hooks_) hook(name);
+    Host& host = Host::instance();
+    auto commands = host.commands().namesOwnedBy(name);
+    for (const auto& c : commands) host.commands().remove(c);
+    std::size_t callbacks = host.callbacks().removeFunctionsOfModule(plugin.base);
+    if (!commands.empty() || callbacks)
+        warning("Plug-in \"" + name + "\" left " + std::to_string(commands.size()) +
+                " command(s) and " + std::to_string(callbacks) +
+                " callback(s) registered; the host removed them.");
+    dlclose(plugin.handle);
+}
+
+void PluginLoader::unloadAll() {
+    while (!loaded_.empty()) unload(loaded_.back().object->name);
+}
+
+} // namespace hostsim

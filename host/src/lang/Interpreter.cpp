@@ -1,0 +1,577 @@
+// Evaluation of the host language.
+#include "Interpreter.h"
+#include "Parser.h"
+
+#include <hostsim/Host.h>
+
+#include <cmath>
+
+namespace hostsim {
+
+using namespace lang;
+
+namespace {
+constexpr int kMaxDepth = 200;
+
+bool isStringLike(const Value& v) { return v.type() == Value::Type::String; }
+} // namespace
+
+Interpreter::Interpreter() = default;
+
+bool Interpreter::isIntrinsic(const std::string& name) {
+    return name == "print" || name == "size" || name == "catch" || name == "catchQuiet" ||
+           name == "clear" || name == "tokenize";
+}
+Interpreter::~Interpreter() = default;
+
+void Interpreter::reset() {
+    globals_.clear();
+    procs_.clear();
+    frames_.clear();
+    programs_.clear();
+    depth_ = 0;
+}
+
+void Interpreter::error(int line, const std::string& text) {
+    std::string where = source_.empty() ? "line " + std::to_string(line) + ": "
+                                        : "file: " + source_ + " line " + std::to_string(line) + ": ";
+    Host::instance().output().write(OutputKind::Error, where + text);
+    throw ScriptError(text, true);
+}
+
+MStatus Interpreter::run(const std::string& text, Value* result, const std::string& sourceName,
+                         const std::function<void()>& afterEach) {
+    std::string savedSource = source_;
+    source_ = sourceName;
+    struct Restore {
+        Interpreter& self;
+        std::string saved;
+        std::size_t frames;
+        int depth;
+        ~Restore() {
+            self.source_ = saved;
+            self.frames_.resize(frames);
+            self.depth_ = depth;
+        }
+    } restore{*this, savedSource, frames_.size(), depth_};
+
+    auto program = std::make_shared<std::vector<StmtPtr>>();
+    try {
+        *program = parse(text);
+    } catch (const ParseError& e) {
+        std::string where = sourceName.empty() ? "line " + std::to_string(e.line) + ": "
+                                               : "file: " + sourceName + " line " +
+                                                     std::to_string(e.line) + ": ";
+        Host::instance().output().write(OutputKind::Error, where + e.what());
+        return MS::kFailure;
+    }
+    programs_.push_back(program);
+
+    Frame top;
+    top.topLevel = true;
+    frames_.push_back(top);
+    Value last;
+    try {
+        for (const auto& st : *program) {
+            last = Value();
+            Flow f = exec(st, last);
+            if (f == Flow::Return) break;
+            if (afterEach) afterEach();
+        }
+    } catch (const ScriptError& e) {
+        if (!e.shown) Host::instance().output().write(OutputKind::Error, e.what());
+        return MS::kFailure;
+    } catch (const std::exception& e) {
+        Host::instance().output().write(OutputKind::Error, std::string("Internal error: ") + e.what());
+        return MS::kFailure;
+    }
+    if (result) *result = last;
+    return MS::kSuccess;
+}
+
+Interpreter::VarPtr Interpreter::lookup(const std::string& name) {
+    if (!frames_.empty()) {
+        auto& scopes = frames_.back().scopes;
+        for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+            auto found = it->find(name);
+            if (found != it->end()) return found->second;
+        }
+        if (!frames_.back().topLevel) return nullptr; // a procedure sees only what it declares
+    }
+    auto g = globals_.find(name);
+    return g == globals_.end() ? nullptr : g->second;
+}
+
+Interpreter::VarPtr Interpreter::declare(const std::string& name, VarType type, bool isArray,
+                                         bool global) {
+    auto var = std::make_shared<Var>(Var{type, isArray, Value()});
+    var->value = convert(Value(), type, isArray);
+    if (global) {
+        auto g = globals_.find(name);
+        if (g != globals_.end()) var = g->second;
+        else globals_[name] = var;
+        if (!frames_.empty() && !frames_.back().scopes.empty())
+            frames_.back().scopes.back()[name] = var;
+        return var;
+    }
+    if (frames_.empty() || frames_.back().scopes.empty()) {
+        // Top level: the script editor keeps such variables between statements.
+        globals_[name] = var;
+    } else {
+        frames_.back().scopes.back()[name] = var;
+    }
+    return var;
+}
+
+Value Interpreter::convert(const Value& v, VarType type, bool isArray) {
+    if (isArray) {
+        switch (type) {
+        case VarType::Int: return Value::ofIntArray(v.asIntArray());
+        case VarType::Float:
+        case VarType::Vector: return Value::ofFloatArray(v.asFloatArray());
+        case VarType::String: return Value::ofStringArray(v.asStringArray());
+        }
+    }
+    switch (type) {
+    case VarType::Int: return Value::ofInt(v.asInt());
+    case VarType::Float:
+    case VarType::Vector: return Value::ofFloat(v.asFloat());
+    case VarType::String: return Value::ofString(v.asString());
+    }
+    return v;
+}
+
+Interpreter::Flow Interpreter::execBlock(const std::vector<StmtPtr>& body, Value& last) {
+    frames_.back().scopes.emplace_back();
+    struct Pop {
+        Interpreter& self;
+        std::size_t frame;
+        ~Pop() {
+            if (self.frames_.size() > frame && !self.frames_[frame].scopes.empty())
+                self.frames_[frame].scopes.pop_back();
+        }
+    } pop{*this, frames_.size() - 1};
+    for (const auto& st : body) {
+        Flow f = exec(st, last);
+        if (f != Flow::Normal) return f;
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
+    switch (st->kind) {
+    case Stmt::Kind::Empty: return Flow::Normal;
+    case Stmt::Kind::Expr: last = eval(st->expr); return Flow::Normal;
+    case Stmt::Kind::Block: return execBlock(st->body, last);
+    case Stmt::Kind::Decl:
+        for (const auto& d : st->decls) {
+            Value init;
+            bool hasInit = static_cast<bool>(d.init);
+            if (hasInit) init = eval(d.init);
+            VarPtr var = declare(d.name, st->type, d.isArray, st->global);
+            if (hasInit) var->value = convert(init, st->type, d.isArray);
+        }
+        return Flow::Normal;
+    case Stmt::Kind::If:
+        if (eval(st->expr).truthy()) return exec(st->body[0], last);
+        if (st->body.size() > 1) return exec(st->body[1], last);
+        return Flow::Normal;
+    case Stmt::Kind::While:
+        while (eval(st->expr).truthy()) {
+            Flow f = exec(st->body[0], last);
+            if (f == Flow::Break) break;
+            if (f == Flow::Return) return f;
+        }
+        return Flow::Normal;
+    case Stmt::Kind::DoWhile:
+        do {
+            Flow f = exec(st->body[0], last);
+            if (f == Flow::Break) break;
+            if (f == Flow::Return) return f;
+        } while (eval(st->expr).truthy());
+        return Flow::Normal;
+    case Stmt::Kind::For:
+        for (const auto& e : st->init) eval(e);
+        while (!st->expr || eval(st->expr).truthy()) {
+            Flow f = exec(st->body[0], last);
+            if (f == Flow::Break) break;
+            if (f == Flow::Return) return f;
+            for (const auto& e : st->step) eval(e);
+        }
+        return Flow::Normal;
+    case Stmt::Kind::ForIn: {
+        Value arr = eval(st->expr);
+        VarPtr var = lookup(st->var);
+        if (!var) {
+            VarType t = arr.type() == Value::Type::IntArray     ? VarType::Int
+                        : arr.type() == Value::Type::FloatArray ? VarType::Float
+                                                                : VarType::String;
+            var = declare(st->var, t, false, false);
+        }
+        std::vector<Value> items;
+        if (arr.type() == Value::Type::IntArray)
+            for (int v : arr.ints()) items.push_back(Value::ofInt(v));
+        else if (arr.type() == Value::Type::FloatArray)
+            for (double v : arr.floats()) items.push_back(Value::ofFloat(v));
+        else
+            for (const auto& v : arr.asStringArray()) items.push_back(Value::ofString(v));
+        for (const auto& item : items) {
+            var->value = convert(item, var->type, false);
+            Flow f = exec(st->body[0], last);
+            if (f == Flow::Break) break;
+            if (f == Flow::Return) return f;
+        }
+        return Flow::Normal;
+    }
+    case Stmt::Kind::Return:
+        returnValue_ = st->expr ? eval(st->expr) : Value();
+        return Flow::Return;
+    case Stmt::Kind::Break: return Flow::Break;
+    case Stmt::Kind::Continue: return Flow::Continue;
+    case Stmt::Kind::Proc: procs_[st->procName] = Proc{st}; return Flow::Normal;
+    }
+    return Flow::Normal;
+}
+
+void Interpreter::assign(const ExprPtr& target, const Value& v, int line) {
+    if (target->kind == Expr::Kind::Var) {
+        VarPtr var = lookup(target->name);
+        if (!var) {
+            VarType t = v.type() == Value::Type::Int || v.type() == Value::Type::IntArray ? VarType::Int
+                        : v.type() == Value::Type::Float || v.type() == Value::Type::FloatArray
+                            ? VarType::Float
+                            : VarType::String;
+            var = declare(target->name, t, v.isArray(), false);
+        }
+        var->value = convert(v, var->type, var->isArray);
+        return;
+    }
+    // $a[i] = v
+    const ExprPtr& base = target->children[0];
+    VarPtr var = lookup(base->name);
+    if (!var) {
+        VarType t = v.type() == Value::Type::Int ? VarType::Int
+                    : v.type() == Value::Type::Float ? VarType::Float
+                                                     : VarType::String;
+        var = declare(base->name, t, true, false);
+    }
+    if (!var->isArray) error(line, "\"" + base->name + "\" is not an array.");
+    int index = eval(target->children[1]).asInt();
+    if (index < 0 || index > 10000000) error(line, "Array index out of bounds.");
+    Value& arr = var->value;
+    std::size_t i = static_cast<std::size_t>(index);
+    switch (var->type) {
+    case VarType::Int:
+        if (arr.ints().size() <= i) arr.ints().resize(i + 1);
+        arr.ints()[i] = v.asInt();
+        break;
+    case VarType::Float:
+    case VarType::Vector:
+        if (arr.floats().size() <= i) arr.floats().resize(i + 1);
+        arr.floats()[i] = v.asFloat();
+        break;
+    case VarType::String:
+        if (arr.strings().size() <= i) arr.strings().resize(i + 1);
+        arr.strings()[i] = v.asString();
+        break;
+    }
+}
+
+Value Interpreter::binaryOp(const std::string& op, const Value& a, const Value& b, int line) {
+    bool anyString = isStringLike(a) || isStringLike(b);
+    bool bothString = isStringLike(a) && isStringLike(b);
+    bool anyFloat = a.type() == Value::Type::Float || b.type() == Value::Type::Float;
+    if (op == "+") {
+        if (anyString) return Value::ofString(a.asString() + b.asString());
+        if (anyFloat) return Value::ofFloat(a.asFloat() + b.asFloat());
+        return Value::ofInt(a.asInt() + b.asInt());
+    }
+    if (op == "-" || op == "*") {
+        if (anyFloat || anyString) {
+            double r = op == "-" ? a.asFloat() - b.asFloat() : a.asFloat() * b.asFloat();
+            return Value::ofFloat(r);
+        }
+        return Value::ofInt(op == "-" ? a.asInt() - b.asInt() : a.asInt() * b.asInt());
+    }
+    if (op == "/" || op == "%") {
+        if (anyFloat || anyString) {
+            if (op == "%") return Value::ofFloat(std::fmod(a.asFloat(), b.asFloat()));
+            return Value::ofFloat(a.asFloat() / b.asFloat());
+        }
+        if (b.asInt() == 0) error(line, "Division by zero.");
+        return Value::ofInt(op == "/" ? a.asInt() / b.asInt() : a.asInt() % b.asInt());
+    }
+    if (op == "==" || op == "!=") {
+        bool eq = bothString || (anyString && !a.isNumber() && !b.isNumber())
+                      ? a.asString() == b.asString()
+                      : a.asFloat() == b.asFloat();
+        return Value::ofInt(op == "==" ? eq : !eq);
+    }
+    if (op == "<" || op == ">" || op == "<=" || op == ">=") {
+        int cmp;
+        if (bothString) {
+            cmp = a.asString().compare(b.asString());
+        } else {
+            double x = a.asFloat(), y = b.asFloat();
+            cmp = x < y ? -1 : (x > y ? 1 : 0);
+        }
+        bool r = op == "<" ? cmp < 0 : op == ">" ? cmp > 0 : op == "<=" ? cmp <= 0 : cmp >= 0;
+        return Value::ofInt(r);
+    }
+    error(line, "Unknown operator " + op);
+}
+
+Value Interpreter::eval(const ExprPtr& e) {
+    switch (e->kind) {
+    case Expr::Kind::Literal: return e->literal;
+    case Expr::Kind::Var: {
+        VarPtr var = lookup(e->name);
+        if (!var) error(e->line, "\"" + e->name + "\" is an undeclared variable.");
+        return var->value;
+    }
+    case Expr::Kind::Index: {
+        Value arr = eval(e->children[0]);
+        int i = eval(e->children[1]).asInt();
+        if (!arr.isArray()) error(e->line, "\"" + e->children[0]->name + "\" is not an array.");
+        if (i < 0 || static_cast<std::size_t>(i) >= arr.size()) {
+            // Reading past the end gives the empty value, as the host language does.
+            if (arr.type() == Value::Type::StringArray) return Value::ofString("");
+            if (arr.type() == Value::Type::IntArray) return Value::ofInt(0);
+            return Value::ofFloat(0);
+        }
+        if (arr.type() == Value::Type::IntArray) return Value::ofInt(arr.ints()[i]);
+        if (arr.type() == Value::Type::FloatArray) return Value::ofFloat(arr.floats()[i]);
+        return Value::ofString(arr.strings()[i]);
+    }
+    case Expr::Kind::Unary: {
+        Value v = eval(e->children[0]);
+        if (e->op == "!") return Value::ofInt(!v.truthy());
+        if (v.type() == Value::Type::Float) return Value::ofFloat(-v.asFloat());
+        return Value::ofInt(-v.asInt());
+    }
+    case Expr::Kind::Binary: {
+        if (e->op == "&&") return Value::ofInt(eval(e->children[0]).truthy() && eval(e->children[1]).truthy());
+        if (e->op == "||") return Value::ofInt(eval(e->children[0]).truthy() || eval(e->children[1]).truthy());
+        Value a = eval(e->children[0]);
+        Value b = eval(e->children[1]);
+        return binaryOp(e->op, a, b, e->line);
+    }
+    case Expr::Kind::Ternary:
+        return eval(e->children[0]).truthy() ? eval(e->children[1]) : eval(e->children[2]);
+    case Expr::Kind::ArrayLit: {
+        std::vector<Value> items;
+        bool anyString = false, anyFloat = false;
+        for (const auto& c : e->children) {
+            items.push_back(eval(c));
+            anyString |= items.back().type() == Value::Type::String;
+            anyFloat |= items.back().type() == Value::Type::Float;
+        }
+        if (anyString || items.empty()) {
+            std::vector<std::string> s;
+            for (auto& v : items) s.push_back(v.asString());
+            return Value::ofStringArray(s);
+        }
+        if (anyFloat) {
+            std::vector<double> f;
+            for (auto& v : items) f.push_back(v.asFloat());
+            return Value::ofFloatArray(f);
+        }
+        std::vector<int> n;
+        for (auto& v : items) n.push_back(v.asInt());
+        return Value::ofIntArray(n);
+    }
+    case Expr::Kind::Assign: {
+        Value v = eval(e->children[1]);
+        if (e->op != "=") {
+            Value cur = eval(e->children[0]);
+            v = binaryOp(e->op.substr(0, 1), cur, v, e->line);
+        }
+        assign(e->children[0], v, e->line);
+        return eval(e->children[0]);
+    }
+    case Expr::Kind::IncDec: {
+        Value cur = eval(e->children[0]);
+        Value next = binaryOp(e->op == "++" ? "+" : "-", cur, Value::ofInt(1), e->line);
+        assign(e->children[0], next, e->line);
+        return e->prefix ? eval(e->children[0]) : cur;
+    }
+    case Expr::Kind::Call: return evalCall(e);
+    case Expr::Kind::Command: return evalCommand(e);
+    }
+    return Value();
+}
+
+Value Interpreter::intrinsic(const std::string& name, const std::vector<ExprPtr>& args, int line,
+                             bool& handled) {
+    handled = true;
+    if (name == "size") {
+        if (args.size() != 1) error(line, "size takes one argument.");
+        return Value::ofInt(static_cast<int>(eval(args[0]).size()));
+    }
+    if (name == "catch" || name == "catchQuiet") {
+        if (args.size() != 1) error(line, name + " takes one argument.");
+        std::size_t frames = frames_.size();
+        int depth = depth_;
+        try {
+            eval(args[0]);
+            return Value::ofInt(0);
+        } catch (const ScriptError&) {
+            frames_.resize(frames);
+            depth_ = depth;
+            return Value::ofInt(1);
+        }
+    }
+    if (name == "print") {
+        for (const auto& a : args) {
+            Value v = eval(a);
+            std::string text;
+            if (v.isArray())
+                for (const auto& s : v.asStringArray()) text += s + "\n";
+            else
+                text = v.asString();
+            Host::instance().output().write(OutputKind::Print, text);
+        }
+        return Value();
+    }
+    if (name == "clear") {
+        if (args.size() != 1 || args[0]->kind != Expr::Kind::Var) error(line, "clear takes an array variable.");
+        VarPtr var = lookup(args[0]->name);
+        if (!var) error(line, "\"" + args[0]->name + "\" is an undeclared variable.");
+        var->value = convert(Value(), var->type, var->isArray);
+        return Value::ofInt(1);
+    }
+    if (name == "tokenize") {
+        // tokenize(text, [separators,] $array): fills the array, gives the count.
+        if (args.size() < 2 || args.back()->kind != Expr::Kind::Var)
+            error(line, "tokenize takes a text, optional separators and an array variable.");
+        std::string text = eval(args[0]).asString();
+        std::string seps = args.size() == 3 ? eval(args[1]).asString() : std::string(" ");
+        std::vector<std::string> parts;
+        std::string cur;
+        for (char c : text) {
+            if (seps.find(c) != std::string::npos) {
+                if (!cur.empty()) parts.push_back(cur);
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        if (!cur.empty()) parts.push_back(cur);
+        assign(args.back(), Value::ofStringArray(parts), line);
+        return Value::ofInt(static_cast<int>(parts.size()));
+    }
+    handled = false;
+    return Value();
+}
+
+Value Interpreter::evalCall(const ExprPtr& e) {
+    bool handled = false;
+    Value r = intrinsic(e->name, e->children, e->line, handled);
+    if (handled) return r;
+    std::vector<Value> args;
+    for (const auto& a : e->children) args.push_back(eval(a));
+    auto proc = procs_.find(e->name);
+    if (proc != procs_.end()) return callProc(proc->second, std::move(args), e->line);
+    return runCommand(e->name, args, nullptr, e->line);
+}
+
+Value Interpreter::evalCommand(const ExprPtr& e) {
+    if (e->name == "print" || e->name == "size" || e->name == "catch" || e->name == "catchQuiet") {
+        std::vector<ExprPtr> plain;
+        for (const auto& a : e->args) {
+            if (a.isFlag) error(e->line, e->name + " takes no flags.");
+            plain.push_back(a.value);
+        }
+        bool handled = false;
+        return intrinsic(e->name, plain, e->line, handled);
+    }
+    auto proc = procs_.find(e->name);
+    if (proc != procs_.end()) {
+        std::vector<Value> args;
+        for (const auto& a : e->args)
+            args.push_back(a.isFlag ? Value::ofString("-" + a.flag) : eval(a.value));
+        return callProc(proc->second, std::move(args), e->line);
+    }
+    return runCommand(e->name, {}, &e->args, e->line);
+}
+
+Value Interpreter::callProc(const Proc& proc, std::vector<Value> args, int line) {
+    const Stmt& def = *proc.def;
+    if (args.size() != def.params.size())
+        error(line, "Wrong number of arguments on call to " + def.procName + ".");
+    if (depth_ >= kMaxDepth) error(line, "Procedure calls nest too deep in " + def.procName + ".");
+    Frame frame;
+    frame.scopes.emplace_back();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const ProcParam& p = def.params[i];
+        frame.scopes.back()[p.name] =
+            std::make_shared<Var>(Var{p.type, p.isArray, convert(args[i], p.type, p.isArray)});
+    }
+    frames_.push_back(std::move(frame));
+    ++depth_;
+    struct Leave {
+        Interpreter& self;
+        ~Leave() {
+            self.frames_.pop_back();
+            --self.depth_;
+        }
+    } leave{*this};
+    returnValue_ = Value();
+    Value last;
+    Flow f = execBlock(def.body[0]->body, last);
+    Value r = f == Flow::Return ? returnValue_ : Value();
+    returnValue_ = Value();
+    if (def.returnsValue) return convert(r, def.returnType, def.returnsArray);
+    return Value();
+}
+
+Value Interpreter::runCommand(const std::string& name, const std::vector<Value>& plain,
+                              const std::vector<CommandArg>* withFlags, int line) {
+    Host& host = Host::instance();
+    const CommandEntry* entry = host.commands().find(name);
+    if (!entry) error(line, "Cannot find procedure \"" + name + "\".");
+    MArgList args;
+    auto addValue = [&](const Value& v, bool fromFunctionForm) {
+        if (v.isArray()) {
+            for (int i : v.type() == Value::Type::IntArray ? v.ints() : std::vector<int>())
+                args.add({Value::ofInt(i), false});
+            for (double f : v.type() == Value::Type::FloatArray ? v.floats() : std::vector<double>())
+                args.add({Value::ofFloat(f), false});
+            for (const auto& s : v.type() == Value::Type::StringArray ? v.strings() : std::vector<std::string>())
+                args.add({Value::ofString(s), false});
+            return;
+        }
+        bool flag = fromFunctionForm && v.type() == Value::Type::String && v.asString().size() > 1 &&
+                    v.asString()[0] == '-' && std::isalpha(static_cast<unsigned char>(v.asString()[1]));
+        args.add({v, flag});
+    };
+    if (withFlags) {
+        for (const auto& a : *withFlags) {
+            if (a.isFlag) args.add({Value::ofString("-" + a.flag), true});
+            else addValue(eval(a.value), false);
+        }
+    } else {
+        for (const auto& v : plain) addValue(v, true);
+    }
+    std::size_t errorsBefore = host.output().errorCount();
+    CommandFunction run = entry->run; // the entry may go away while the command runs
+    host.pushResult();
+    MStatus status;
+    try {
+        status = run(args, host.currentResult());
+    } catch (const ScriptError&) {
+        host.popResult();
+        throw;
+    } catch (const std::exception& ex) {
+        host.popResult();
+        error(line, name + ": " + ex.what());
+    }
+    Value result = host.popResult();
+    if (!status) {
+        if (host.output().errorCount() == errorsBefore) error(line, name + ": the command failed.");
+        throw ScriptError(name, true);
+    }
+    return result;
+}
+
+} // namespace hostsim

@@ -1,0 +1,80 @@
+// Runs parsed host-language statements: variables, procedures, command calls.
+#pragma once
+#include "Ast.h"
+#include <MStatus.h>
+#include <hostsim/Value.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+// An error that ends the running script. Its text has been shown already when shown is true.
+struct ScriptError : std::runtime_error {
+    bool shown;
+    ScriptError(const std::string& what, bool wasShown)
+        : std::runtime_error(what), shown(wasShown) {}
+};
+
+class Interpreter {
+  public:
+    Interpreter();
+    ~Interpreter();
+
+    // Parses and runs a text at top level. Errors are shown on the script output; the status
+    // tells whether the text ran to its end. With perStatement, afterEach runs after every
+    // top-level statement (the interactive host runs idle work there).
+    MStatus run(const std::string& text, Value* result, const std::string& sourceName,
+                const std::function<void()>& afterEach = {});
+
+    bool procExists(const std::string& name) const { return procs_.count(name) != 0; }
+    // Language functions that are not commands (print, size, catch, ...).
+    static bool isIntrinsic(const std::string& name);
+    void reset();
+
+  private:
+    struct Var {
+        lang::VarType type;
+        bool isArray;
+        Value value;
+    };
+    using VarPtr = std::shared_ptr<Var>;
+    struct Frame {
+        std::vector<std::map<std::string, VarPtr>> scopes;
+        bool topLevel = false; // top-level statements see the globals
+    };
+    struct Proc {
+        lang::StmtPtr def;
+    };
+    enum class Flow { Normal, Break, Continue, Return };
+
+    Flow exec(const lang::StmtPtr& st, Value& last);
+    Flow execBlock(const std::vector<lang::StmtPtr>& body, Value& last);
+    Value eval(const lang::ExprPtr& e);
+    Value evalCommand(const lang::ExprPtr& e);
+    Value evalCall(const lang::ExprPtr& e);
+    Value callProc(const Proc& proc, std::vector<Value> args, int line);
+    Value runCommand(const std::string& name, const std::vector<Value>& plain,
+                     const std::vector<lang::CommandArg>* withFlags, int line);
+    Value intrinsic(const std::string& name, const std::vector<lang::ExprPtr>& args, int line,
+                    bool& handled);
+    Value binaryOp(const std::string& op, const Value& a, const Value& b, int line);
+    void assign(const lang::ExprPtr& target, const Value& v, int line);
+    VarPtr lookup(const std::string& name);
+    VarPtr declare(const std::string& name, lang::VarType type, bool isArray, bool global);
+    static Value convert(const Value& v, lang::VarType type, bool isArray);
+    [[noreturn]] void error(int line, const std::string& text);
+
+    std::map<std::string, VarPtr> globals_;
+    std::map<std::string, Proc> procs_;
+    std::vector<Frame> frames_;
+    std::vector<std::shared_ptr<std::vector<lang::StmtPtr>>> programs_; // keep proc bodies alive
+    std::string source_;
+    int depth_ = 0;
+    Value returnValue_;
+};
+
+} // namespace hostsim

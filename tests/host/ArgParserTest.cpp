@@ -1,0 +1,109 @@
+// Syntax and argument parsing, with the host's errors for bad flags and arguments.
+#include "HostFixture.h"
+
+#include <MArgDatabase.h>
+
+using hostsim::Value;
+
+class ArgParserTest : public HostFixture {
+  protected:
+    MSyntax syntax() {
+        MSyntax s;
+        s.enableQuery(true);
+        s.enableEdit(true);
+        s.addFlag("-n", "-number", MSyntax::kLong);
+        s.addFlag("-lsc", "-loadScript", MSyntax::kString, MSyntax::kString);
+        s.addFlag("-b", "-bool", MSyntax::kBoolean);
+        s.addFlag("-d", "-double", MSyntax::kDouble);
+        s.addFlag("-v", "-version");
+        s.setObjectType(MSyntax::kStringObjects, 0);
+        return s;
+    }
+    static MArgList args(std::initializer_list<std::pair<Value, bool>> items) {
+        MArgList list;
+        for (const auto& [v, flag] : items) list.add({v, flag});
+        return list;
+    }
+    static std::pair<Value, bool> flag(const char* f) { return {Value::ofString(f), true}; }
+    static std::pair<Value, bool> str(const char* s) { return {Value::ofString(s), false}; }
+    static std::pair<Value, bool> num(int i) { return {Value::ofInt(i), false}; }
+};
+
+TEST_F(ArgParserTest, ReadsFlagsByShortOrLongNameAndObjects) {
+    MStatus status;
+    MArgDatabase db(syntax(), args({flag("-number"), num(7), flag("-lsc"), str("a.mel"), str("cmd;"),
+                                    flag("-b"), str("on"), str("obj1"), str("obj2")}),
+                    &status);
+    ASSERT_OK(status);
+    EXPECT_TRUE(db.isFlagSet("-n"));
+    EXPECT_TRUE(db.isFlagSet("-loadScript"));
+    EXPECT_FALSE(db.isFlagSet("-v"));
+    int n = 0;
+    EXPECT_OK(db.getFlagArgument("-n", 0, n));
+    EXPECT_EQ(n, 7);
+    MString second;
+    EXPECT_OK(db.getFlagArgument("-loadScript", 1, second));
+    EXPECT_EQ(second, "cmd;");
+    bool b = false;
+    EXPECT_OK(db.getFlagArgument("-b", 0, b));
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(db.getFlagArgument("-n", 1, n)); // no second argument
+    MStringArray objects;
+    EXPECT_OK(db.getObjects(objects));
+    ASSERT_EQ(objects.length(), 2u);
+    EXPECT_EQ(objects[1], "obj2");
+}
+
+TEST_F(ArgParserTest, QueryModeFlagsTakeNoArguments) {
+    MStatus status;
+    MArgDatabase db(syntax(), args({flag("-lsc"), flag("-q"), str("ctx1")}), &status);
+    ASSERT_OK(status);
+    EXPECT_TRUE(db.isQuery());
+    EXPECT_FALSE(db.isEdit());
+    EXPECT_TRUE(db.isFlagSet("-lsc"));
+    MStringArray objects;
+    db.getObjects(objects);
+    ASSERT_EQ(objects.length(), 1u);
+    EXPECT_EQ(objects[0], "ctx1");
+}
+
+TEST_F(ArgParserTest, BadInputFailsWithTheHostsError) {
+    struct Case {
+        MArgList list;
+        const char* error;
+    };
+    std::vector<Case> cases = {
+        {args({flag("-nope")}), "Invalid flag '-nope'."},
+        {args({flag("-n")}), "Flag '-number' needs 1 argument."},
+        {args({flag("-n"), str("abc")}),
+         "Invalid argument 1 of flag '-number', 'abc'. Expected argument of type 'int'."},
+        {args({flag("-d"), str("1.5x")}),
+         "Invalid argument 1 of flag '-double', '1.5x'. Expected argument of type 'float'."},
+        {args({flag("-b"), str("maybe")}),
+         "Invalid argument 1 of flag '-bool', 'maybe'. Expected argument of type 'boolean'."},
+        {args({flag("-lsc"), str("a"), flag("-v")}), "Flag '-loadScript' needs 2 arguments."},
+    };
+    for (auto& c : cases) {
+        clearOutput();
+        MStatus status;
+        MArgDatabase db(syntax(), c.list, &status);
+        EXPECT_FALSE(status) << c.error;
+        ASSERT_EQ(errors().size(), 1u) << c.error;
+        EXPECT_EQ(errors()[0], c.error);
+        EXPECT_FALSE(db.isFlagSet("-n"));
+    }
+}
+
+TEST_F(ArgParserTest, ObjectCountsAreChecked) {
+    MSyntax none;
+    none.addFlag("-v", "-version");
+    MStatus status;
+    MArgDatabase a(none, args({str("extra")}), &status);
+    EXPECT_FALSE(status);
+    MSyntax some;
+    some.setObjectType(MSyntax::kStringObjects, 2, 3);
+    MArgDatabase b(some, args({str("one")}), &status);
+    EXPECT_FALSE(status);
+    MArgDatabase c(some, args({str("one"), str("two")}), &status);
+    EXPECT_OK(status);
+}

@@ -1,0 +1,73 @@
+// Host text: number texts and the string operations the plug-ins rely on.
+#include <MString.h>
+#include <MStringArray.h>
+
+#include <gtest/gtest.h>
+
+TEST(NumberText, ShortestTextThatReadsBack) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (auto [value, text] : std::initializer_list<Case>{{0.5, "0.5"},
+                                                          {3, "3"},
+                                                          {-2, "-2"},
+                                                          {0, "0"},
+                                                          {-0.0, "0"},
+                                                          {20170203.090507, "20170203.090507"},
+                                                          {20170203.0905, "20170203.0905"},
+                                                          {1e-10, "1e-10"},
+                                                          {0.1, "0.1"},
+                                                          {1.0 / 3, "0.3333333333333333"},
+                                                          {100000, "100000"}}) {
+        MString s;
+        s += value;
+        EXPECT_EQ(std::string(s.asChar()), text) << value;
+        EXPECT_EQ(std::strtod(s.asChar(), nullptr), value == 0 ? 0.0 : value);
+    }
+}
+
+TEST(MStringOps, JoinsTextsAndNumbers) {
+    MString s = MString("Line:") + 276;
+    EXPECT_STREQ(s.asChar(), "Line:276");
+    s += 1.5;
+    s += "x";
+    EXPECT_STREQ(s.asChar(), "Line:2761.5x");
+    MString unsignedText;
+    unsignedText += 4000000000u;
+    EXPECT_STREQ(unsignedText.asChar(), "4000000000");
+}
+
+TEST(MStringOps, SplitDropsEmptyParts) {
+    MStringArray parts;
+    MString("/tmp/a//b.ma").split('/', parts);
+    ASSERT_EQ(parts.length(), 3u);
+    EXPECT_EQ(parts[0], "tmp");
+    EXPECT_EQ(parts[2], "b.ma");
+    MString("nodelim").split('/', parts);
+    ASSERT_EQ(parts.length(), 1u);
+    MString("").split('/', parts);
+    EXPECT_EQ(parts.length(), 0u);
+}
+
+TEST(MStringOps, SubstringIsInclusiveAndClamped) {
+    MString s("shot010.ma");
+    EXPECT_EQ(s.substringW(0, s.length() - 4), "shot010");
+    EXPECT_EQ(s.substring(5, 100), "10.ma");
+    EXPECT_EQ(s.substring(4, 3), "");
+    EXPECT_EQ(s.substring(-3, 1), "sh");
+    EXPECT_EQ(s.indexW('.'), 7);
+    EXPECT_EQ(s.indexW('z'), -1);
+    EXPECT_EQ(s.rindexW('0'), 6);
+}
+
+TEST(MStringOps, NumberReading) {
+    EXPECT_EQ(MString("2016 Extension 2").asInt(), 2016);
+    EXPECT_EQ(MString("00042").asUnsigned(), 42u);
+    EXPECT_EQ(MString("abc").asUnsigned(), 0u);
+    EXPECT_EQ(MString("-3").asUnsigned(), 0u);
+    EXPECT_DOUBLE_EQ(MString("2.5e1").asDouble(), 25.0);
+    EXPECT_TRUE(MString(" 12 ").isInt());
+    EXPECT_FALSE(MString("12a").isInt());
+    EXPECT_TRUE(MString("1e-3").isDouble());
+}

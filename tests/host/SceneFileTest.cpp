@@ -1,0 +1,45 @@
+// Scene file state: untitled scenes, rename, save and open with their messages.
+#include "HostFixture.h"
+
+#include <MFileIO.h>
+
+class SceneFileTest : public HostFixture {
+  protected:
+    // Records the order of scene messages through a participant and script callbacks.
+    struct Recorder : hostsim::SceneParticipant {
+        std::string* log;
+        void clearScene() override { *log += "clear "; }
+        void writeScene(std::string& script) const override { script += "print \"scene body\\n\";\n"; }
+    };
+};
+
+TEST_F(SceneFileTest, NewSceneIsUntitledInTheSceneFolder) {
+    EXPECT_EQ(std::string(MFileIO::currentFile().asChar()), (tempDir() / "scenes" / "untitled").string());
+    EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaAscii");
+    EXPECT_FALSE(MFileIO::isReadingFile());
+    EXPECT_EQ(eval("file -q -sceneName;").asString(), "");
+}
+
+TEST_F(SceneFileTest, SaveWritesAScriptAndOpenReadsItBack) {
+    std::string log;
+    Recorder recorder;
+    recorder.log = &log;
+    host().addSceneParticipant(&recorder);
+    std::filesystem::create_directories(tempDir() / "scenes");
+    std::string path = (tempDir() / "scenes" / "shot010.mb").string();
+    EXPECT_OK(run("file -rename \"" + path + "\"; file -save;"));
+    EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaBinary");
+    EXPECT_EQ(readFile(path), "// hostsim scene\nprint \"scene body\\n\";\n");
+    clearOutput();
+    EXPECT_OK(run("file -new; file -open \"" + path + "\";"));
+    EXPECT_EQ(log, "clear clear ");
+    EXPECT_EQ(outputText(), "scene body\n");
+    EXPECT_EQ(std::string(MFileIO::currentFile().asChar()), path);
+    host().removeSceneParticipant(&recorder);
+}
+
+TEST_F(SceneFileTest, SavingAnUntitledSceneOrOpeningAMissingFileFails) {
+    EXPECT_FALSE(run("file -save;"));
+    EXPECT_FALSE(run("file -open \"" + (tempDir() / "nope.ma").string() + "\";"));
+    EXPECT_EQ(errors().size(), 2u);
+}
