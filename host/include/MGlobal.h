@@ -10,8 +10,8 @@ class HOST_API MGlobal {
                                   bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, MString& result,
                                   bool displayEnabled = false, bool undoEnabled = false);
-    static MStatus executeCommand(const MString& command, int& result,
-                                  bool displayEnabled = false, bool undoEnabled = false);
+    static MStatus executeCommand(const MString& command, int& result, bool displayEnabled = false,
+                                  bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, double& result,
                                   bool displayEnabled = false, bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, MStringArray& result,

@@ -31,7 +31,10 @@ class HOST_API MStatus {
     bool error() const { return code_ != kSuccess; }
 
     MStatusCode statusCode() const { return code_; }
-    void clear() { code_ = kSuccess; text_.clear(); }
+    void clear() {
+        code_ = kSuccess;
+        text_.clear();
+    }
     MString errorString() const;
     // Writes "TEXT: (kCode): description" as one error line of the host's output.
     void perror(const char* text) const;

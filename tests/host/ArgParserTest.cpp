@@ -21,7 +21,8 @@ class ArgParserTest : public HostFixture {
     }
     static MArgList args(std::initializer_list<std::pair<Value, bool>> items) {
         MArgList list;
-        for (const auto& [v, flag] : items) list.add({v, flag});
+        for (const auto& [v, flag] : items)
+            list.add({v, flag});
         return list;
     }
     static std::pair<Value, bool> flag(const char* f) { return {Value::ofString(f), true}; }
@@ -31,8 +32,9 @@ class ArgParserTest : public HostFixture {
 
 TEST_F(ArgParserTest, ReadsFlagsByShortOrLongNameAndObjects) {
     MStatus status;
-    MArgDatabase db(syntax(), args({flag("-number"), num(7), flag("-lsc"), str("a.mel"), str("cmd;"),
-                                    flag("-b"), str("on"), str("obj1"), str("obj2")}),
+    MArgDatabase db(syntax(),
+                    args({flag("-number"), num(7), flag("-lsc"), str("a.mel"), str("cmd;"),
+                          flag("-b"), str("on"), str("obj1"), str("obj2")}),
                     &status);
     ASSERT_OK(status);
     EXPECT_TRUE(db.isFlagSet("-n"));

@@ -15,10 +15,12 @@ RunResult runHostsim(const std::string& args) {
     std::string cmd = std::string(HOSTSIM_EXE) + " " + args + " 2>&1";
     RunResult r{"", -1};
     FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
+    if (!pipe)
+        return r;
     std::array<char, 4096> buf;
     std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        r.out.append(buf.data(), n);
     int st = pclose(pipe);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
@@ -39,8 +41,9 @@ TEST(HostsimRunner, UnknownCommandIsAnErrorLineAndExitStatus1) {
 
 TEST(HostsimRunner, LoadsPluginsFromThePluginPathAndRunsIdleWork) {
     std::string dir = std::string(TEST_PLUGIN_DIR);
-    RunResult r = runHostsim("--plugin-path " + dir +
-                          " -c 'loadPlugin testPlugin; hostTest -idle; print (`hostTest -q -idleCalls` + \"\\n\");'");
+    RunResult r = runHostsim(
+        "--plugin-path " + dir +
+        " -c 'loadPlugin testPlugin; hostTest -idle; print (`hostTest -q -idleCalls` + \"\\n\");'");
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(r.status, 0);
 }

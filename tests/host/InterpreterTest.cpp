@@ -88,7 +88,8 @@ TEST_F(InterpreterTest, CatchKeepsTheScriptGoing) {
 }
 
 TEST_F(InterpreterTest, ExistsSourceAndEval) {
-    writeFile(tempDir() / "lib.mel", "global proc string greet(string $n) { return \"hi \" + $n; }\n");
+    writeFile(tempDir() / "lib.mel",
+              "global proc string greet(string $n) { return \"hi \" + $n; }\n");
     EXPECT_EQ(eval("exists greet;").asInt(), 0);
     EXPECT_OK(run("source \"" + (tempDir() / "lib.mel").string() + "\";"));
     EXPECT_EQ(eval("exists greet;").asInt(), 1);

@@ -86,7 +86,8 @@ TEST_F(PluginLoaderTest, CallbacksLeftBehindAreRemovedBeforeTheLibraryCloses) {
     unloadPlugin("testPlugin");
     EXPECT_EQ(host().callbacks().size(), 0u);
     ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings()[0], "Plug-in \"testPlugin" HOST_PLUGIN_SUFFIX
-                             "\" left 0 command(s) and 1 callback(s) registered; the host removed them.");
+    EXPECT_EQ(warnings()[0],
+              "Plug-in \"testPlugin" HOST_PLUGIN_SUFFIX
+              "\" left 0 command(s) and 1 callback(s) registered; the host removed them.");
     runIdle(); // nothing left that points into the closed library
 }

@@ -9,12 +9,15 @@ class SceneFileTest : public HostFixture {
     struct Recorder : hostsim::SceneParticipant {
         std::string* log;
         void clearScene() override { *log += "clear "; }
-        void writeScene(std::string& script) const override { script += "print \"scene body\\n\";\n"; }
+        void writeScene(std::string& script) const override {
+            script += "print \"scene body\\n\";\n";
+        }
     };
 };
 
 TEST_F(SceneFileTest, NewSceneIsUntitledInTheSceneFolder) {
-    EXPECT_EQ(std::string(MFileIO::currentFile().asChar()), (tempDir() / "scenes" / "untitled").string());
+    EXPECT_EQ(std::string(MFileIO::currentFile().asChar()),
+              (tempDir() / "scenes" / "untitled").string());
     EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaAscii");
     EXPECT_FALSE(MFileIO::isReadingFile());
     EXPECT_EQ(eval("file -q -sceneName;").asString(), "");

@@ -8,7 +8,8 @@ namespace fs = std::filesystem;
 
 void HostFixture::SetUp() {
     std::random_device rd;
-    temp_ = fs::temp_directory_path() / ("hostsim-test-" + std::to_string(rd()) + std::to_string(rd()));
+    temp_ =
+        fs::temp_directory_path() / ("hostsim-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(temp_);
     host().setPluginPath({PLUGIN_DIR, std::string(TEST_PLUGIN_DIR)});
     host().setWorkspace(temp_.string());
@@ -21,7 +22,9 @@ void HostFixture::TearDown() {
     fs::remove_all(temp_, ec);
 }
 
-MStatus HostFixture::run(const std::string& text) { return host().execute(text); }
+MStatus HostFixture::run(const std::string& text) {
+    return host().execute(text);
+}
 
 hostsim::Value HostFixture::eval(const std::string& text) {
     hostsim::Value v;
@@ -30,7 +33,9 @@ hostsim::Value HostFixture::eval(const std::string& text) {
     return v;
 }
 
-MStatus HostFixture::runInteractive(const std::string& text) { return host().executeInteractive(text); }
+MStatus HostFixture::runInteractive(const std::string& text) {
+    return host().executeInteractive(text);
+}
 
 void HostFixture::loadPlugin(const std::string& name) {
     MStatus s = host().loadPlugin(name);
@@ -45,15 +50,20 @@ void HostFixture::unloadPlugin(const std::string& name) {
 std::vector<std::string> HostFixture::lines(hostsim::OutputKind kind) const {
     std::vector<std::string> r;
     for (const auto& l : hostsim::Host::instance().output().lines())
-        if (l.kind == kind) r.push_back(l.text);
+        if (l.kind == kind)
+            r.push_back(l.text);
     return r;
 }
 
 std::string HostFixture::quote(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') { out += "\\n"; continue; }
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         out += c;
     }
     return out + "\"";

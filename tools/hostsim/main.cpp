@@ -36,17 +36,25 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
-        if (a == "--plugin-path") pluginPath.push_back(argv[++i]);
-        else if (a == "--workspace") workspace = argv[++i];
-        else if (a == "-c") inputs.emplace_back(true, argv[++i]);
-        else if (a == "-h" || a == "--help") { usage(); return 0; }
-        else inputs.emplace_back(false, a);
+        if (a == "--plugin-path")
+            pluginPath.push_back(argv[++i]);
+        else if (a == "--workspace")
+            workspace = argv[++i];
+        else if (a == "-c")
+            inputs.emplace_back(true, argv[++i]);
+        else if (a == "-h" || a == "--help") {
+            usage();
+            return 0;
+        } else
+            inputs.emplace_back(false, a);
     }
-    if (pluginPath.empty()) pluginPath.push_back(executableFolder() + "/../plugins");
+    if (pluginPath.empty())
+        pluginPath.push_back(executableFolder() + "/../plugins");
 
     auto& host = hostsim::Host::instance();
     host.setPluginPath(pluginPath);
-    if (!workspace.empty()) host.setWorkspace(workspace);
+    if (!workspace.empty())
+        host.setWorkspace(workspace);
     host.output().setListener([](const hostsim::OutputLine& line) {
         std::cout << hostsim::Output::format(line) << std::flush;
     });
@@ -75,7 +83,8 @@ int main(int argc, char** argv) {
             exitCode = 1;
             break;
         }
-        if (host.quitRequested()) break;
+        if (host.quitRequested())
+            break;
     }
     host.exit();
     std::cout << std::flush;

@@ -1,8 +1,8 @@
 // Registered host callbacks by id. Host layers add their own kinds of messages here.
 #pragma once
-#include <MTypes.h>
 #include <MObject.h>
 #include <MStatus.h>
+#include <MTypes.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,11 +11,12 @@
 namespace hostsim {
 
 struct CallbackEntry {
-    std::string topic;  // "scene:<n>", "event:idle", "node:attributeChanged", ...
-    MObject node;       // the node of a per-node callback, else null
+    std::string topic;        // "scene:<n>", "event:idle", "node:attributeChanged", ...
+    MObject node;             // the node of a per-node callback, else null
     void* function = nullptr; // the plug-in function, to find what an unloaded library left
     void* clientData = nullptr;
-    std::function<void(void* args)> invoke; // calls the plug-in function with the message's arguments
+    std::function<void(void* args)>
+        invoke; // calls the plug-in function with the message's arguments
 };
 
 class HOST_API Callbacks {

@@ -2,8 +2,8 @@
 #pragma once
 #include <MArgDatabase.h>
 #include <MStatus.h>
-#include <hostsim/Value.h>
 #include <functional>
+#include <hostsim/Value.h>
 #include <map>
 #include <string>
 

@@ -2,12 +2,12 @@
 // parts (script output, commands, callbacks, idle work, plug-ins, scene file) through it.
 #pragma once
 #include <MSceneMessage.h>
+#include <deque>
+#include <functional>
 #include <hostsim/Callbacks.h>
 #include <hostsim/Commands.h>
 #include <hostsim/Output.h>
 #include <hostsim/Value.h>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -27,7 +27,9 @@ class HOST_API Output {
     // Error lines written since the host started; never goes back.
     std::size_t errorCount() const { return errors_; }
     // Also forward every line to a listener (the runner prints to standard output).
-    void setListener(std::function<void(const OutputLine&)> listener) { listener_ = std::move(listener); }
+    void setListener(std::function<void(const OutputLine&)> listener) {
+        listener_ = std::move(listener);
+    }
 
   private:
     std::vector<OutputLine> lines_;

@@ -15,14 +15,19 @@ void parseError(const std::string& text) {
 
 const char* typeWord(MSyntax::MArgType t) {
     switch (t) {
-    case MSyntax::kBoolean: return "boolean";
-    case MSyntax::kLong: return "int";
-    case MSyntax::kUnsigned: return "unsigned int";
+    case MSyntax::kBoolean:
+        return "boolean";
+    case MSyntax::kLong:
+        return "int";
+    case MSyntax::kUnsigned:
+        return "unsigned int";
     case MSyntax::kDouble:
     case MSyntax::kDistance:
     case MSyntax::kAngle:
-    case MSyntax::kTime: return "float";
-    default: return "string";
+    case MSyntax::kTime:
+        return "float";
+    default:
+        return "string";
     }
 }
 
@@ -31,9 +36,11 @@ bool readNumber(const Value& v, double& out) {
         out = v.asFloat();
         return true;
     }
-    if (v.type() != Value::Type::String) return false;
+    if (v.type() != Value::Type::String)
+        return false;
     MString s(v.asString().c_str());
-    if (!s.isDouble()) return false;
+    if (!s.isDouble())
+        return false;
     out = s.asDouble();
     return true;
 }
@@ -45,28 +52,39 @@ bool convertArgument(const Value& v, MSyntax::MArgType type, Value& out) {
     case MSyntax::kBoolean: {
         if (v.type() == Value::Type::String) {
             const std::string& s = v.asString();
-            if (s == "true" || s == "on" || s == "yes") { out = Value::ofInt(1); return true; }
-            if (s == "false" || s == "off" || s == "no") { out = Value::ofInt(0); return true; }
+            if (s == "true" || s == "on" || s == "yes") {
+                out = Value::ofInt(1);
+                return true;
+            }
+            if (s == "false" || s == "off" || s == "no") {
+                out = Value::ofInt(0);
+                return true;
+            }
         }
-        if (!readNumber(v, d)) return false;
+        if (!readNumber(v, d))
+            return false;
         out = Value::ofInt(d != 0);
         return true;
     }
     case MSyntax::kLong:
     case MSyntax::kUnsigned:
-        if (!readNumber(v, d) || !std::isfinite(d) || d > 2147483647.0 || d < -2147483648.0) return false;
-        if (type == MSyntax::kUnsigned && d < 0) return false;
+        if (!readNumber(v, d) || !std::isfinite(d) || d > 2147483647.0 || d < -2147483648.0)
+            return false;
+        if (type == MSyntax::kUnsigned && d < 0)
+            return false;
         out = Value::ofInt(static_cast<int>(d));
         return true;
     case MSyntax::kDouble:
     case MSyntax::kDistance:
     case MSyntax::kAngle:
     case MSyntax::kTime:
-        if (!readNumber(v, d)) return false;
+        if (!readNumber(v, d))
+            return false;
         out = Value::ofFloat(d);
         return true;
     default:
-        if (v.isArray()) return false;
+        if (v.isArray())
+            return false;
         out = Value::ofString(v.asString());
         return true;
     }
@@ -82,18 +100,22 @@ std::string bare(const char* name) {
 MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* status) {
     auto fail = [&](const std::string& text) {
         parseError(text);
-        if (status) *status = MS::kFailure;
+        if (status)
+            *status = MS::kFailure;
         uses_.clear();
         order_.clear();
         objects_.clear();
     };
     const auto& items = args.items();
     auto isMode = [&](const MArgList::Item& item, const char* s, const char* l, bool enabled) {
-        return enabled && item.flagWord && (item.value.asString() == s || item.value.asString() == l);
+        return enabled && item.flagWord &&
+               (item.value.asString() == s || item.value.asString() == l);
     };
     for (const auto& item : items) {
-        if (isMode(item, "-q", "-query", syntax.canQuery())) query_ = true;
-        if (isMode(item, "-e", "-edit", syntax.canEdit())) edit_ = true;
+        if (isMode(item, "-q", "-query", syntax.canQuery()))
+            query_ = true;
+        if (isMode(item, "-e", "-edit", syntax.canEdit()))
+            edit_ = true;
     }
     for (const auto& f : syntax.flags()) {
         types_[f.shortName] = f.args;
@@ -101,7 +123,8 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
-        if (isMode(item, "-q", "-query", syntax.canQuery()) || isMode(item, "-e", "-edit", syntax.canEdit()))
+        if (isMode(item, "-q", "-query", syntax.canQuery()) ||
+            isMode(item, "-e", "-edit", syntax.canEdit()))
             continue;
         if (!item.flagWord) {
             objects_.push_back(item.value);
@@ -109,61 +132,75 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
         }
         std::string word = item.value.asString();
         const MSyntax::Flag* flag = syntax.find(word);
-        if (!flag) { fail("Invalid flag '" + word + "'."); return; }
+        if (!flag) {
+            fail("Invalid flag '" + word + "'.");
+            return;
+        }
         std::vector<Value> values;
         // In query mode a flag names what is asked and takes no arguments.
         std::size_t needed = query_ ? 0 : flag->args.size();
         for (std::size_t k = 0; k < needed; ++k) {
-            if (i + 1 >= items.size() || items[i + 1].flagWord)
-                {
+            if (i + 1 >= items.size() || items[i + 1].flagWord) {
                 fail("Flag '-" + flag->longName + "' needs " + std::to_string(needed) +
-                            (needed == 1 ? " argument." : " arguments."));
+                     (needed == 1 ? " argument." : " arguments."));
                 return;
             }
             ++i;
             Value converted;
-            if (!convertArgument(items[i].value, flag->args[k], converted))
-                {
-                fail("Invalid argument " + std::to_string(k + 1) + " of flag '-" +
-                            flag->longName + "', '" + items[i].value.asString() +
-                            "'. Expected argument of type '" + typeWord(flag->args[k]) + "'.");
+            if (!convertArgument(items[i].value, flag->args[k], converted)) {
+                fail("Invalid argument " + std::to_string(k + 1) + " of flag '-" + flag->longName +
+                     "', '" + items[i].value.asString() + "'. Expected argument of type '" +
+                     typeWord(flag->args[k]) + "'.");
                 return;
             }
             values.push_back(std::move(converted));
         }
         auto& uses = uses_[flag->shortName];
-        if (!uses.empty() && !flag->multiUse && !query_)
-            { fail("Flag '-" + flag->longName + "' can only be used once."); return; }
+        if (!uses.empty() && !flag->multiUse && !query_) {
+            fail("Flag '-" + flag->longName + "' can only be used once.");
+            return;
+        }
         uses.push_back(std::move(values));
         order_.push_back(flag->shortName);
     }
-    if (syntax.objectFormat() == MSyntax::kNone && !objects_.empty())
-        { fail("Too many arguments: '" + objects_.front().asString() + "' was not expected."); return; }
+    if (syntax.objectFormat() == MSyntax::kNone && !objects_.empty()) {
+        fail("Too many arguments: '" + objects_.front().asString() + "' was not expected.");
+        return;
+    }
     if (syntax.objectFormat() != MSyntax::kNone) {
-        if (objects_.size() < syntax.minObjects())
-            { fail("Too few objects: at least " + std::to_string(syntax.minObjects()) + " needed."); return; }
-        if (objects_.size() > syntax.maxObjects())
-            { fail("Too many objects: at most " + std::to_string(syntax.maxObjects()) + " allowed."); return; }
+        if (objects_.size() < syntax.minObjects()) {
+            fail("Too few objects: at least " + std::to_string(syntax.minObjects()) + " needed.");
+            return;
+        }
+        if (objects_.size() > syntax.maxObjects()) {
+            fail("Too many objects: at most " + std::to_string(syntax.maxObjects()) + " allowed.");
+            return;
+        }
     }
     // Keep the long names reachable too.
     for (const auto& f : syntax.flags()) {
         auto it = uses_.find(f.shortName);
-        if (it != uses_.end()) uses_[f.longName] = it->second;
+        if (it != uses_.end())
+            uses_[f.longName] = it->second;
     }
     parsed_ = true;
-    if (status) *status = MS::kSuccess;
+    if (status)
+        *status = MS::kSuccess;
 }
 
 bool MArgParser::isQuery(MStatus* status) const {
-    if (status) *status = MS::kSuccess;
+    if (status)
+        *status = MS::kSuccess;
     return query_;
 }
 bool MArgParser::isEdit(MStatus* status) const {
-    if (status) *status = MS::kSuccess;
+    if (status)
+        *status = MS::kSuccess;
     return edit_;
 }
 bool MArgParser::isFlagSet(const char* flag, MStatus* status) const {
-    if (status) *status = parsed_ ? MS::kSuccess : MS::kFailure;
+    if (status)
+        *status = parsed_ ? MS::kSuccess : MS::kFailure;
     return uses_.count(bare(flag)) != 0;
 }
 unsigned int MArgParser::numberOfFlagUses(const char* flag) const {
@@ -174,61 +211,75 @@ unsigned int MArgParser::numberOfFlagUses(const char* flag) const {
 const Value* MArgParser::argument(const char* flag, unsigned int index, unsigned int use,
                                   MSyntax::MArgType* type) const {
     auto it = uses_.find(bare(flag));
-    if (it == uses_.end() || use >= it->second.size() || index >= it->second[use].size()) return nullptr;
+    if (it == uses_.end() || use >= it->second.size() || index >= it->second[use].size())
+        return nullptr;
     auto t = types_.find(bare(flag));
-    if (type) *type = t != types_.end() && index < t->second.size() ? t->second[index] : MSyntax::kString;
+    if (type)
+        *type = t != types_.end() && index < t->second.size() ? t->second[index] : MSyntax::kString;
     return &it->second[use][index];
 }
 
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, bool& value) const {
     const Value* v = argument(flag, index, 0, nullptr);
-    if (!v) return MS::kFailure;
+    if (!v)
+        return MS::kFailure;
     Value b;
-    if (!convertArgument(*v, MSyntax::kBoolean, b)) return MS::kFailure;
+    if (!convertArgument(*v, MSyntax::kBoolean, b))
+        return MS::kFailure;
     value = b.asInt() != 0;
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, int& value) const {
     const Value* v = argument(flag, index, 0, nullptr);
     Value n;
-    if (!v || !convertArgument(*v, MSyntax::kLong, n)) return MS::kFailure;
+    if (!v || !convertArgument(*v, MSyntax::kLong, n))
+        return MS::kFailure;
     value = n.asInt();
     return MS::kSuccess;
 }
-MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, unsigned int& value) const {
+MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index,
+                                    unsigned int& value) const {
     const Value* v = argument(flag, index, 0, nullptr);
     Value n;
-    if (!v || !convertArgument(*v, MSyntax::kUnsigned, n)) return MS::kFailure;
+    if (!v || !convertArgument(*v, MSyntax::kUnsigned, n))
+        return MS::kFailure;
     value = static_cast<unsigned int>(n.asInt());
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, double& value) const {
     const Value* v = argument(flag, index, 0, nullptr);
     Value n;
-    if (!v || !convertArgument(*v, MSyntax::kDouble, n)) return MS::kFailure;
+    if (!v || !convertArgument(*v, MSyntax::kDouble, n))
+        return MS::kFailure;
     value = n.asFloat();
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, MString& value) const {
     const Value* v = argument(flag, index, 0, nullptr);
-    if (!v) return MS::kFailure;
+    if (!v)
+        return MS::kFailure;
     value = MString(v->asString());
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgumentList(const char* flag, unsigned int use, MArgList& args) const {
     auto it = uses_.find(bare(flag));
-    if (it == uses_.end() || use >= it->second.size()) return MS::kFailure;
-    for (const auto& v : it->second[use]) args.add({v, false});
+    if (it == uses_.end() || use >= it->second.size())
+        return MS::kFailure;
+    for (const auto& v : it->second[use])
+        args.add({v, false});
     return MS::kSuccess;
 }
 MStatus MArgParser::getObjects(MStringArray& objects) const {
     objects.clear();
-    if (!parsed_) return MS::kFailure;
-    for (const auto& v : objects_) objects.append(MString(v.asString()));
+    if (!parsed_)
+        return MS::kFailure;
+    for (const auto& v : objects_)
+        objects.append(MString(v.asString()));
     return MS::kSuccess;
 }
 MString MArgParser::commandArgumentString(unsigned int index, MStatus* status) const {
     bool ok = index < objects_.size();
-    if (status) *status = ok ? MS::kSuccess : MS::kFailure;
+    if (status)
+        *status = ok ? MS::kSuccess : MS::kFailure;
     return ok ? MString(objects_[index].asString()) : MString();
 }

@@ -21,10 +21,14 @@ MFnPlugin::MFnPlugin(MObject plugin, const char* vendor, const char* version, co
                      MStatus* status)
     : plugin_(std::move(plugin)) {
     auto* p = pluginOf(plugin_);
-    if (status) *status = p ? MS::kSuccess : MS::kInvalidParameter;
-    if (!p) return;
-    if (vendor && std::string(vendor) != "Unknown") p->vendor = vendor;
-    if (version && std::string(version) != "Unknown") p->version = version;
+    if (status)
+        *status = p ? MS::kSuccess : MS::kInvalidParameter;
+    if (!p)
+        return;
+    if (vendor && std::string(vendor) != "Unknown")
+        p->vendor = vendor;
+    if (version && std::string(version) != "Unknown")
+        p->version = version;
 }
 
 MFnPlugin::~MFnPlugin() = default;
@@ -32,13 +36,15 @@ MFnPlugin::~MFnPlugin() = default;
 MStatus MFnPlugin::registerCommand(const MString& name, MCreatorFunction creator,
                                    MCreateSyntaxFunction syntaxCreator) {
     auto* p = pluginOf(plugin_);
-    if (!p || !creator || name.length() == 0) return MS::kInvalidParameter;
+    if (!p || !creator || name.length() == 0)
+        return MS::kInvalidParameter;
     hostsim::CommandEntry entry;
     entry.name = name.asChar();
     entry.owner = p->name;
     entry.run = [creator, syntaxCreator](const MArgList& args, hostsim::Value&) -> MStatus {
         std::unique_ptr<MPxCommand> command(static_cast<MPxCommand*>(creator()));
-        if (!command) return MS::kFailure;
+        if (!command)
+            return MS::kFailure;
         hostsim::setCommandSyntax(*command, syntaxCreator ? syntaxCreator() : MSyntax());
         return command->doIt(args);
     };
@@ -49,14 +55,17 @@ MStatus MFnPlugin::deregisterCommand(const MString& name) {
     auto* p = pluginOf(plugin_);
     auto& commands = hostsim::Host::instance().commands();
     const auto* entry = commands.find(name.asChar());
-    if (!p || !entry || entry->owner != p->name || entry->contextCommand) return MS::kFailure;
+    if (!p || !entry || entry->owner != p->name || entry->contextCommand)
+        return MS::kFailure;
     return commands.remove(name.asChar());
 }
 
 MString MFnPlugin::loadPath(MStatus* status) const {
     auto* p = pluginOf(plugin_);
-    if (status) *status = p ? MS::kSuccess : MS::kFailure;
-    if (!p) return MString();
+    if (status)
+        *status = p ? MS::kSuccess : MS::kFailure;
+    if (!p)
+        return MString();
     return MString(std::filesystem::path(p->path).parent_path().string());
 }
 

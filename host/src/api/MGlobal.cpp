@@ -17,19 +17,22 @@ MStatus MGlobal::executeCommand(const MString& command, bool, bool) {
 MStatus MGlobal::executeCommand(const MString& command, MString& result, bool, bool) {
     Value v;
     MStatus s = run(command, v);
-    if (s) result = MString(v.asString());
+    if (s)
+        result = MString(v.asString());
     return s;
 }
 MStatus MGlobal::executeCommand(const MString& command, int& result, bool, bool) {
     Value v;
     MStatus s = run(command, v);
-    if (s) result = v.asInt();
+    if (s)
+        result = v.asInt();
     return s;
 }
 MStatus MGlobal::executeCommand(const MString& command, double& result, bool, bool) {
     Value v;
     MStatus s = run(command, v);
-    if (s) result = v.asFloat();
+    if (s)
+        result = v.asFloat();
     return s;
 }
 MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bool, bool) {
@@ -37,7 +40,8 @@ MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bo
     MStatus s = run(command, v);
     if (s) {
         result.clear();
-        for (const auto& item : v.asStringArray()) result.append(MString(item));
+        for (const auto& item : v.asStringArray())
+            result.append(MString(item));
     }
     return s;
 }
@@ -46,7 +50,8 @@ MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool,
     MStatus s = run(command, v);
     if (s) {
         result.clear();
-        for (int item : v.asIntArray()) result.append(item);
+        for (int item : v.asIntArray())
+            result.append(item);
     }
     return s;
 }
@@ -55,7 +60,8 @@ MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bo
     MStatus s = run(command, v);
     if (s) {
         result.clear();
-        for (double item : v.asFloatArray()) result.append(item);
+        for (double item : v.asFloatArray())
+            result.append(item);
     }
     return s;
 }
@@ -63,7 +69,9 @@ MStatus MGlobal::executeCommandOnIdle(const MString& command, bool) {
     Host::instance().queueIdleCommand(command.asChar());
     return MS::kSuccess;
 }
-MStatus MGlobal::sourceFile(const MString& path) { return Host::instance().sourceFile(path.asChar()); }
+MStatus MGlobal::sourceFile(const MString& path) {
+    return Host::instance().sourceFile(path.asChar());
+}
 
 void MGlobal::displayInfo(const MString& text) {
     Host::instance().output().write(hostsim::OutputKind::Info, text.asChar());
@@ -74,5 +82,9 @@ void MGlobal::displayWarning(const MString& text) {
 void MGlobal::displayError(const MString& text) {
     Host::instance().output().write(hostsim::OutputKind::Error, text.asChar());
 }
-MString MGlobal::mayaVersion() { return MString(HOST_VERSION_TEXT); }
-int MGlobal::apiVersion() { return HOST_API_VERSION; }
+MString MGlobal::mayaVersion() {
+    return MString(HOST_VERSION_TEXT);
+}
+int MGlobal::apiVersion() {
+    return HOST_API_VERSION;
+}

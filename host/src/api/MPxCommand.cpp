@@ -1,30 +1,49 @@
-#include <MPxCommand.h>
 #include <MGlobal.h>
+#include <MPxCommand.h>
 #include <hostsim/Host.h>
 
 using hostsim::Host;
 using hostsim::Value;
 
 MPxCommand::~MPxCommand() = default;
-MStatus MPxCommand::undoIt() { return MS::kFailure; }
-MStatus MPxCommand::redoIt() { return MS::kFailure; }
-bool MPxCommand::isUndoable() const { return false; }
-bool MPxCommand::hasSyntax() const { return true; }
-MSyntax MPxCommand::syntax() const { return syntax_; }
+MStatus MPxCommand::undoIt() {
+    return MS::kFailure;
+}
+MStatus MPxCommand::redoIt() {
+    return MS::kFailure;
+}
+bool MPxCommand::isUndoable() const {
+    return false;
+}
+bool MPxCommand::hasSyntax() const {
+    return true;
+}
+MSyntax MPxCommand::syntax() const {
+    return syntax_;
+}
 
-void MPxCommand::setResult(bool value) { Host::instance().currentResult() = Value::ofInt(value ? 1 : 0); }
-void MPxCommand::setResult(int value) { Host::instance().currentResult() = Value::ofInt(value); }
+void MPxCommand::setResult(bool value) {
+    Host::instance().currentResult() = Value::ofInt(value ? 1 : 0);
+}
+void MPxCommand::setResult(int value) {
+    Host::instance().currentResult() = Value::ofInt(value);
+}
 void MPxCommand::setResult(unsigned int value) {
     Host::instance().currentResult() = Value::ofInt(static_cast<int>(value));
 }
-void MPxCommand::setResult(double value) { Host::instance().currentResult() = Value::ofFloat(value); }
+void MPxCommand::setResult(double value) {
+    Host::instance().currentResult() = Value::ofFloat(value);
+}
 void MPxCommand::setResult(const MString& value) {
     Host::instance().currentResult() = Value::ofString(value.asChar());
 }
-void MPxCommand::setResult(const char* value) { setResult(MString(value)); }
+void MPxCommand::setResult(const char* value) {
+    setResult(MString(value));
+}
 void MPxCommand::setResult(const MStringArray& value) {
     std::vector<std::string> v;
-    for (const auto& s : value) v.push_back(s.asChar());
+    for (const auto& s : value)
+        v.push_back(s.asChar());
     Host::instance().currentResult() = Value::ofStringArray(std::move(v));
 }
 void MPxCommand::setResult(const MIntArray& value) {
@@ -39,10 +58,18 @@ void MPxCommand::appendToResult(const MString& value) {
     v.push_back(value.asChar());
     r = Value::ofStringArray(std::move(v));
 }
-void MPxCommand::clearResult() { Host::instance().currentResult() = Value(); }
-void MPxCommand::displayInfo(const MString& text) { MGlobal::displayInfo(text); }
-void MPxCommand::displayWarning(const MString& text, bool) { MGlobal::displayWarning(text); }
-void MPxCommand::displayError(const MString& text, bool) { MGlobal::displayError(text); }
+void MPxCommand::clearResult() {
+    Host::instance().currentResult() = Value();
+}
+void MPxCommand::displayInfo(const MString& text) {
+    MGlobal::displayInfo(text);
+}
+void MPxCommand::displayWarning(const MString& text, bool) {
+    MGlobal::displayWarning(text);
+}
+void MPxCommand::displayError(const MString& text, bool) {
+    MGlobal::displayError(text);
+}
 
 // Lets the host hand a command object the syntax it was registered with.
 class HostCommandAccess {

@@ -9,15 +9,19 @@
 #include <ostream>
 
 std::string hostNumberText(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    if (value == 0) return "0";
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    if (value == 0)
+        return "0";
     // Whole numbers keep all their digits ("100000", not "1e+05").
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return std::to_string(static_cast<long long>(value));
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "0";
+    if (ec != std::errc())
+        return "0";
     return std::string(buffer, end);
 }
 
@@ -45,24 +49,56 @@ MString& MString::set(double value, int precision) {
     return *this;
 }
 
-MString& MString::operator+=(const MString& other) { s_ += other.s_; return *this; }
-MString& MString::operator+=(const char* text) { s_ += text ? text : ""; return *this; }
-MString& MString::operator+=(char c) { s_ += c; return *this; }
-MString& MString::operator+=(double value) { s_ += hostNumberText(value); return *this; }
-MString& MString::operator+=(int value) { s_ += std::to_string(value); return *this; }
-MString& MString::operator+=(unsigned int value) { s_ += std::to_string(value); return *this; }
-MString& MString::operator+=(long value) { s_ += std::to_string(value); return *this; }
-MString& MString::operator+=(unsigned long value) { s_ += std::to_string(value); return *this; }
-MString& MString::operator+=(long long value) { s_ += std::to_string(value); return *this; }
-MString& MString::operator+=(unsigned long long value) { s_ += std::to_string(value); return *this; }
+MString& MString::operator+=(const MString& other) {
+    s_ += other.s_;
+    return *this;
+}
+MString& MString::operator+=(const char* text) {
+    s_ += text ? text : "";
+    return *this;
+}
+MString& MString::operator+=(char c) {
+    s_ += c;
+    return *this;
+}
+MString& MString::operator+=(double value) {
+    s_ += hostNumberText(value);
+    return *this;
+}
+MString& MString::operator+=(int value) {
+    s_ += std::to_string(value);
+    return *this;
+}
+MString& MString::operator+=(unsigned int value) {
+    s_ += std::to_string(value);
+    return *this;
+}
+MString& MString::operator+=(long value) {
+    s_ += std::to_string(value);
+    return *this;
+}
+MString& MString::operator+=(unsigned long value) {
+    s_ += std::to_string(value);
+    return *this;
+}
+MString& MString::operator+=(long long value) {
+    s_ += std::to_string(value);
+    return *this;
+}
+MString& MString::operator+=(unsigned long long value) {
+    s_ += std::to_string(value);
+    return *this;
+}
 
 MStatus MString::split(char delimiter, MStringArray& output) const {
     output.clear();
     std::size_t start = 0;
     while (start <= s_.size()) {
         std::size_t end = s_.find(delimiter, start);
-        if (end == std::string::npos) end = s_.size();
-        if (end > start) output.append(MString(s_.substr(start, end - start)));
+        if (end == std::string::npos)
+            end = s_.size();
+        if (end > start)
+            output.append(MString(s_.substr(start, end - start)));
         start = end + 1;
     }
     return MS::kSuccess;
@@ -70,9 +106,12 @@ MStatus MString::split(char delimiter, MStringArray& output) const {
 
 MString MString::substring(int start, int end) const {
     int n = static_cast<int>(s_.size());
-    if (start < 0) start = 0;
-    if (end >= n) end = n - 1;
-    if (start > end) return MString();
+    if (start < 0)
+        start = 0;
+    if (end >= n)
+        end = n - 1;
+    if (start > end)
+        return MString();
     return MString(s_.substr(start, end - start + 1));
 }
 
@@ -95,12 +134,14 @@ int MString::rindexW(const MString& text) const {
 
 MString MString::toLowerCase() const {
     std::string r = s_;
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
 MString MString::toUpperCase() const {
     std::string r = s_;
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : r)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return r;
 }
 
@@ -108,13 +149,17 @@ namespace {
 // Whether the whole text (blanks around it aside) is read by the given strto* call.
 template <typename F> bool readsWhole(const std::string& s, F parse) {
     const char* begin = s.c_str();
-    while (std::isspace(static_cast<unsigned char>(*begin))) ++begin;
-    if (!*begin) return false;
+    while (std::isspace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    if (!*begin)
+        return false;
     char* end = nullptr;
     errno = 0;
     parse(begin, &end);
-    if (end == begin || errno == ERANGE) return false;
-    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (end == begin || errno == ERANGE)
+        return false;
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
     return *end == '\0';
 }
 } // namespace
@@ -128,20 +173,52 @@ bool MString::isUnsigned() const {
 bool MString::isDouble() const {
     return readsWhole(s_, [](const char* b, char** e) { return std::strtod(b, e); });
 }
-int MString::asInt() const { return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10)); }
+int MString::asInt() const {
+    return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10));
+}
 unsigned int MString::asUnsigned() const {
     const char* p = s_.c_str();
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-    if (*p == '-') return 0;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '-')
+        return 0;
     unsigned long v = std::strtoul(p, nullptr, 10);
     return v > 0xffffffffUL ? 0xffffffffu : static_cast<unsigned int>(v);
 }
-double MString::asDouble() const { return std::strtod(s_.c_str(), nullptr); }
+double MString::asDouble() const {
+    return std::strtod(s_.c_str(), nullptr);
+}
 
-MString operator+(const MString& a, const MString& b) { MString r(a); r += b; return r; }
-MString operator+(const MString& a, const char* b) { MString r(a); r += b; return r; }
-MString operator+(const char* a, const MString& b) { MString r(a); r += b; return r; }
-MString operator+(const MString& a, double b) { MString r(a); r += b; return r; }
-MString operator+(const MString& a, int b) { MString r(a); r += b; return r; }
-MString operator+(const MString& a, unsigned int b) { MString r(a); r += b; return r; }
-std::ostream& operator<<(std::ostream& out, const MString& s) { return out << s.str(); }
+MString operator+(const MString& a, const MString& b) {
+    MString r(a);
+    r += b;
+    return r;
+}
+MString operator+(const MString& a, const char* b) {
+    MString r(a);
+    r += b;
+    return r;
+}
+MString operator+(const char* a, const MString& b) {
+    MString r(a);
+    r += b;
+    return r;
+}
+MString operator+(const MString& a, double b) {
+    MString r(a);
+    r += b;
+    return r;
+}
+MString operator+(const MString& a, int b) {
+    MString r(a);
+    r += b;
+    return r;
+}
+MString operator+(const MString& a, unsigned int b) {
+    MString r(a);
+    r += b;
+    return r;
+}
+std::ostream& operator<<(std::ostream& out, const MString& s) {
+    return out << s.str();
+}

@@ -12,9 +12,11 @@ MStatus MSyntax::addFlag(const char* shortName, const char* longName, MArgType a
     Flag f;
     f.shortName = bare(shortName);
     f.longName = bare(longName);
-    if (f.shortName.empty() || find(f.shortName) || find(f.longName)) return MS::kFailure;
+    if (f.shortName.empty() || find(f.shortName) || find(f.longName))
+        return MS::kFailure;
     for (MArgType t : {a1, a2, a3, a4, a5, a6}) {
-        if (t == kNoArg) break;
+        if (t == kNoArg)
+            break;
         f.args.push_back(t);
     }
     flags_.push_back(std::move(f));
@@ -39,8 +41,10 @@ MStatus MSyntax::setObjectType(MObjectFormat format, unsigned int minimum, unsig
 
 const MSyntax::Flag* MSyntax::find(const std::string& name) const {
     std::string n = bare(name.c_str());
-    if (n.empty()) return nullptr;
+    if (n.empty())
+        return nullptr;
     for (const auto& f : flags_)
-        if (f.shortName == n || f.longName == n) return &f;
+        if (f.shortName == n || f.longName == n)
+            return &f;
     return nullptr;
 }

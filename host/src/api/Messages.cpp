@@ -6,19 +6,24 @@
 using hostsim::CallbackEntry;
 using hostsim::Host;
 
-MStatus MMessage::removeCallback(MCallbackId id) { return Host::instance().callbacks().remove(id); }
+MStatus MMessage::removeCallback(MCallbackId id) {
+    return Host::instance().callbacks().remove(id);
+}
 
 MStatus MMessage::removeCallbacks(MCallbackIdArray& ids) {
     MStatus result;
     for (MCallbackId id : ids)
-        if (!removeCallback(id)) result = MS::kFailure;
+        if (!removeCallback(id))
+            result = MS::kFailure;
     return result;
 }
 
 MStatus MMessage::nodeCallbacks(MObject& node, MCallbackIdArray& ids) {
     ids.clear();
-    if (node.isNull()) return MS::kInvalidParameter;
-    for (MCallbackId id : Host::instance().callbacks().idsForNode(node)) ids.append(id);
+    if (node.isNull())
+        return MS::kInvalidParameter;
+    for (MCallbackId id : Host::instance().callbacks().idsForNode(node))
+        ids.append(id);
     return MS::kSuccess;
 }
 
@@ -26,7 +31,8 @@ namespace {
 MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, void* clientData,
                      MStatus* status) {
     if (!func) {
-        if (status) *status = MS::kInvalidParameter;
+        if (status)
+            *status = MS::kInvalidParameter;
         return 0;
     }
     CallbackEntry entry;
@@ -34,7 +40,8 @@ MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, vo
     entry.function = reinterpret_cast<void*>(func);
     entry.clientData = clientData;
     entry.invoke = [func, clientData](void*) { func(clientData); };
-    if (status) *status = MS::kSuccess;
+    if (status)
+        *status = MS::kSuccess;
     return Host::instance().callbacks().add(std::move(entry));
 }
 } // namespace
@@ -42,7 +49,8 @@ MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, vo
 MCallbackId MSceneMessage::addCallback(Message message, MBasicFunction func, void* clientData,
                                        MStatus* status) {
     if (message < 0 || message >= kLast) {
-        if (status) *status = MS::kInvalidParameter;
+        if (status)
+            *status = MS::kInvalidParameter;
         return 0;
     }
     return addBasic(hostsim::sceneTopic(message), func, clientData, status);
@@ -51,7 +59,8 @@ MCallbackId MSceneMessage::addCallback(Message message, MBasicFunction func, voi
 MCallbackId MEventMessage::addEventCallback(const MString& event, MBasicFunction func,
                                             void* clientData, MStatus* status) {
     if (event.length() == 0) {
-        if (status) *status = MS::kInvalidParameter;
+        if (status)
+            *status = MS::kInvalidParameter;
         return 0;
     }
     return addBasic(hostsim::eventTopic(event.asChar()), func, clientData, status);

@@ -6,12 +6,42 @@
 
 namespace hostsim {
 
-Value Value::ofInt(int v) { Value r; r.type_ = Type::Int; r.i_ = v; return r; }
-Value Value::ofFloat(double v) { Value r; r.type_ = Type::Float; r.f_ = v; return r; }
-Value Value::ofString(std::string v) { Value r; r.type_ = Type::String; r.s_ = std::move(v); return r; }
-Value Value::ofIntArray(std::vector<int> v) { Value r; r.type_ = Type::IntArray; r.ints_ = std::move(v); return r; }
-Value Value::ofFloatArray(std::vector<double> v) { Value r; r.type_ = Type::FloatArray; r.floats_ = std::move(v); return r; }
-Value Value::ofStringArray(std::vector<std::string> v) { Value r; r.type_ = Type::StringArray; r.strings_ = std::move(v); return r; }
+Value Value::ofInt(int v) {
+    Value r;
+    r.type_ = Type::Int;
+    r.i_ = v;
+    return r;
+}
+Value Value::ofFloat(double v) {
+    Value r;
+    r.type_ = Type::Float;
+    r.f_ = v;
+    return r;
+}
+Value Value::ofString(std::string v) {
+    Value r;
+    r.type_ = Type::String;
+    r.s_ = std::move(v);
+    return r;
+}
+Value Value::ofIntArray(std::vector<int> v) {
+    Value r;
+    r.type_ = Type::IntArray;
+    r.ints_ = std::move(v);
+    return r;
+}
+Value Value::ofFloatArray(std::vector<double> v) {
+    Value r;
+    r.type_ = Type::FloatArray;
+    r.floats_ = std::move(v);
+    return r;
+}
+Value Value::ofStringArray(std::vector<std::string> v) {
+    Value r;
+    r.type_ = Type::StringArray;
+    r.strings_ = std::move(v);
+    return r;
+}
 
 bool Value::isArray() const {
     return type_ == Type::IntArray || type_ == Type::FloatArray || type_ == Type::StringArray;
@@ -19,90 +49,145 @@ bool Value::isArray() const {
 
 std::size_t Value::size() const {
     switch (type_) {
-    case Type::IntArray: return ints_.size();
-    case Type::FloatArray: return floats_.size();
-    case Type::StringArray: return strings_.size();
-    case Type::String: return s_.size();
-    default: return 0;
+    case Type::IntArray:
+        return ints_.size();
+    case Type::FloatArray:
+        return floats_.size();
+    case Type::StringArray:
+        return strings_.size();
+    case Type::String:
+        return s_.size();
+    default:
+        return 0;
     }
 }
 
 std::string Value::asString() const {
     switch (type_) {
-    case Type::Int: return std::to_string(i_);
-    case Type::Float: return hostNumberText(f_);
-    case Type::String: return s_;
-    case Type::None: return "";
-    default: return display();
+    case Type::Int:
+        return std::to_string(i_);
+    case Type::Float:
+        return hostNumberText(f_);
+    case Type::String:
+        return s_;
+    case Type::None:
+        return "";
+    default:
+        return display();
     }
 }
 
 int Value::asInt() const {
     switch (type_) {
-    case Type::Int: return i_;
-    case Type::Float: return static_cast<int>(f_);
-    case Type::String: return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10));
-    default: return static_cast<int>(size());
+    case Type::Int:
+        return i_;
+    case Type::Float:
+        return static_cast<int>(f_);
+    case Type::String:
+        return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10));
+    default:
+        return static_cast<int>(size());
     }
 }
 
 double Value::asFloat() const {
     switch (type_) {
-    case Type::Int: return i_;
-    case Type::Float: return f_;
-    case Type::String: return std::strtod(s_.c_str(), nullptr);
-    default: return static_cast<double>(size());
+    case Type::Int:
+        return i_;
+    case Type::Float:
+        return f_;
+    case Type::String:
+        return std::strtod(s_.c_str(), nullptr);
+    default:
+        return static_cast<double>(size());
     }
 }
 
 bool Value::truthy() const {
     switch (type_) {
-    case Type::Int: return i_ != 0;
-    case Type::Float: return f_ != 0;
-    case Type::String: return !s_.empty();
-    case Type::None: return false;
-    default: return size() != 0;
+    case Type::Int:
+        return i_ != 0;
+    case Type::Float:
+        return f_ != 0;
+    case Type::String:
+        return !s_.empty();
+    case Type::None:
+        return false;
+    default:
+        return size() != 0;
     }
 }
 
 std::vector<std::string> Value::asStringArray() const {
     std::vector<std::string> r;
     switch (type_) {
-    case Type::StringArray: return strings_;
-    case Type::IntArray: for (int v : ints_) r.push_back(std::to_string(v)); return r;
-    case Type::FloatArray: for (double v : floats_) r.push_back(hostNumberText(v)); return r;
-    case Type::None: return r;
-    default: r.push_back(asString()); return r;
+    case Type::StringArray:
+        return strings_;
+    case Type::IntArray:
+        for (int v : ints_)
+            r.push_back(std::to_string(v));
+        return r;
+    case Type::FloatArray:
+        for (double v : floats_)
+            r.push_back(hostNumberText(v));
+        return r;
+    case Type::None:
+        return r;
+    default:
+        r.push_back(asString());
+        return r;
     }
 }
 
 std::vector<int> Value::asIntArray() const {
     std::vector<int> r;
     switch (type_) {
-    case Type::IntArray: return ints_;
-    case Type::FloatArray: for (double v : floats_) r.push_back(static_cast<int>(v)); return r;
-    case Type::StringArray: for (auto& v : strings_) r.push_back(static_cast<int>(std::strtol(v.c_str(), nullptr, 10))); return r;
-    case Type::None: return r;
-    default: r.push_back(asInt()); return r;
+    case Type::IntArray:
+        return ints_;
+    case Type::FloatArray:
+        for (double v : floats_)
+            r.push_back(static_cast<int>(v));
+        return r;
+    case Type::StringArray:
+        for (auto& v : strings_)
+            r.push_back(static_cast<int>(std::strtol(v.c_str(), nullptr, 10)));
+        return r;
+    case Type::None:
+        return r;
+    default:
+        r.push_back(asInt());
+        return r;
     }
 }
 
 std::vector<double> Value::asFloatArray() const {
     std::vector<double> r;
     switch (type_) {
-    case Type::FloatArray: return floats_;
-    case Type::IntArray: for (int v : ints_) r.push_back(v); return r;
-    case Type::StringArray: for (auto& v : strings_) r.push_back(std::strtod(v.c_str(), nullptr)); return r;
-    case Type::None: return r;
-    default: r.push_back(asFloat()); return r;
+    case Type::FloatArray:
+        return floats_;
+    case Type::IntArray:
+        for (int v : ints_)
+            r.push_back(v);
+        return r;
+    case Type::StringArray:
+        for (auto& v : strings_)
+            r.push_back(std::strtod(v.c_str(), nullptr));
+        return r;
+    case Type::None:
+        return r;
+    default:
+        r.push_back(asFloat());
+        return r;
     }
 }
 
 std::string Value::display() const {
-    if (!isArray()) return asString();
+    if (!isArray())
+        return asString();
     std::string out;
     for (auto& s : asStringArray()) {
-        if (!out.empty()) out += ' ';
+        if (!out.empty())
+            out += ' ';
         out += s;
     }
     return out;

@@ -21,13 +21,15 @@ void registerFileSystemCommands(Host& host) {
     c.addBuiltin("getFileList", list, [](const MArgDatabase& db, const MArgList&, Value& r) {
         MString folder, spec("*");
         db.getFlagArgument("-fld", 0, folder);
-        if (db.isFlagSet("-fs")) db.getFlagArgument("-fs", 0, spec);
+        if (db.isFlagSet("-fs"))
+            db.getFlagArgument("-fs", 0, spec);
         std::vector<std::string> names;
         std::error_code ec;
         std::string dir = folder.length() ? folder.asChar() : ".";
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (fnmatch(spec.asChar(), name.c_str(), 0) == 0) names.push_back(name);
+            if (fnmatch(spec.asChar(), name.c_str(), 0) == 0)
+                names.push_back(name);
         }
         std::sort(names.begin(), names.end());
         r = Value::ofStringArray(std::move(names));
@@ -36,8 +38,12 @@ void registerFileSystemCommands(Host& host) {
 
     // filetest -d|-f|-r|-w|-e|-s PATH: 1 when the path is such, else 0.
     MSyntax test;
-    for (auto [s, l] : {std::pair{"-d", "-directory"}, {"-f", "-file"}, {"-r", "-readable"},
-                        {"-w", "-writable"}, {"-e", "-exists"}, {"-s", "-nonEmpty"}})
+    for (auto [s, l] : {std::pair{"-d", "-directory"},
+                        {"-f", "-file"},
+                        {"-r", "-readable"},
+                        {"-w", "-writable"},
+                        {"-e", "-exists"},
+                        {"-s", "-nonEmpty"}})
         test.addFlag(s, l);
     test.setObjectType(MSyntax::kStringObjects, 1, 1);
     c.addBuiltin("filetest", test, [](const MArgDatabase& db, const MArgList&, Value& r) {
@@ -46,12 +52,18 @@ void registerFileSystemCommands(Host& host) {
         std::string p = objs[0].asChar();
         std::error_code ec;
         bool ok;
-        if (db.isFlagSet("-d")) ok = fs::is_directory(p, ec);
-        else if (db.isFlagSet("-f")) ok = fs::is_regular_file(p, ec);
-        else if (db.isFlagSet("-r")) ok = access(p.c_str(), R_OK) == 0;
-        else if (db.isFlagSet("-w")) ok = access(p.c_str(), W_OK) == 0;
-        else if (db.isFlagSet("-s")) ok = fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
-        else ok = fs::exists(p, ec);
+        if (db.isFlagSet("-d"))
+            ok = fs::is_directory(p, ec);
+        else if (db.isFlagSet("-f"))
+            ok = fs::is_regular_file(p, ec);
+        else if (db.isFlagSet("-r"))
+            ok = access(p.c_str(), R_OK) == 0;
+        else if (db.isFlagSet("-w"))
+            ok = access(p.c_str(), W_OK) == 0;
+        else if (db.isFlagSet("-s"))
+            ok = fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
+        else
+            ok = fs::exists(p, ec);
         r = Value::ofInt(ok ? 1 : 0);
         return MStatus(MS::kSuccess);
     });

@@ -28,39 +28,44 @@ std::string object(const MArgDatabase& db, unsigned int i) {
 void registerLanguageCommands(Host& host) {
     auto& c = host.commands();
 
-    c.addBuiltin("exists", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-        std::string name = object(db, 0);
-        bool found = host.interpreter().procExists(name) || host.commands().find(name) ||
-                     Interpreter::isIntrinsic(name);
-        r = Value::ofInt(found ? 1 : 0);
-        return MStatus(MS::kSuccess);
-    });
+    c.addBuiltin("exists", objects(1, 1),
+                 [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                     std::string name = object(db, 0);
+                     bool found = host.interpreter().procExists(name) ||
+                                  host.commands().find(name) || Interpreter::isIntrinsic(name);
+                     r = Value::ofInt(found ? 1 : 0);
+                     return MStatus(MS::kSuccess);
+                 });
 
     c.addBuiltin("source", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
         return host.sourceFile(object(db, 0));
     });
 
-    c.addBuiltin("eval", objects(1, 0xffffffffu), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-        MStringArray objs;
-        db.getObjects(objs);
-        std::string text;
-        for (const auto& s : objs) text += (text.empty() ? "" : " ") + std::string(s.asChar());
-        return host.execute(text, &r);
-    });
+    c.addBuiltin("eval", objects(1, 0xffffffffu),
+                 [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                     MStringArray objs;
+                     db.getObjects(objs);
+                     std::string text;
+                     for (const auto& s : objs)
+                         text += (text.empty() ? "" : " ") + std::string(s.asChar());
+                     return host.execute(text, &r);
+                 });
 
     // match REGEX TEXT: the first part of TEXT that the expression matches, or "".
-    c.addBuiltin("match", objects(2, 2), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-        try {
-            std::regex re(object(db, 0), std::regex::extended);
-            std::smatch m;
-            std::string text = object(db, 1);
-            r = Value::ofString(std::regex_search(text, m, re) ? m.str(0) : std::string());
-            return MStatus(MS::kSuccess);
-        } catch (const std::regex_error&) {
-            host.output().write(OutputKind::Error, "match: bad regular expression \"" + object(db, 0) + "\".");
-            return MStatus(MS::kFailure);
-        }
-    });
+    c.addBuiltin(
+        "match", objects(2, 2), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+            try {
+                std::regex re(object(db, 0), std::regex::extended);
+                std::smatch m;
+                std::string text = object(db, 1);
+                r = Value::ofString(std::regex_search(text, m, re) ? m.str(0) : std::string());
+                return MStatus(MS::kSuccess);
+            } catch (const std::regex_error&) {
+                host.output().write(OutputKind::Error,
+                                    "match: bad regular expression \"" + object(db, 0) + "\".");
+                return MStatus(MS::kFailure);
+            }
+        });
 
     // gmatch TEXT PATTERN: 1 when the glob pattern (*, ?, [...]) matches the whole text.
     c.addBuiltin("gmatch", objects(2, 2), [](const MArgDatabase& db, const MArgList&, Value& r) {
@@ -74,16 +79,19 @@ void registerLanguageCommands(Host& host) {
         return MStatus(MS::kSuccess);
     });
 
-    c.addBuiltin("loadPlugin", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-        std::string loaded;
-        MStatus s = host.loadPlugin(object(db, 0), &loaded);
-        if (s) r = Value::ofStringArray({loaded});
-        return s;
-    });
+    c.addBuiltin("loadPlugin", objects(1, 1),
+                 [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                     std::string loaded;
+                     MStatus s = host.loadPlugin(object(db, 0), &loaded);
+                     if (s)
+                         r = Value::ofStringArray({loaded});
+                     return s;
+                 });
 
-    c.addBuiltin("unloadPlugin", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
-        return host.unloadPlugin(object(db, 0));
-    });
+    c.addBuiltin("unloadPlugin", objects(1, 1),
+                 [&host](const MArgDatabase& db, const MArgList&, Value&) {
+                     return host.unloadPlugin(object(db, 0));
+                 });
 
     MSyntax quit;
     quit.addFlag("-f", "-force");

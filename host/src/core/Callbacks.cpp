@@ -19,14 +19,16 @@ MStatus Callbacks::remove(MCallbackId id) {
 std::vector<MCallbackId> Callbacks::idsFor(const std::string& topic) const {
     std::vector<MCallbackId> ids;
     for (const auto& [id, e] : entries_)
-        if (e.topic == topic) ids.push_back(id);
+        if (e.topic == topic)
+            ids.push_back(id);
     return ids;
 }
 
 std::vector<MCallbackId> Callbacks::idsForNode(const MObject& node) const {
     std::vector<MCallbackId> ids;
     for (const auto& [id, e] : entries_)
-        if (!node.isNull() && e.node == node) ids.push_back(id);
+        if (!node.isNull() && e.node == node)
+            ids.push_back(id);
     return ids;
 }
 
@@ -44,7 +46,8 @@ void deliver(std::function<void(void*)> invoke, void* args) {
 void Callbacks::fire(const std::string& topic, void* args) {
     for (MCallbackId id : idsFor(topic)) {
         auto it = entries_.find(id); // an earlier callback may have removed this one
-        if (it == entries_.end()) continue;
+        if (it == entries_.end())
+            continue;
         deliver(it->second.invoke, args); // a copy: the callback may remove itself
     }
 }
@@ -52,7 +55,8 @@ void Callbacks::fire(const std::string& topic, void* args) {
 void Callbacks::fireForNode(const std::string& topic, const MObject& node, void* args) {
     for (MCallbackId id : idsFor(topic)) {
         auto it = entries_.find(id);
-        if (it == entries_.end() || it->second.node != node) continue;
+        if (it == entries_.end() || it->second.node != node)
+            continue;
         deliver(it->second.invoke, args);
     }
 }
@@ -76,6 +80,8 @@ std::size_t Callbacks::removeFunctionsOfModule(const void* moduleBase) {
 std::string sceneTopic(MSceneMessage::Message message) {
     return "scene:" + std::to_string(static_cast<int>(message));
 }
-std::string eventTopic(const std::string& event) { return "event:" + event; }
+std::string eventTopic(const std::string& event) {
+    return "event:" + event;
+}
 
 } // namespace hostsim

@@ -4,7 +4,8 @@
 namespace hostsim {
 
 MStatus CommandRegistry::add(CommandEntry entry) {
-    if (entry.name.empty() || entries_.count(entry.name)) return MS::kFailure;
+    if (entry.name.empty() || entries_.count(entry.name))
+        return MS::kFailure;
     std::string name = entry.name;
     entries_.emplace(name, std::move(entry));
     return MS::kSuccess;
@@ -22,7 +23,8 @@ const CommandEntry* CommandRegistry::find(const std::string& name) const {
 std::vector<std::string> CommandRegistry::namesOwnedBy(const std::string& owner) const {
     std::vector<std::string> names;
     for (const auto& [name, entry] : entries_)
-        if (entry.owner == owner) names.push_back(name);
+        if (entry.owner == owner)
+            names.push_back(name);
     return names;
 }
 
@@ -34,7 +36,8 @@ void CommandRegistry::addBuiltin(
     entry.run = [syntax, run](const MArgList& args, Value& result) -> MStatus {
         MStatus status;
         MArgDatabase db(syntax, args, &status);
-        if (!status) return status;
+        if (!status)
+            return status;
         return run(db, args, result);
     };
     entries_[name] = std::move(entry);

@@ -15,6 +15,7 @@ namespace hostsim {
 void registerLanguageCommands(Host& host);
 void registerFileSystemCommands(Host& host);
 void registerSceneCommands(Host& host);
+void registerSceneGraphCommands(Host& host);
 
 Host& Host::instance() {
     static Host host;
@@ -41,6 +42,7 @@ void Host::registerBuiltins() {
     registerLanguageCommands(*this);
     registerFileSystemCommands(*this);
     registerSceneCommands(*this);
+    registerSceneGraphCommands(*this);
 }
 
 MStatus Host::execute(const std::string& text, Value* result, const std::string& sourceName) {
@@ -64,7 +66,9 @@ MStatus Host::sourceFile(const std::string& path) {
     return interpreter_->run(text.str(), nullptr, path);
 }
 
-void Host::queueIdleCommand(const std::string& text) { idleQueue_.push_back(text); }
+void Host::queueIdleCommand(const std::string& text) {
+    idleQueue_.push_back(text);
+}
 
 bool Host::hasIdleWork() const {
     return !idleQueue_.empty() || !callbacks_.idsFor(eventTopic("idle")).empty();
@@ -74,17 +78,26 @@ void Host::runIdle() {
     callbacks_.fire(eventTopic("idle"));
     std::vector<std::string> queued;
     queued.swap(idleQueue_);
-    for (const auto& text : queued) execute(text);
+    for (const auto& text : queued)
+        execute(text);
 }
 
-void Host::setPluginPath(std::vector<std::string> folders) { pluginPath_ = std::move(folders); }
+void Host::setPluginPath(std::vector<std::string> folders) {
+    pluginPath_ = std::move(folders);
+}
 
 MStatus Host::loadPlugin(const std::string& nameOrPath, std::string* loadedName) {
     return loader_->load(nameOrPath, pluginPath_, loadedName);
 }
-MStatus Host::unloadPlugin(const std::string& name) { return loader_->unload(name); }
-bool Host::isPluginLoaded(const std::string& name) const { return loader_->isLoaded(name); }
-std::vector<std::string> Host::loadedPlugins() const { return loader_->names(); }
+MStatus Host::unloadPlugin(const std::string& name) {
+    return loader_->unload(name);
+}
+bool Host::isPluginLoaded(const std::string& name) const {
+    return loader_->isLoaded(name);
+}
+std::vector<std::string> Host::loadedPlugins() const {
+    return loader_->names();
+}
 void Host::addUnloadHook(std::function<void(const std::string&)> hook) {
     loader_->addUnloadHook(std::move(hook));
 }
@@ -92,10 +105,13 @@ void Host::addUnloadHook(std::function<void(const std::string&)> hook) {
 void Host::setWorkspace(const std::string& folder) {
     bool untitled = currentFile_ == sceneFolder() + "/untitled";
     workspace_ = folder;
-    if (untitled) currentFile_ = sceneFolder() + "/untitled";
+    if (untitled)
+        currentFile_ = sceneFolder() + "/untitled";
 }
 
-std::string Host::sceneFolder() const { return workspace_ + "/scenes"; }
+std::string Host::sceneFolder() const {
+    return workspace_ + "/scenes";
+}
 
 void Host::setCurrentFile(const std::string& path) {
     std::error_code ec;
@@ -103,7 +119,9 @@ void Host::setCurrentFile(const std::string& path) {
     fileType_ = fs::path(path).extension() == ".mb" ? "mayaBinary" : "mayaAscii";
 }
 
-void Host::addSceneParticipant(SceneParticipant* participant) { participants_.push_back(participant); }
+void Host::addSceneParticipant(SceneParticipant* participant) {
+    participants_.push_back(participant);
+}
 void Host::removeSceneParticipant(SceneParticipant* participant) {
     std::erase(participants_, participant);
 }
@@ -114,7 +132,8 @@ void Host::fireSceneMessage(MSceneMessage::Message message) {
 
 MStatus Host::newScene() {
     fireSceneMessage(MSceneMessage::kBeforeNew);
-    for (auto* p : participants_) p->clearScene();
+    for (auto* p : participants_)
+        p->clearScene();
     currentFile_ = sceneFolder() + "/untitled";
     fileType_ = "mayaAscii";
     fireSceneMessage(MSceneMessage::kAfterNew);
@@ -128,7 +147,8 @@ MStatus Host::openScene(const std::string& path) {
         return MS::kFailure;
     }
     fireSceneMessage(MSceneMessage::kBeforeOpen);
-    for (auto* p : participants_) p->clearScene();
+    for (auto* p : participants_)
+        p->clearScene();
     setCurrentFile(path);
     readingFile_ = true;
     MStatus status = sourceFile(path);
@@ -138,9 +158,14 @@ MStatus Host::openScene(const std::string& path) {
 }
 
 MStatus Host::saveScene() {
+    if (currentFile_ == sceneFolder() + "/untitled") {
+        output_.write(OutputKind::Error, "The scene has no name yet: use file -rename first.");
+        return MS::kFailure;
+    }
     fireSceneMessage(MSceneMessage::kBeforeSave);
     std::string script = "// hostsim scene\n";
-    for (auto* p : participants_) p->writeScene(script);
+    for (auto* p : participants_)
+        p->writeScene(script);
     std::ofstream out(currentFile_, std::ios::binary | std::ios::trunc);
     if (!out || !(out << script) || !(out.flush())) {
         output_.write(OutputKind::Error, "Unable to save the scene to \"" + currentFile_ + "\".");
@@ -152,7 +177,8 @@ MStatus Host::saveScene() {
 }
 
 void Host::exit() {
-    if (exited_) return;
+    if (exited_)
+        return;
     exited_ = true;
     fireSceneMessage(MSceneMessage::kMayaExiting);
     loader_->unloadAll();
@@ -163,7 +189,8 @@ void Host::reset() {
     callbacks_.clear();
     idleQueue_.clear();
     interpreter_->reset();
-    for (auto* p : participants_) p->clearScene();
+    for (auto* p : participants_)
+        p->clearScene();
     currentFile_ = sceneFolder() + "/untitled";
     fileType_ = "mayaAscii";
     readingFile_ = false;
@@ -174,12 +201,16 @@ void Host::reset() {
 }
 
 Value& Host::currentResult() {
-    if (results_.empty()) results_.emplace_back();
+    if (results_.empty())
+        results_.emplace_back();
     return results_.back();
 }
-void Host::pushResult() { results_.emplace_back(); }
+void Host::pushResult() {
+    results_.emplace_back();
+}
 Value Host::popResult() {
-    if (results_.empty()) return Value();
+    if (results_.empty())
+        return Value();
     Value v = std::move(results_.back());
     results_.pop_back();
     return v;

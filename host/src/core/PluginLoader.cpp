@@ -13,12 +13,17 @@ namespace fs = std::filesystem;
 
 namespace hostsim {
 namespace {
-void error(const std::string& text) { Host::instance().output().write(OutputKind::Error, text); }
-void warning(const std::string& text) { Host::instance().output().write(OutputKind::Warning, text); }
+void error(const std::string& text) {
+    Host::instance().output().write(OutputKind::Error, text);
+}
+void warning(const std::string& text) {
+    Host::instance().output().write(OutputKind::Warning, text);
+}
 
 std::string stripSuffix(const std::string& stem) {
     std::string suffix = HOST_PLUGIN_SUFFIX;
-    if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (stem.size() > suffix.size() &&
+        stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
         return stem.substr(0, stem.size() - suffix.size());
     return stem;
 }
@@ -31,15 +36,18 @@ std::string PluginLoader::resolve(const std::string& nameOrPath,
     std::error_code ec;
     auto isFile = [&](const fs::path& p) { return fs::is_regular_file(p, ec); };
     if (nameOrPath.find('/') != std::string::npos) {
-        if (isFile(nameOrPath)) return fs::absolute(nameOrPath, ec).string();
-        if (isFile(nameOrPath + ".so")) return fs::absolute(nameOrPath + ".so", ec).string();
+        if (isFile(nameOrPath))
+            return fs::absolute(nameOrPath, ec).string();
+        if (isFile(nameOrPath + ".so"))
+            return fs::absolute(nameOrPath + ".so", ec).string();
         return "";
     }
     for (const auto& dir : searchPath) {
-        for (const auto& candidate : {nameOrPath, nameOrPath + ".so",
-                                      nameOrPath + HOST_PLUGIN_SUFFIX + ".so"}) {
+        for (const auto& candidate :
+             {nameOrPath, nameOrPath + ".so", nameOrPath + HOST_PLUGIN_SUFFIX + ".so"}) {
             fs::path p = fs::path(dir) / candidate;
-            if (isFile(p)) return fs::absolute(p, ec).string();
+            if (isFile(p))
+                return fs::absolute(p, ec).string();
         }
     }
     return "";
@@ -58,12 +66,13 @@ bool PluginLoader::isLoaded(const std::string& name) const {
 
 std::vector<std::string> PluginLoader::names() const {
     std::vector<std::string> r;
-    for (const auto& p : loaded_) r.push_back(p.object->name);
+    for (const auto& p : loaded_)
+        r.push_back(p.object->name);
     return r;
 }
 
-MStatus PluginLoader::load(const std::string& nameOrPath, const std::vector<std::string>& searchPath,
-                           std::string* loadedName) {
+MStatus PluginLoader::load(const std::string& nameOrPath,
+                           const std::vector<std::string>& searchPath, std::string* loadedName) {
     std::string path = resolve(nameOrPath, searchPath);
     if (path.empty()) {
         error("Plug-in \"" + nameOrPath + "\" was not found on the plug-in path.");
@@ -72,7 +81,8 @@ MStatus PluginLoader::load(const std::string& nameOrPath, const std::vector<std:
     std::string stem = fs::path(path).stem().string();
     if (Loaded* already = find(path); already || find(stem)) {
         warning("Plug-in \"" + stem + "\" is already loaded.");
-        if (loadedName) *loadedName = stem;
+        if (loadedName)
+            *loadedName = stem;
         return MS::kSuccess;
     }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -84,7 +94,8 @@ MStatus PluginLoader::load(const std::string& nameOrPath, const std::vector<std:
     auto* init = reinterpret_cast<MStatus (*)(MObject)>(dlsym(handle, "initializePlugin"));
     auto* uninit = reinterpret_cast<MStatus (*)(MObject)>(dlsym(handle, "uninitializePlugin"));
     if (!apiVersion || !init || !uninit) {
-        error("\"" + stem + "\" is not a plug-in: it lacks MApiVersion, initializePlugin or uninitializePlugin.");
+        error("\"" + stem +
+              "\" is not a plug-in: it lacks MApiVersion, initializePlugin or uninitializePlugin.");
         dlclose(handle);
         return MS::kFailure;
     }
@@ -121,7 +132,8 @@ MStatus PluginLoader::load(const std::string& nameOrPath, const std::vector<std:
         close(failed);
         return MS::kFailure;
     }
-    if (loadedName) *loadedName = stem;
+    if (loadedName)
+        *loadedName = stem;
     return MS::kSuccess;
 }
 
@@ -139,7 +151,8 @@ MStatus PluginLoader::unload(const std::string& name) {
     }
     // The plug-in is taken out whatever uninitializePlugin said: keeping a library whose
     // clean-up ran half-way would leave the host worse off.
-    if (!status) error("uninitializePlugin function failed (" + plugin->object->name + ")");
+    if (!status)
+        error("uninitializePlugin function failed (" + plugin->object->name + ")");
     Loaded done = *plugin;
     loaded_.erase(loaded_.begin() + (plugin - loaded_.data()));
     close(done);
@@ -148,10 +161,12 @@ MStatus PluginLoader::unload(const std::string& name) {
 
 void PluginLoader::close(Loaded& plugin) {
     const std::string& name = plugin.object->name;
-    for (auto& hook : hooks_) hook(name);
+    for (auto& hook : hooks_)
+        hook(name);
     Host& host = Host::instance();
     auto commands = host.commands().namesOwnedBy(name);
-    for (const auto& c : commands) host.commands().remove(c);
+    for (const auto& c : commands)
+        host.commands().remove(c);
     std::size_t callbacks = host.callbacks().removeFunctionsOfModule(plugin.base);
     if (!commands.empty() || callbacks)
         warning("Plug-in \"" + name + "\" left " + std::to_string(commands.size()) +
@@ -161,7 +176,8 @@ void PluginLoader::close(Loaded& plugin) {
 }
 
 void PluginLoader::unloadAll() {
-    while (!loaded_.empty()) unload(loaded_.back().object->name);
+    while (!loaded_.empty())
+        unload(loaded_.back().object->name);
 }
 
 } // namespace hostsim

@@ -2,8 +2,8 @@
 #pragma once
 #include <MObject.h>
 #include <MStatus.h>
-#include <hostsim/HostObject.h>
 #include <functional>
+#include <hostsim/HostObject.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +33,9 @@ class PluginLoader {
 
     // Run before a plug-in library is closed, with the plug-in's name: host layers drop the
     // objects the plug-in made (contexts) while its code is still there.
-    void addUnloadHook(std::function<void(const std::string&)> hook) { hooks_.push_back(std::move(hook)); }
+    void addUnloadHook(std::function<void(const std::string&)> hook) {
+        hooks_.push_back(std::move(hook));
+    }
 
   private:
     struct Loaded {
@@ -43,7 +45,8 @@ class PluginLoader {
         MStatus (*initialize)(MObject) = nullptr;
         MStatus (*uninitialize)(MObject) = nullptr;
     };
-    std::string resolve(const std::string& nameOrPath, const std::vector<std::string>& searchPath) const;
+    std::string resolve(const std::string& nameOrPath,
+                        const std::vector<std::string>& searchPath) const;
     void close(Loaded& plugin);
     Loaded* find(const std::string& name);
 

@@ -21,15 +21,27 @@ struct CommandArg {
 };
 
 struct Expr {
-    enum class Kind { Literal, Var, Index, Unary, Binary, Ternary, Call, Command, ArrayLit, Assign, IncDec };
+    enum class Kind {
+        Literal,
+        Var,
+        Index,
+        Unary,
+        Binary,
+        Ternary,
+        Call,
+        Command,
+        ArrayLit,
+        Assign,
+        IncDec
+    };
     Kind kind;
     int line = 0;
-    Value literal;                  // Literal
-    std::string name;               // Var, Call, Command (the command or procedure name)
-    std::string op;                 // Unary, Binary, Assign, IncDec
-    bool prefix = false;            // IncDec
-    std::vector<ExprPtr> children;  // operands, call arguments, array items
-    std::vector<CommandArg> args;   // Command
+    Value literal;                 // Literal
+    std::string name;              // Var, Call, Command (the command or procedure name)
+    std::string op;                // Unary, Binary, Assign, IncDec
+    bool prefix = false;           // IncDec
+    std::vector<ExprPtr> children; // operands, call arguments, array items
+    std::vector<CommandArg> args;  // Command
 };
 
 struct ProcParam {
@@ -45,12 +57,26 @@ struct Declarator {
 };
 
 struct Stmt {
-    enum class Kind { Expr, Decl, If, While, DoWhile, For, ForIn, Block, Return, Break, Continue, Proc, Empty };
+    enum class Kind {
+        Expr,
+        Decl,
+        If,
+        While,
+        DoWhile,
+        For,
+        ForIn,
+        Block,
+        Return,
+        Break,
+        Continue,
+        Proc,
+        Empty
+    };
     Kind kind;
     int line = 0;
-    ExprPtr expr;                  // Expr, Return value, If/While condition, ForIn array
+    ExprPtr expr;                    // Expr, Return value, If/While condition, ForIn array
     std::vector<ExprPtr> init, step; // For
-    std::vector<StmtPtr> body;     // Block; If: [then, else]; loops: [body]
+    std::vector<StmtPtr> body;       // Block; If: [then, else]; loops: [body]
     // Decl
     bool global = false;
     VarType type = VarType::String;

@@ -13,7 +13,9 @@ using namespace lang;
 namespace {
 constexpr int kMaxDepth = 200;
 
-bool isStringLike(const Value& v) { return v.type() == Value::Type::String; }
+bool isStringLike(const Value& v) {
+    return v.type() == Value::Type::String;
+}
 } // namespace
 
 Interpreter::Interpreter() = default;
@@ -33,8 +35,9 @@ void Interpreter::reset() {
 }
 
 void Interpreter::error(int line, const std::string& text) {
-    std::string where = source_.empty() ? "line " + std::to_string(line) + ": "
-                                        : "file: " + source_ + " line " + std::to_string(line) + ": ";
+    std::string where = source_.empty()
+                            ? "line " + std::to_string(line) + ": "
+                            : "file: " + source_ + " line " + std::to_string(line) + ": ";
     Host::instance().output().write(OutputKind::Error, where + text);
     throw ScriptError(text, true);
 }
@@ -59,9 +62,9 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
     try {
         *program = parse(text);
     } catch (const ParseError& e) {
-        std::string where = sourceName.empty() ? "line " + std::to_string(e.line) + ": "
-                                               : "file: " + sourceName + " line " +
-                                                     std::to_string(e.line) + ": ";
+        std::string where = sourceName.empty()
+                                ? "line " + std::to_string(e.line) + ": "
+                                : "file: " + sourceName + " line " + std::to_string(e.line) + ": ";
         Host::instance().output().write(OutputKind::Error, where + e.what());
         return MS::kFailure;
     }
@@ -75,17 +78,22 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
         for (const auto& st : *program) {
             last = Value();
             Flow f = exec(st, last);
-            if (f == Flow::Return) break;
-            if (afterEach) afterEach();
+            if (f == Flow::Return)
+                break;
+            if (afterEach)
+                afterEach();
         }
     } catch (const ScriptError& e) {
-        if (!e.shown) Host::instance().output().write(OutputKind::Error, e.what());
+        if (!e.shown)
+            Host::instance().output().write(OutputKind::Error, e.what());
         return MS::kFailure;
     } catch (const std::exception& e) {
-        Host::instance().output().write(OutputKind::Error, std::string("Internal error: ") + e.what());
+        Host::instance().output().write(OutputKind::Error,
+                                        std::string("Internal error: ") + e.what());
         return MS::kFailure;
     }
-    if (result) *result = last;
+    if (result)
+        *result = last;
     return MS::kSuccess;
 }
 
@@ -94,9 +102,11 @@ Interpreter::VarPtr Interpreter::lookup(const std::string& name) {
         auto& scopes = frames_.back().scopes;
         for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
             auto found = it->find(name);
-            if (found != it->end()) return found->second;
+            if (found != it->end())
+                return found->second;
         }
-        if (!frames_.back().topLevel) return nullptr; // a procedure sees only what it declares
+        if (!frames_.back().topLevel)
+            return nullptr; // a procedure sees only what it declares
     }
     auto g = globals_.find(name);
     return g == globals_.end() ? nullptr : g->second;
@@ -108,8 +118,10 @@ Interpreter::VarPtr Interpreter::declare(const std::string& name, VarType type, 
     var->value = convert(Value(), type, isArray);
     if (global) {
         auto g = globals_.find(name);
-        if (g != globals_.end()) var = g->second;
-        else globals_[name] = var;
+        if (g != globals_.end())
+            var = g->second;
+        else
+            globals_[name] = var;
         if (!frames_.empty() && !frames_.back().scopes.empty())
             frames_.back().scopes.back()[name] = var;
         return var;
@@ -126,17 +138,23 @@ Interpreter::VarPtr Interpreter::declare(const std::string& name, VarType type, 
 Value Interpreter::convert(const Value& v, VarType type, bool isArray) {
     if (isArray) {
         switch (type) {
-        case VarType::Int: return Value::ofIntArray(v.asIntArray());
+        case VarType::Int:
+            return Value::ofIntArray(v.asIntArray());
         case VarType::Float:
-        case VarType::Vector: return Value::ofFloatArray(v.asFloatArray());
-        case VarType::String: return Value::ofStringArray(v.asStringArray());
+        case VarType::Vector:
+            return Value::ofFloatArray(v.asFloatArray());
+        case VarType::String:
+            return Value::ofStringArray(v.asStringArray());
         }
     }
     switch (type) {
-    case VarType::Int: return Value::ofInt(v.asInt());
+    case VarType::Int:
+        return Value::ofInt(v.asInt());
     case VarType::Float:
-    case VarType::Vector: return Value::ofFloat(v.asFloat());
-    case VarType::String: return Value::ofString(v.asString());
+    case VarType::Vector:
+        return Value::ofFloat(v.asFloat());
+    case VarType::String:
+        return Value::ofString(v.asString());
     }
     return v;
 }
@@ -153,50 +171,67 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<StmtPtr>& body, Value
     } pop{*this, frames_.size() - 1};
     for (const auto& st : body) {
         Flow f = exec(st, last);
-        if (f != Flow::Normal) return f;
+        if (f != Flow::Normal)
+            return f;
     }
     return Flow::Normal;
 }
 
 Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
     switch (st->kind) {
-    case Stmt::Kind::Empty: return Flow::Normal;
-    case Stmt::Kind::Expr: last = eval(st->expr); return Flow::Normal;
-    case Stmt::Kind::Block: return execBlock(st->body, last);
+    case Stmt::Kind::Empty:
+        return Flow::Normal;
+    case Stmt::Kind::Expr:
+        last = eval(st->expr);
+        return Flow::Normal;
+    case Stmt::Kind::Block:
+        return execBlock(st->body, last);
     case Stmt::Kind::Decl:
         for (const auto& d : st->decls) {
             Value init;
             bool hasInit = static_cast<bool>(d.init);
-            if (hasInit) init = eval(d.init);
+            if (hasInit)
+                init = eval(d.init);
             VarPtr var = declare(d.name, st->type, d.isArray, st->global);
-            if (hasInit) var->value = convert(init, st->type, d.isArray);
+            if (hasInit)
+                var->value = convert(init, st->type, d.isArray);
         }
         return Flow::Normal;
     case Stmt::Kind::If:
-        if (eval(st->expr).truthy()) return exec(st->body[0], last);
-        if (st->body.size() > 1) return exec(st->body[1], last);
+        if (eval(st->expr).truthy())
+            return exec(st->body[0], last);
+        if (st->body.size() > 1)
+            return exec(st->body[1], last);
         return Flow::Normal;
     case Stmt::Kind::While:
         while (eval(st->expr).truthy()) {
             Flow f = exec(st->body[0], last);
-            if (f == Flow::Break) break;
-            if (f == Flow::Return) return f;
+            if (f == Flow::Break)
+                break;
+            if (f == Flow::Return)
+                return f;
         }
         return Flow::Normal;
     case Stmt::Kind::DoWhile:
         do {
             Flow f = exec(st->body[0], last);
-            if (f == Flow::Break) break;
-            if (f == Flow::Return) return f;
+            if (f == Flow::Break)
+                break;
+            if (f == Flow::Return)
+                return f;
         } while (eval(st->expr).truthy());
         return Flow::Normal;
     case Stmt::Kind::For:
-        for (const auto& e : st->init) eval(e);
+        for (const auto& e : st->init)
+            eval(e);
         while (!st->expr || eval(st->expr).truthy()) {
             Flow f = exec(st->body[0], last);
-            if (f == Flow::Break) break;
-            if (f == Flow::Return) return f;
-            for (const auto& e : st->step) eval(e);
+            if (f == Flow::Break)
+                break;
+            if (f == Flow::Return)
+                return f;
+            for (const auto& e : st->step)
+                eval(e);
         }
         return Flow::Normal;
     case Stmt::Kind::ForIn: {
@@ -210,25 +245,34 @@ Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
         }
         std::vector<Value> items;
         if (arr.type() == Value::Type::IntArray)
-            for (int v : arr.ints()) items.push_back(Value::ofInt(v));
+            for (int v : arr.ints())
+                items.push_back(Value::ofInt(v));
         else if (arr.type() == Value::Type::FloatArray)
-            for (double v : arr.floats()) items.push_back(Value::ofFloat(v));
+            for (double v : arr.floats())
+                items.push_back(Value::ofFloat(v));
         else
-            for (const auto& v : arr.asStringArray()) items.push_back(Value::ofString(v));
+            for (const auto& v : arr.asStringArray())
+                items.push_back(Value::ofString(v));
         for (const auto& item : items) {
             var->value = convert(item, var->type, false);
             Flow f = exec(st->body[0], last);
-            if (f == Flow::Break) break;
-            if (f == Flow::Return) return f;
+            if (f == Flow::Break)
+                break;
+            if (f == Flow::Return)
+                return f;
         }
         return Flow::Normal;
     }
     case Stmt::Kind::Return:
         returnValue_ = st->expr ? eval(st->expr) : Value();
         return Flow::Return;
-    case Stmt::Kind::Break: return Flow::Break;
-    case Stmt::Kind::Continue: return Flow::Continue;
-    case Stmt::Kind::Proc: procs_[st->procName] = Proc{st}; return Flow::Normal;
+    case Stmt::Kind::Break:
+        return Flow::Break;
+    case Stmt::Kind::Continue:
+        return Flow::Continue;
+    case Stmt::Kind::Proc:
+        procs_[st->procName] = Proc{st};
+        return Flow::Normal;
     }
     return Flow::Normal;
 }
@@ -237,7 +281,8 @@ void Interpreter::assign(const ExprPtr& target, const Value& v, int line) {
     if (target->kind == Expr::Kind::Var) {
         VarPtr var = lookup(target->name);
         if (!var) {
-            VarType t = v.type() == Value::Type::Int || v.type() == Value::Type::IntArray ? VarType::Int
+            VarType t = v.type() == Value::Type::Int || v.type() == Value::Type::IntArray
+                            ? VarType::Int
                         : v.type() == Value::Type::Float || v.type() == Value::Type::FloatArray
                             ? VarType::Float
                             : VarType::String;
@@ -250,28 +295,33 @@ void Interpreter::assign(const ExprPtr& target, const Value& v, int line) {
     const ExprPtr& base = target->children[0];
     VarPtr var = lookup(base->name);
     if (!var) {
-        VarType t = v.type() == Value::Type::Int ? VarType::Int
+        VarType t = v.type() == Value::Type::Int     ? VarType::Int
                     : v.type() == Value::Type::Float ? VarType::Float
                                                      : VarType::String;
         var = declare(base->name, t, true, false);
     }
-    if (!var->isArray) error(line, "\"" + base->name + "\" is not an array.");
+    if (!var->isArray)
+        error(line, "\"" + base->name + "\" is not an array.");
     int index = eval(target->children[1]).asInt();
-    if (index < 0 || index > 10000000) error(line, "Array index out of bounds.");
+    if (index < 0 || index > 10000000)
+        error(line, "Array index out of bounds.");
     Value& arr = var->value;
     std::size_t i = static_cast<std::size_t>(index);
     switch (var->type) {
     case VarType::Int:
-        if (arr.ints().size() <= i) arr.ints().resize(i + 1);
+        if (arr.ints().size() <= i)
+            arr.ints().resize(i + 1);
         arr.ints()[i] = v.asInt();
         break;
     case VarType::Float:
     case VarType::Vector:
-        if (arr.floats().size() <= i) arr.floats().resize(i + 1);
+        if (arr.floats().size() <= i)
+            arr.floats().resize(i + 1);
         arr.floats()[i] = v.asFloat();
         break;
     case VarType::String:
-        if (arr.strings().size() <= i) arr.strings().resize(i + 1);
+        if (arr.strings().size() <= i)
+            arr.strings().resize(i + 1);
         arr.strings()[i] = v.asString();
         break;
     }
@@ -282,8 +332,10 @@ Value Interpreter::binaryOp(const std::string& op, const Value& a, const Value& 
     bool bothString = isStringLike(a) && isStringLike(b);
     bool anyFloat = a.type() == Value::Type::Float || b.type() == Value::Type::Float;
     if (op == "+") {
-        if (anyString) return Value::ofString(a.asString() + b.asString());
-        if (anyFloat) return Value::ofFloat(a.asFloat() + b.asFloat());
+        if (anyString)
+            return Value::ofString(a.asString() + b.asString());
+        if (anyFloat)
+            return Value::ofFloat(a.asFloat() + b.asFloat());
         return Value::ofInt(a.asInt() + b.asInt());
     }
     if (op == "-" || op == "*") {
@@ -295,10 +347,12 @@ Value Interpreter::binaryOp(const std::string& op, const Value& a, const Value& 
     }
     if (op == "/" || op == "%") {
         if (anyFloat || anyString) {
-            if (op == "%") return Value::ofFloat(std::fmod(a.asFloat(), b.asFloat()));
+            if (op == "%")
+                return Value::ofFloat(std::fmod(a.asFloat(), b.asFloat()));
             return Value::ofFloat(a.asFloat() / b.asFloat());
         }
-        if (b.asInt() == 0) error(line, "Division by zero.");
+        if (b.asInt() == 0)
+            error(line, "Division by zero.");
         return Value::ofInt(op == "/" ? a.asInt() / b.asInt() : a.asInt() % b.asInt());
     }
     if (op == "==" || op == "!=") {
@@ -323,35 +377,46 @@ Value Interpreter::binaryOp(const std::string& op, const Value& a, const Value& 
 
 Value Interpreter::eval(const ExprPtr& e) {
     switch (e->kind) {
-    case Expr::Kind::Literal: return e->literal;
+    case Expr::Kind::Literal:
+        return e->literal;
     case Expr::Kind::Var: {
         VarPtr var = lookup(e->name);
-        if (!var) error(e->line, "\"" + e->name + "\" is an undeclared variable.");
+        if (!var)
+            error(e->line, "\"" + e->name + "\" is an undeclared variable.");
         return var->value;
     }
     case Expr::Kind::Index: {
         Value arr = eval(e->children[0]);
         int i = eval(e->children[1]).asInt();
-        if (!arr.isArray()) error(e->line, "\"" + e->children[0]->name + "\" is not an array.");
+        if (!arr.isArray())
+            error(e->line, "\"" + e->children[0]->name + "\" is not an array.");
         if (i < 0 || static_cast<std::size_t>(i) >= arr.size()) {
             // Reading past the end gives the empty value, as the host language does.
-            if (arr.type() == Value::Type::StringArray) return Value::ofString("");
-            if (arr.type() == Value::Type::IntArray) return Value::ofInt(0);
+            if (arr.type() == Value::Type::StringArray)
+                return Value::ofString("");
+            if (arr.type() == Value::Type::IntArray)
+                return Value::ofInt(0);
             return Value::ofFloat(0);
         }
-        if (arr.type() == Value::Type::IntArray) return Value::ofInt(arr.ints()[i]);
-        if (arr.type() == Value::Type::FloatArray) return Value::ofFloat(arr.floats()[i]);
+        if (arr.type() == Value::Type::IntArray)
+            return Value::ofInt(arr.ints()[i]);
+        if (arr.type() == Value::Type::FloatArray)
+            return Value::ofFloat(arr.floats()[i]);
         return Value::ofString(arr.strings()[i]);
     }
     case Expr::Kind::Unary: {
         Value v = eval(e->children[0]);
-        if (e->op == "!") return Value::ofInt(!v.truthy());
-        if (v.type() == Value::Type::Float) return Value::ofFloat(-v.asFloat());
+        if (e->op == "!")
+            return Value::ofInt(!v.truthy());
+        if (v.type() == Value::Type::Float)
+            return Value::ofFloat(-v.asFloat());
         return Value::ofInt(-v.asInt());
     }
     case Expr::Kind::Binary: {
-        if (e->op == "&&") return Value::ofInt(eval(e->children[0]).truthy() && eval(e->children[1]).truthy());
-        if (e->op == "||") return Value::ofInt(eval(e->children[0]).truthy() || eval(e->children[1]).truthy());
+        if (e->op == "&&")
+            return Value::ofInt(eval(e->children[0]).truthy() && eval(e->children[1]).truthy());
+        if (e->op == "||")
+            return Value::ofInt(eval(e->children[0]).truthy() || eval(e->children[1]).truthy());
         Value a = eval(e->children[0]);
         Value b = eval(e->children[1]);
         return binaryOp(e->op, a, b, e->line);
@@ -368,16 +433,19 @@ Value Interpreter::eval(const ExprPtr& e) {
         }
         if (anyString || items.empty()) {
             std::vector<std::string> s;
-            for (auto& v : items) s.push_back(v.asString());
+            for (auto& v : items)
+                s.push_back(v.asString());
             return Value::ofStringArray(s);
         }
         if (anyFloat) {
             std::vector<double> f;
-            for (auto& v : items) f.push_back(v.asFloat());
+            for (auto& v : items)
+                f.push_back(v.asFloat());
             return Value::ofFloatArray(f);
         }
         std::vector<int> n;
-        for (auto& v : items) n.push_back(v.asInt());
+        for (auto& v : items)
+            n.push_back(v.asInt());
         return Value::ofIntArray(n);
     }
     case Expr::Kind::Assign: {
@@ -395,8 +463,10 @@ Value Interpreter::eval(const ExprPtr& e) {
         assign(e->children[0], next, e->line);
         return e->prefix ? eval(e->children[0]) : cur;
     }
-    case Expr::Kind::Call: return evalCall(e);
-    case Expr::Kind::Command: return evalCommand(e);
+    case Expr::Kind::Call:
+        return evalCall(e);
+    case Expr::Kind::Command:
+        return evalCommand(e);
     }
     return Value();
 }
@@ -405,11 +475,13 @@ Value Interpreter::intrinsic(const std::string& name, const std::vector<ExprPtr>
                              bool& handled) {
     handled = true;
     if (name == "size") {
-        if (args.size() != 1) error(line, "size takes one argument.");
+        if (args.size() != 1)
+            error(line, "size takes one argument.");
         return Value::ofInt(static_cast<int>(eval(args[0]).size()));
     }
     if (name == "catch" || name == "catchQuiet") {
-        if (args.size() != 1) error(line, name + " takes one argument.");
+        if (args.size() != 1)
+            error(line, name + " takes one argument.");
         std::size_t frames = frames_.size();
         int depth = depth_;
         try {
@@ -426,7 +498,8 @@ Value Interpreter::intrinsic(const std::string& name, const std::vector<ExprPtr>
             Value v = eval(a);
             std::string text;
             if (v.isArray())
-                for (const auto& s : v.asStringArray()) text += s + "\n";
+                for (const auto& s : v.asStringArray())
+                    text += s + "\n";
             else
                 text = v.asString();
             Host::instance().output().write(OutputKind::Print, text);
@@ -434,9 +507,11 @@ Value Interpreter::intrinsic(const std::string& name, const std::vector<ExprPtr>
         return Value();
     }
     if (name == "clear") {
-        if (args.size() != 1 || args[0]->kind != Expr::Kind::Var) error(line, "clear takes an array variable.");
+        if (args.size() != 1 || args[0]->kind != Expr::Kind::Var)
+            error(line, "clear takes an array variable.");
         VarPtr var = lookup(args[0]->name);
-        if (!var) error(line, "\"" + args[0]->name + "\" is an undeclared variable.");
+        if (!var)
+            error(line, "\"" + args[0]->name + "\" is an undeclared variable.");
         var->value = convert(Value(), var->type, var->isArray);
         return Value::ofInt(1);
     }
@@ -450,13 +525,15 @@ Value Interpreter::intrinsic(const std::string& name, const std::vector<ExprPtr>
         std::string cur;
         for (char c : text) {
             if (seps.find(c) != std::string::npos) {
-                if (!cur.empty()) parts.push_back(cur);
+                if (!cur.empty())
+                    parts.push_back(cur);
                 cur.clear();
             } else {
                 cur += c;
             }
         }
-        if (!cur.empty()) parts.push_back(cur);
+        if (!cur.empty())
+            parts.push_back(cur);
         assign(args.back(), Value::ofStringArray(parts), line);
         return Value::ofInt(static_cast<int>(parts.size()));
     }
@@ -467,11 +544,14 @@ Value Interpreter::intrinsic(const std::string& name, const std::vector<ExprPtr>
 Value Interpreter::evalCall(const ExprPtr& e) {
     bool handled = false;
     Value r = intrinsic(e->name, e->children, e->line, handled);
-    if (handled) return r;
+    if (handled)
+        return r;
     std::vector<Value> args;
-    for (const auto& a : e->children) args.push_back(eval(a));
+    for (const auto& a : e->children)
+        args.push_back(eval(a));
     auto proc = procs_.find(e->name);
-    if (proc != procs_.end()) return callProc(proc->second, std::move(args), e->line);
+    if (proc != procs_.end())
+        return callProc(proc->second, std::move(args), e->line);
     return runCommand(e->name, args, nullptr, e->line);
 }
 
@@ -479,7 +559,8 @@ Value Interpreter::evalCommand(const ExprPtr& e) {
     if (e->name == "print" || e->name == "size" || e->name == "catch" || e->name == "catchQuiet") {
         std::vector<ExprPtr> plain;
         for (const auto& a : e->args) {
-            if (a.isFlag) error(e->line, e->name + " takes no flags.");
+            if (a.isFlag)
+                error(e->line, e->name + " takes no flags.");
             plain.push_back(a.value);
         }
         bool handled = false;
@@ -499,7 +580,8 @@ Value Interpreter::callProc(const Proc& proc, std::vector<Value> args, int line)
     const Stmt& def = *proc.def;
     if (args.size() != def.params.size())
         error(line, "Wrong number of arguments on call to " + def.procName + ".");
-    if (depth_ >= kMaxDepth) error(line, "Procedure calls nest too deep in " + def.procName + ".");
+    if (depth_ >= kMaxDepth)
+        error(line, "Procedure calls nest too deep in " + def.procName + ".");
     Frame frame;
     frame.scopes.emplace_back();
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -521,7 +603,8 @@ Value Interpreter::callProc(const Proc& proc, std::vector<Value> args, int line)
     Flow f = execBlock(def.body[0]->body, last);
     Value r = f == Flow::Return ? returnValue_ : Value();
     returnValue_ = Value();
-    if (def.returnsValue) return convert(r, def.returnType, def.returnsArray);
+    if (def.returnsValue)
+        return convert(r, def.returnType, def.returnsArray);
     return Value();
 }
 
@@ -529,29 +612,36 @@ Value Interpreter::runCommand(const std::string& name, const std::vector<Value>&
                               const std::vector<CommandArg>* withFlags, int line) {
     Host& host = Host::instance();
     const CommandEntry* entry = host.commands().find(name);
-    if (!entry) error(line, "Cannot find procedure \"" + name + "\".");
+    if (!entry)
+        error(line, "Cannot find procedure \"" + name + "\".");
     MArgList args;
     auto addValue = [&](const Value& v, bool fromFunctionForm) {
         if (v.isArray()) {
             for (int i : v.type() == Value::Type::IntArray ? v.ints() : std::vector<int>())
                 args.add({Value::ofInt(i), false});
-            for (double f : v.type() == Value::Type::FloatArray ? v.floats() : std::vector<double>())
+            for (double f :
+                 v.type() == Value::Type::FloatArray ? v.floats() : std::vector<double>())
                 args.add({Value::ofFloat(f), false});
-            for (const auto& s : v.type() == Value::Type::StringArray ? v.strings() : std::vector<std::string>())
+            for (const auto& s :
+                 v.type() == Value::Type::StringArray ? v.strings() : std::vector<std::string>())
                 args.add({Value::ofString(s), false});
             return;
         }
-        bool flag = fromFunctionForm && v.type() == Value::Type::String && v.asString().size() > 1 &&
-                    v.asString()[0] == '-' && std::isalpha(static_cast<unsigned char>(v.asString()[1]));
+        bool flag = fromFunctionForm && v.type() == Value::Type::String &&
+                    v.asString().size() > 1 && v.asString()[0] == '-' &&
+                    std::isalpha(static_cast<unsigned char>(v.asString()[1]));
         args.add({v, flag});
     };
     if (withFlags) {
         for (const auto& a : *withFlags) {
-            if (a.isFlag) args.add({Value::ofString("-" + a.flag), true});
-            else addValue(eval(a.value), false);
+            if (a.isFlag)
+                args.add({Value::ofString("-" + a.flag), true});
+            else
+                addValue(eval(a.value), false);
         }
     } else {
-        for (const auto& v : plain) addValue(v, true);
+        for (const auto& v : plain)
+            addValue(v, true);
     }
     std::size_t errorsBefore = host.output().errorCount();
     CommandFunction run = entry->run; // the entry may go away while the command runs
@@ -568,7 +658,8 @@ Value Interpreter::runCommand(const std::string& name, const std::vector<Value>&
     }
     Value result = host.popResult();
     if (!status) {
-        if (host.output().errorCount() == errorsBefore) error(line, name + ": the command failed.");
+        if (host.output().errorCount() == errorsBefore)
+            error(line, name + ": the command failed.");
         throw ScriptError(name, true);
     }
     return result;

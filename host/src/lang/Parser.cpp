@@ -8,13 +8,19 @@
 namespace hostsim::lang {
 namespace {
 
-const std::set<std::string> kKeywords = {"if", "else", "for", "in", "while", "do", "return",
-                                         "break", "continue", "proc", "global", "string",
-                                         "int", "float", "vector"};
+const std::set<std::string> kKeywords = {"if",     "else",   "for",   "in",       "while",
+                                         "do",     "return", "break", "continue", "proc",
+                                         "global", "string", "int",   "float",    "vector"};
 
-bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 class Parser {
   public:
@@ -38,21 +44,28 @@ class Parser {
     }
     char get() {
         char c = s_[pos_++];
-        if (c == '\n') ++line_;
+        if (c == '\n')
+            ++line_;
         return c;
     }
     [[noreturn]] void fail(const std::string& what) { throw ParseError(line_, what); }
 
     void skipSpace() {
         for (;;) {
-            while (!atEnd() && std::isspace(static_cast<unsigned char>(peek()))) get();
+            while (!atEnd() && std::isspace(static_cast<unsigned char>(peek())))
+                get();
             if (peek() == '/' && peek(1) == '/') {
-                while (!atEnd() && peek() != '\n') get();
+                while (!atEnd() && peek() != '\n')
+                    get();
             } else if (peek() == '/' && peek(1) == '*') {
-                get(); get();
-                while (!atEnd() && !(peek() == '*' && peek(1) == '/')) get();
-                if (atEnd()) fail("Syntax error: unterminated comment");
-                get(); get();
+                get();
+                get();
+                while (!atEnd() && !(peek() == '*' && peek(1) == '/'))
+                    get();
+                if (atEnd())
+                    fail("Syntax error: unterminated comment");
+                get();
+                get();
             } else {
                 return;
             }
@@ -60,52 +73,72 @@ class Parser {
     }
     bool accept(const std::string& tok) {
         skipSpace();
-        if (s_.compare(pos_, tok.size(), tok) != 0) return false;
+        if (s_.compare(pos_, tok.size(), tok) != 0)
+            return false;
         // A word token must not run into further identifier characters.
-        if (isIdentChar(tok.back()) && isIdentChar(peek(tok.size()))) return false;
-        for (std::size_t i = 0; i < tok.size(); ++i) get();
+        if (isIdentChar(tok.back()) && isIdentChar(peek(tok.size())))
+            return false;
+        for (std::size_t i = 0; i < tok.size(); ++i)
+            get();
         return true;
     }
     void expect(const std::string& tok) {
-        if (!accept(tok)) fail("Syntax error: expected \"" + tok + "\"");
+        if (!accept(tok))
+            fail("Syntax error: expected \"" + tok + "\"");
     }
     std::string identifier() {
         skipSpace();
-        if (!isIdentStart(peek())) fail("Syntax error: expected a name");
+        if (!isIdentStart(peek()))
+            fail("Syntax error: expected a name");
         std::string r;
-        while (isIdentChar(peek())) r += get();
+        while (isIdentChar(peek()))
+            r += get();
         return r;
     }
     std::string peekIdentifier() const {
         std::size_t p = pos_;
         std::string r;
         if (p < s_.size() && isIdentStart(s_[p]))
-            while (p < s_.size() && isIdentChar(s_[p])) r += s_[p++];
+            while (p < s_.size() && isIdentChar(s_[p]))
+                r += s_[p++];
         return r;
     }
     std::string variableName() {
         skipSpace();
-        if (peek() != '$') fail("Syntax error: expected a variable");
+        if (peek() != '$')
+            fail("Syntax error: expected a variable");
         get();
         std::string r = "$";
-        if (!isIdentStart(peek())) fail("Syntax error: bad variable name");
-        while (isIdentChar(peek())) r += get();
+        if (!isIdentStart(peek()))
+            fail("Syntax error: bad variable name");
+        while (isIdentChar(peek()))
+            r += get();
         return r;
     }
     Value stringLiteral() {
         get(); // opening quote
         std::string r;
         for (;;) {
-            if (atEnd()) fail("Syntax error: unterminated string");
+            if (atEnd())
+                fail("Syntax error: unterminated string");
             char c = get();
-            if (c == '"') break;
+            if (c == '"')
+                break;
             if (c == '\\' && !atEnd()) {
                 char e = get();
                 switch (e) {
-                case 'n': r += '\n'; break;
-                case 't': r += '\t'; break;
-                case 'r': r += '\r'; break;
-                default: r += e; break;
+                case 'n':
+                    r += '\n';
+                    break;
+                case 't':
+                    r += '\t';
+                    break;
+                case 'r':
+                    r += '\r';
+                    break;
+                default:
+                    r += e;
+                    break;
                 }
             } else {
                 r += c;
@@ -116,23 +149,29 @@ class Parser {
     // A number at the current position; false (position unchanged) when there is none.
     bool numberLiteral(Value& out) {
         std::size_t p = pos_;
-        if (p < s_.size() && (s_[p] == '-' || s_[p] == '+')) ++p;
+        if (p < s_.size() && (s_[p] == '-' || s_[p] == '+'))
+            ++p;
         std::size_t digitsStart = p;
         bool isFloat = false;
-        while (p < s_.size() && isDigit(s_[p])) ++p;
+        while (p < s_.size() && isDigit(s_[p]))
+            ++p;
         if (p < s_.size() && s_[p] == '.') {
             isFloat = true;
             ++p;
-            while (p < s_.size() && isDigit(s_[p])) ++p;
+            while (p < s_.size() && isDigit(s_[p]))
+                ++p;
         }
-        if (p == digitsStart || (p == digitsStart + 1 && s_[digitsStart] == '.')) return false;
+        if (p == digitsStart || (p == digitsStart + 1 && s_[digitsStart] == '.'))
+            return false;
         if (p < s_.size() && (s_[p] == 'e' || s_[p] == 'E')) {
             std::size_t q = p + 1;
-            if (q < s_.size() && (s_[q] == '-' || s_[q] == '+')) ++q;
+            if (q < s_.size() && (s_[q] == '-' || s_[q] == '+'))
+                ++q;
             if (q < s_.size() && isDigit(s_[q])) {
                 isFloat = true;
                 p = q;
-                while (p < s_.size() && isDigit(s_[p])) ++p;
+                while (p < s_.size() && isDigit(s_[p]))
+                    ++p;
             }
         }
         std::string text = s_.substr(pos_, p - pos_);
@@ -165,11 +204,16 @@ class Parser {
     // ----- statements -----
     bool typeWord(VarType& t) {
         std::string w = peekIdentifier();
-        if (w == "string") t = VarType::String;
-        else if (w == "int") t = VarType::Int;
-        else if (w == "float") t = VarType::Float;
-        else if (w == "vector") t = VarType::Vector;
-        else return false;
+        if (w == "string")
+            t = VarType::String;
+        else if (w == "int")
+            t = VarType::Int;
+        else if (w == "float")
+            t = VarType::Float;
+        else if (w == "vector")
+            t = VarType::Vector;
+        else
+            return false;
         return true;
     }
 
@@ -180,20 +224,25 @@ class Parser {
             get();
             return makeStmt(Stmt::Kind::Empty);
         }
-        if (peek() == '{') return block();
+        if (peek() == '{')
+            return block();
         std::string w = peekIdentifier();
         VarType t;
         if (w == "global") {
             identifier();
             skipSpace();
-            if (peekIdentifier() == "proc") return procedure(true);
+            if (peekIdentifier() == "proc")
+                return procedure(true);
             auto st = declaration();
             st->global = true;
             return st;
         }
-        if (w == "proc") return procedure(false);
-        if (typeWord(t)) return declaration();
-        if (w == "if") return ifStatement();
+        if (w == "proc")
+            return procedure(false);
+        if (typeWord(t))
+            return declaration();
+        if (w == "if")
+            return ifStatement();
         if (w == "while") {
             identifier();
             auto st = makeStmt(Stmt::Kind::While);
@@ -207,19 +256,22 @@ class Parser {
             identifier();
             auto st = makeStmt(Stmt::Kind::DoWhile);
             st->body.push_back(statement());
-            if (!accept("while")) fail("Syntax error: expected \"while\"");
+            if (!accept("while"))
+                fail("Syntax error: expected \"while\"");
             expect("(");
             st->expr = expression();
             expect(")");
             endStatement();
             return st;
         }
-        if (w == "for") return forStatement();
+        if (w == "for")
+            return forStatement();
         if (w == "return") {
             identifier();
             auto st = makeStmt(Stmt::Kind::Return);
             skipSpace();
-            if (peek() != ';') st->expr = expression();
+            if (peek() != ';')
+                st->expr = expression();
             endStatement();
             return st;
         }
@@ -231,7 +283,8 @@ class Parser {
         }
         auto st = makeStmt(Stmt::Kind::Expr);
         st->line = startLine;
-        static const std::set<std::string> kBooleanWords = {"true", "false", "on", "off", "yes", "no"};
+        static const std::set<std::string> kBooleanWords = {"true", "false", "on",
+                                                            "off",  "yes",   "no"};
         if (!w.empty() && !kKeywords.count(w) && !kBooleanWords.count(w) && !followedByParen(w)) {
             st->expr = command(false);
         } else {
@@ -244,13 +297,15 @@ class Parser {
     // True when the name at the position is directly a function-style call: name(...).
     bool followedByParen(const std::string& name) const {
         std::size_t p = pos_ + name.size();
-        while (p < s_.size() && (s_[p] == ' ' || s_[p] == '\t')) ++p;
+        while (p < s_.size() && (s_[p] == ' ' || s_[p] == '\t'))
+            ++p;
         return p < s_.size() && s_[p] == '(';
     }
 
     void endStatement() {
         skipSpace();
-        if (atEnd() || peek() == '}') return; // the last statement of a text or block
+        if (atEnd() || peek() == '}')
+            return; // the last statement of a text or block
         expect(";");
     }
 
@@ -259,7 +314,8 @@ class Parser {
         expect("{");
         skipSpace();
         while (peek() != '}') {
-            if (atEnd()) fail("Syntax error: missing \"}\"");
+            if (atEnd())
+                fail("Syntax error: missing \"}\"");
             st->body.push_back(statement());
             skipSpace();
         }
@@ -278,11 +334,13 @@ class Parser {
             if (peek() == '[') {
                 get();
                 skipSpace();
-                while (!atEnd() && peek() != ']') get(); // a fixed size is accepted and ignored
+                while (!atEnd() && peek() != ']')
+                    get(); // a fixed size is accepted and ignored
                 expect("]");
                 d.isArray = true;
             }
-            if (accept("=")) d.init = expression();
+            if (accept("="))
+                d.init = expression();
             st->decls.push_back(std::move(d));
         } while (accept(","));
         endStatement();
@@ -303,7 +361,11 @@ class Parser {
             identifier();
             skipSpace();
             bool arr = false;
-            if (peek() == '[') { get(); expect("]"); arr = true; }
+            if (peek() == '[') {
+                get();
+                expect("]");
+                arr = true;
+            }
             skipSpace();
             if (isIdentStart(peek())) {
                 st->returnsValue = true;
@@ -321,17 +383,23 @@ class Parser {
             do {
                 ProcParam p;
                 skipSpace();
-                if (!typeWord(p.type)) fail("Syntax error: expected a parameter type");
+                if (!typeWord(p.type))
+                    fail("Syntax error: expected a parameter type");
                 identifier();
                 p.name = variableName();
                 skipSpace();
-                if (peek() == '[') { get(); expect("]"); p.isArray = true; }
+                if (peek() == '[') {
+                    get();
+                    expect("]");
+                    p.isArray = true;
+                }
                 st->params.push_back(p);
             } while (accept(","));
         }
         expect(")");
         skipSpace();
-        if (peek() != '{') fail("Syntax error: expected the procedure body");
+        if (peek() != '{')
+            fail("Syntax error: expected the procedure body");
         st->body.push_back(block());
         return st;
     }
@@ -375,13 +443,20 @@ class Parser {
         line_ = saveLine;
         auto st = makeStmt(Stmt::Kind::For);
         skipSpace();
-        if (peek() != ';') do st->init.push_back(expression()); while (accept(","));
+        if (peek() != ';')
+            do
+                st->init.push_back(expression());
+            while (accept(","));
         expect(";");
         skipSpace();
-        if (peek() != ';') st->expr = expression();
+        if (peek() != ';')
+            st->expr = expression();
         expect(";");
         skipSpace();
-        if (peek() != ')') do st->step.push_back(expression()); while (accept(","));
+        if (peek() != ')')
+            do
+                st->step.push_back(expression());
+            while (accept(","));
         expect(")");
         st->body.push_back(statement());
         return st;
@@ -393,17 +468,24 @@ class Parser {
         auto e = make(Expr::Kind::Command);
         e->name = identifier();
         for (;;) {
-            while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+            while (!atEnd() &&
+                   (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
                 get();
-            if (peek() == '/' && (peek(1) == '/' || peek(1) == '*')) { skipSpace(); continue; }
+            if (peek() == '/' && (peek(1) == '/' || peek(1) == '*')) {
+                skipSpace();
+                continue;
+            }
             char c = peek();
-            if (atEnd() || c == ';' || c == '}' || (inBackquote && c == '`')) break;
-            if (c == ')' ) fail("Syntax error: unexpected \")\"");
+            if (atEnd() || c == ';' || c == '}' || (inBackquote && c == '`'))
+                break;
+            if (c == ')')
+                fail("Syntax error: unexpected \")\"");
             CommandArg a;
             if (c == '-' && isIdentStart(peek(1))) {
                 get();
                 a.isFlag = true;
-                while (isIdentChar(peek())) a.flag += get();
+                while (isIdentChar(peek()))
+                    a.flag += get();
             } else if (c == '"') {
                 auto lit = make(Expr::Kind::Literal);
                 lit->literal = stringLiteral();
@@ -428,7 +510,8 @@ class Parser {
                 } else {
                     pos_ = save;
                     std::string word;
-                    while (!atEnd() && !isWordEnd(peek())) word += get();
+                    while (!atEnd() && !isWordEnd(peek()))
+                        word += get();
                     auto lit = make(Expr::Kind::Literal);
                     lit->literal = Value::ofString(word);
                     a.value = lit;
@@ -448,7 +531,8 @@ class Parser {
         skipSpace();
         ExprPtr e = command(true);
         skipSpace();
-        if (peek() != '`') fail("Syntax error: missing closing backquote");
+        if (peek() != '`')
+            fail("Syntax error: missing closing backquote");
         get();
         return e;
     }
@@ -504,13 +588,15 @@ class Parser {
     ExprPtr binary(int level) {
         static const std::vector<std::vector<std::string>> levels = {
             {"||"}, {"&&"}, {"==", "!="}, {"<=", ">=", "<", ">"}, {"+", "-"}, {"*", "/", "%"}};
-        if (level == static_cast<int>(levels.size())) return unary();
+        if (level == static_cast<int>(levels.size()))
+            return unary();
         ExprPtr left = binary(level + 1);
         for (;;) {
             skipSpace();
             std::string found;
             for (const auto& op : levels[level]) {
-                if (s_.compare(pos_, op.size(), op) != 0) continue;
+                if (s_.compare(pos_, op.size(), op) != 0)
+                    continue;
                 char next = peek(op.size());
                 // "<" must not take "<=", "+" must not take "++" or "+=", and so on.
                 if (op.size() == 1 && (next == '=' || (next == op[0] && (op == "+" || op == "-"))))
@@ -518,7 +604,8 @@ class Parser {
                 found = op;
                 break;
             }
-            if (found.empty()) return left;
+            if (found.empty())
+                return left;
             pos_ += found.size();
             auto e = make(Expr::Kind::Binary);
             e->op = found;
@@ -567,7 +654,8 @@ class Parser {
                 continue;
             }
             if ((peek() == '+' && peek(1) == '+') || (peek() == '-' && peek(1) == '-')) {
-                if (e->kind != Expr::Kind::Var && e->kind != Expr::Kind::Index) return e;
+                if (e->kind != Expr::Kind::Var && e->kind != Expr::Kind::Index)
+                    return e;
                 std::string op(2, get());
                 get();
                 auto inc = make(Expr::Kind::IncDec);
@@ -583,7 +671,10 @@ class Parser {
         auto e = make(Expr::Kind::ArrayLit);
         expect("{");
         skipSpace();
-        if (peek() != '}') do e->children.push_back(expression()); while (accept(","));
+        if (peek() != '}')
+            do
+                e->children.push_back(expression());
+            while (accept(","));
         expect("}");
         return e;
     }
@@ -602,8 +693,10 @@ class Parser {
             e->literal = stringLiteral();
             return e;
         }
-        if (c == '`') return backquote();
-        if (c == '{') return arrayLiteral();
+        if (c == '`')
+            return backquote();
+        if (c == '{')
+            return arrayLiteral();
         if (c == '$') {
             auto e = make(Expr::Kind::Var);
             e->name = variableName();
@@ -632,11 +725,15 @@ class Parser {
             auto e = make(Expr::Kind::Call);
             e->name = name;
             skipSpace();
-            if (peek() != ')') do e->children.push_back(expression()); while (accept(","));
+            if (peek() != ')')
+                do
+                    e->children.push_back(expression());
+                while (accept(","));
             expect(")");
             return e;
         }
-        if (atEnd()) fail("Syntax error: unexpected end of text");
+        if (atEnd())
+            fail("Syntax error: unexpected end of text");
         fail(std::string("Syntax error near \"") + c + "\"");
     }
 
@@ -647,6 +744,8 @@ class Parser {
 
 } // namespace
 
-std::vector<StmtPtr> parse(const std::string& text) { return Parser(text).program(); }
+std::vector<StmtPtr> parse(const std::string& text) {
+    return Parser(text).program();
+}
 
 } // namespace hostsim::lang

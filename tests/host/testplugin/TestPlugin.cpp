@@ -1,9 +1,9 @@
 // A small plug-in that exercises what every real plug-in needs from the host: a command with
 // flags in query and edit mode, an idle callback and scene callbacks, and the load path.
+#include <MArgDatabase.h>
 #include <MEventMessage.h>
 #include <MFnPlugin.h>
 #include <MGlobal.h>
-#include <MArgDatabase.h>
 #include <MPxCommand.h>
 #include <MSceneMessage.h>
 
@@ -17,8 +17,12 @@ int gSceneCalls = 0;
 MCallbackIdArray gIds;
 MString gLoadPath;
 
-void onIdle(void*) { ++gIdleCalls; }
-void onScene(void* data) { gSceneCalls += *static_cast<int*>(data); }
+void onIdle(void*) {
+    ++gIdleCalls;
+}
+void onScene(void* data) {
+    gSceneCalls += *static_cast<int*>(data);
+}
 int gSceneWeight = 1;
 
 class HostTestCmd : public MPxCommand {
@@ -45,21 +49,32 @@ class HostTestCmd : public MPxCommand {
     MStatus doIt(const MArgList& args) override {
         MStatus status;
         MArgDatabase db(syntax(), args, &status);
-        if (!status) return status;
+        if (!status)
+            return status;
         if (db.isQuery()) {
-            if (db.isFlagSet("-n")) setResult(gNumber);
-            else if (db.isFlagSet("-t")) setResult(gText);
-            else if (db.isFlagSet("-d")) setResult(gDouble);
-            else if (db.isFlagSet("-ic")) setResult(gIdleCalls);
-            else if (db.isFlagSet("-scc")) setResult(gSceneCalls);
-            else if (db.isFlagSet("-p")) setResult(gLoadPath);
-            else if (db.isFlagSet("-ids")) setResult(static_cast<int>(gIds.length()));
+            if (db.isFlagSet("-n"))
+                setResult(gNumber);
+            else if (db.isFlagSet("-t"))
+                setResult(gText);
+            else if (db.isFlagSet("-d"))
+                setResult(gDouble);
+            else if (db.isFlagSet("-ic"))
+                setResult(gIdleCalls);
+            else if (db.isFlagSet("-scc"))
+                setResult(gSceneCalls);
+            else if (db.isFlagSet("-p"))
+                setResult(gLoadPath);
+            else if (db.isFlagSet("-ids"))
+                setResult(static_cast<int>(gIds.length()));
             return MS::kSuccess;
         }
         if (db.isEdit()) {
-            if (db.isFlagSet("-n")) db.getFlagArgument("-n", 0, gNumber);
-            if (db.isFlagSet("-t")) db.getFlagArgument("-t", 0, gText);
-            if (db.isFlagSet("-d")) db.getFlagArgument("-d", 0, gDouble);
+            if (db.isFlagSet("-n"))
+                db.getFlagArgument("-n", 0, gNumber);
+            if (db.isFlagSet("-t"))
+                db.getFlagArgument("-t", 0, gText);
+            if (db.isFlagSet("-d"))
+                db.getFlagArgument("-d", 0, gDouble);
             return MS::kSuccess;
         }
         if (db.isFlagSet("-i")) {
@@ -67,8 +82,9 @@ class HostTestCmd : public MPxCommand {
             return status;
         }
         if (db.isFlagSet("-sc")) {
-            for (auto m : {MSceneMessage::kAfterOpen, MSceneMessage::kAfterNew, MSceneMessage::kBeforeSave,
-                           MSceneMessage::kAfterSave, MSceneMessage::kMayaExiting})
+            for (auto m :
+                 {MSceneMessage::kAfterOpen, MSceneMessage::kAfterNew, MSceneMessage::kBeforeSave,
+                  MSceneMessage::kAfterSave, MSceneMessage::kMayaExiting})
                 gIds.append(MSceneMessage::addCallback(m, onScene, &gSceneWeight, &status));
             return status;
         }
@@ -84,7 +100,8 @@ class HostTestCmd : public MPxCommand {
         MStringArray objects;
         db.getObjects(objects);
         MStringArray echoed;
-        for (const auto& o : objects) echoed.append(o);
+        for (const auto& o : objects)
+            echoed.append(o);
         setResult(echoed);
         return MS::kSuccess;
     }
@@ -96,13 +113,15 @@ HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Test vendor", "0.1", "Any");
     gLoadPath = plugin.loadPath();
     MStatus s = plugin.registerCommand("hostTest", HostTestCmd::creator, HostTestCmd::newSyntax);
-    if (!s) s.perror("[test] register hostTest");
+    if (!s)
+        s.perror("[test] register hostTest");
     return s;
 }
 
 HOST_PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
-    for (MCallbackId id : gIds) MMessage::removeCallback(id);
+    for (MCallbackId id : gIds)
+        MMessage::removeCallback(id);
     gIds.clear();
     return plugin.deregisterCommand("hostTest");
 }

@@ -1,0 +1,36 @@
+// A path to a DAG node from the world: "|cam1|cam1Shape".
+#pragma once
+#include <MArrays.h>
+#include <MObject.h>
+#include <MString.h>
+
+class HOST_API MDagPath {
+  public:
+    MDagPath() = default;
+    explicit MDagPath(const MObject& node) : node_(node) {}
+    static MStatus getAPathTo(const MObject& node, MDagPath& path);
+
+    bool isValid(MStatus* status = nullptr) const;
+    MString fullPathName(MStatus* status = nullptr) const;
+    MString partialPathName(MStatus* status = nullptr) const;
+    MObject node(MStatus* status = nullptr) const;
+    MObject transform(MStatus* status = nullptr) const;
+    unsigned int length(MStatus* status = nullptr) const;
+    unsigned int childCount(MStatus* status = nullptr) const;
+    MObject child(unsigned int index, MStatus* status = nullptr) const;
+    MStatus push(const MObject& child);
+    MStatus pop(unsigned int count = 1);
+    MStatus extendToShape();
+    bool hasFn(MFn::Type type) const { return node_.hasFn(type); }
+    MFn::Type apiType() const { return node_.apiType(); }
+    bool operator==(const MDagPath& other) const;
+    bool operator!=(const MDagPath& other) const { return !(*this == other); }
+
+  private:
+    MObject node_;
+};
+
+class MDagPathArray : public MArrayBase<MDagPath> {
+  public:
+    using MArrayBase::MArrayBase;
+};

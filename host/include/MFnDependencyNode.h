@@ -1,0 +1,19 @@
+// Function set over any node: name, type and plugs.
+#pragma once
+#include <MFnBase.h>
+#include <MPlug.h>
+#include <MString.h>
+
+class HOST_API MFnDependencyNode : public MFnBase {
+  public:
+    MFnDependencyNode() = default;
+    explicit MFnDependencyNode(const MObject& node, MStatus* status = nullptr);
+    MStatus setObject(const MObject& node);
+
+    MString name(MStatus* status = nullptr) const;
+    MString setName(const MString& name, bool createNamespace = false, MStatus* status = nullptr);
+    MString typeName(MStatus* status = nullptr) const;
+    MPlug findPlug(const MString& attribute, bool wantNetworkedPlug = true,
+                   MStatus* status = nullptr) const;
+    bool hasAttribute(const MString& attribute, MStatus* status = nullptr) const;
+};

@@ -1,0 +1,124 @@
+// Function sets over scene nodes.
+#include <MFnDagNode.h>
+#include <MFnDependencyNode.h>
+#include <hostsim/Scene.h>
+
+using hostsim::Node;
+using hostsim::NodePtr;
+using hostsim::Scene;
+
+namespace {
+NodePtr nodeOf(const MObject& object) {
+    auto node = std::dynamic_pointer_cast<Node>(object.object());
+    return node && node->alive() ? node : nullptr;
+}
+template <typename T> T report(MStatus* status, bool ok, T value) {
+    if (status)
+        *status = ok ? MS::kSuccess : MS::kFailure;
+    return value;
+}
+} // namespace
+
+MStatus MFnBase::setObject(const MObject& object) {
+    object_ = object;
+    return MS::kSuccess;
+}
+MObject MFnBase::object(MStatus* status) const {
+    return report(status, !object_.isNull(), object_);
+}
+
+MFnDependencyNode::MFnDependencyNode(const MObject& node, MStatus* status) {
+    MStatus s = setObject(node);
+    if (status)
+        *status = s;
+}
+
+MStatus MFnDependencyNode::setObject(const MObject& node) {
+    object_ = node;
+    return nodeOf(node) ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter);
+}
+
+MString MFnDependencyNode::name(MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    return report(status, n != nullptr, n ? MString(n->name()) : MString());
+}
+
+MString MFnDependencyNode::setName(const MString& name, bool, MStatus* status) {
+    NodePtr n = nodeOf(object_);
+    bool ok = n && Scene::instance().rename(n, name.asChar(), nullptr);
+    return report(status, ok, n ? MString(n->name()) : MString());
+}
+
+MString MFnDependencyNode::typeName(MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    return report(status, n != nullptr, n ? MString(n->typeName()) : MString());
+}
+
+MPlug MFnDependencyNode::findPlug(const MString& attribute, bool, MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    hostsim::PlugRef plug;
+    bool ok = n && Scene::instance().resolvePlug(n->fullPathName() + "." + attribute.asChar(), plug,
+                                                 nullptr);
+    return report(status, ok, ok ? MPlug(object_, plug.path) : MPlug());
+}
+
+bool MFnDependencyNode::hasAttribute(const MString& attribute, MStatus* status) const {
+    MStatus s;
+    findPlug(attribute, true, &s);
+    if (status)
+        *status = MS::kSuccess;
+    return static_cast<bool>(s);
+}
+
+MFnDagNode::MFnDagNode(const MObject& node, MStatus* status) {
+    MStatus s = setObject(node);
+    if (s && !node.hasFn(MFn::kDagNode))
+        s = MS::kInvalidParameter;
+    if (status)
+        *status = s;
+}
+
+MFnDagNode::MFnDagNode(const MDagPath& path, MStatus* status) : MFnDagNode(path.node(), status) {}
+
+MString MFnDagNode::fullPathName(MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    return report(status, n != nullptr, n ? MString(n->fullPathName()) : MString());
+}
+
+MString MFnDagNode::partialPathName(MStatus* status) const {
+    return MDagPath(object_).partialPathName(status);
+}
+
+MStatus MFnDagNode::getPath(MDagPath& path) const {
+    if (!nodeOf(object_))
+        return MS::kFailure;
+    path = MDagPath(object_);
+    return MS::kSuccess;
+}
+
+MDagPath MFnDagNode::dagPath(MStatus* status) const {
+    return report(status, nodeOf(object_) != nullptr, MDagPath(object_));
+}
+
+unsigned int MFnDagNode::parentCount(MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    return report(status, n != nullptr, n && n->parent() ? 1u : 0u);
+}
+
+MObject MFnDagNode::parent(unsigned int index, MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    NodePtr p = n && index == 0 ? n->parent() : nullptr;
+    return report(status, p != nullptr, p ? MObject(p) : MObject());
+}
+
+unsigned int MFnDagNode::childCount(MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    return report(status, n != nullptr, n ? static_cast<unsigned int>(n->children().size()) : 0u);
+}
+
+MObject MFnDagNode::child(unsigned int index, MStatus* status) const {
+    NodePtr n = nodeOf(object_);
+    auto kids = n ? n->children() : std::vector<NodePtr>();
+    bool ok = index < kids.size();
+    return report(status, ok, ok ? MObject(kids[index]) : MObject());
+}

@@ -1,0 +1,67 @@
+// The scene graph: nodes, attributes by long and short names, connections, save and open.
+#include "HostFixture.h"
+
+#include <MFnDagNode.h>
+#include <hostsim/Scene.h>
+
+using hostsim::Scene;
+
+class SceneGraphTest : public HostFixture {};
+
+TEST_F(SceneGraphTest, NodesAttributesAndNames) {
+    EXPECT_EQ(eval("createNode transform -name \"cam1\";").asString(), "cam1");
+    EXPECT_EQ(eval("createNode transform -n cam1;").asString(), "cam2"); // taken names get a number
+    EXPECT_EQ(eval("createNode joint -n j1 -p cam1;").asString(), "j1");
+    EXPECT_OK(run("setAttr cam1.tx 2.5; setAttr \"j1.rotate\" 1 2 3; setAttr j1.v off;"));
+    EXPECT_EQ(eval("getAttr cam1.translateX;").asFloat(), 2.5);
+    EXPECT_EQ(eval("getAttr j1.translate.translateX;").asFloat(), 0.0);
+    EXPECT_EQ(eval("getAttr j1.r;").display(), "1 2 3");
+    EXPECT_EQ(eval("getAttr j1.sx;").asFloat(), 1.0);
+    EXPECT_EQ(eval("getAttr j1.visibility;").asInt(), 0);
+    EXPECT_EQ(eval("ls -long -type joint;").display(), "|cam1|j1");
+    EXPECT_EQ(eval("rename j1 \"ns:arm\";").asString(), "ns:arm");
+    EXPECT_EQ(eval("objExists \"ns:arm.jointOrientX\";").asInt(), 1);
+    EXPECT_FALSE(run("setAttr cam1.nope 1;"));
+    EXPECT_FALSE(run("rename cam1 \"bad name\";"));
+    EXPECT_OK(run("delete cam1;"));
+    EXPECT_EQ(eval("objExists \"ns:arm\";").asInt(), 0); // children go with their parent
+}
+
+TEST_F(SceneGraphTest, FunctionSetsAndPlugs) {
+    EXPECT_OK(run(
+        "createNode transform -n top; createNode joint -n arm -p top; connectAttr top.tx arm.ty;"));
+    auto arm = Scene::instance().find("arm");
+    ASSERT_TRUE(arm);
+    MFnDagNode fn{MObject(arm)};
+    EXPECT_EQ(fn.fullPathName(), "|top|arm");
+    EXPECT_EQ(fn.partialPathName(), "arm");
+    EXPECT_EQ(fn.typeName(), "joint");
+    EXPECT_TRUE(MObject(arm).hasFn(MFn::kTransform));
+    EXPECT_TRUE(MObject(arm).hasFn(MFn::kDagNode));
+    MPlug ty = fn.findPlug("ty");
+    EXPECT_FALSE(ty.isNull());
+    EXPECT_EQ(ty.name(), "arm.ty");
+    EXPECT_EQ(ty.partialName(false, false, false, false, false, true), "translateY");
+    MPlugArray sources;
+    EXPECT_TRUE(ty.connectedTo(sources, true, false));
+    ASSERT_EQ(sources.length(), 1u);
+    EXPECT_EQ(sources[0].name(), "top.tx");
+    MPlug translate = fn.findPlug("translate");
+    EXPECT_EQ(translate.numChildren(), 3u);
+    EXPECT_EQ(translate.child(2).name(), "arm.tz");
+    EXPECT_OK(run("delete top;"));
+    EXPECT_TRUE(ty.isNull()); // the node is gone
+}
+
+TEST_F(SceneGraphTest, SaveAndOpenRebuildTheScene) {
+    std::filesystem::create_directories(tempDir() / "scenes");
+    std::string path = (tempDir() / "scenes" / "graph.ma").string();
+    EXPECT_OK(run("createNode transform -n \"a\"; createNode joint -n b -p a; setAttr a.ry 45;"
+                  "connectAttr a.ry b.rx; file -rename " +
+                  quote(path) + "; file -save; file -new;"));
+    EXPECT_EQ(eval("size(`ls`);").asInt(), 0);
+    EXPECT_OK(run("file -open " + quote(path) + ";"));
+    EXPECT_EQ(eval("ls -long;").display(), "|a |a|b");
+    EXPECT_EQ(eval("getAttr a.ry;").asFloat(), 45.0);
+    EXPECT_EQ(Scene::instance().connections().size(), 1u);
+}
