@@ -1,5 +1,7 @@
 #include "HostFixture.h"
 
+#include <hostsim/Scene.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -55,19 +57,7 @@ std::vector<std::string> HostFixture::lines(hostsim::OutputKind kind) const {
     return r;
 }
 
-std::string HostFixture::quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
+std::string HostFixture::quote(const std::string& text) { return hostsim::quoteText(text); }
 
 std::string HostFixture::readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,7 @@
 // layers register node types (cameras, animation curves, constraints) and listen to changes.
 #pragma once
 #include <MFn.h>
+#include <MObject.h>
 #include <hostsim/Host.h>
 #include <hostsim/HostObject.h>
 #include <hostsim/Value.h>
@@ -139,6 +140,9 @@ class HOST_API Scene : public SceneParticipant {
     std::vector<NodePtr> nodes_;
     std::vector<Connection> connections_;
 };
+
+// The live node an MObject refers to, or null (not a node, or removed from the scene).
+HOST_API NodePtr liveNode(const MObject& object);
 
 // Quotes a text as a string literal of the host language.
 HOST_API std::string quoteText(const std::string& text);

@@ -6,8 +6,8 @@ using hostsim::NodePtr;
 
 namespace {
 NodePtr nodeOf(const MObject& object) {
-    auto node = std::dynamic_pointer_cast<Node>(object.object());
-    return node && node->alive() && node->spec().dag ? node : nullptr;
+    NodePtr node = hostsim::liveNode(object);
+    return node && node->spec().dag ? node : nullptr;
 }
 } // namespace
 

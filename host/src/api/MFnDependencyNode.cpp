@@ -8,10 +8,7 @@ using hostsim::NodePtr;
 using hostsim::Scene;
 
 namespace {
-NodePtr nodeOf(const MObject& object) {
-    auto node = std::dynamic_pointer_cast<Node>(object.object());
-    return node && node->alive() ? node : nullptr;
-}
+NodePtr nodeOf(const MObject& object) { return hostsim::liveNode(object); }
 template <typename T> T report(MStatus* status, bool ok, T value) {
     if (status)
         *status = ok ? MS::kSuccess : MS::kFailure;

@@ -10,10 +10,7 @@ using hostsim::Scene;
 using hostsim::Value;
 
 namespace {
-NodePtr nodeOf(const MObject& object) {
-    auto node = std::dynamic_pointer_cast<Node>(object.object());
-    return node && node->alive() ? node : nullptr;
-}
+NodePtr nodeOf(const MObject& object) { return hostsim::liveNode(object); }
 void set(MStatus* status, bool ok) {
     if (status)
         *status = ok ? MS::kSuccess : MS::kFailure;

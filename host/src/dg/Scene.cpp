@@ -140,6 +140,11 @@ AttributeSpec simple(const std::string& l, const std::string& s, AttrKind kind,
 
 } // namespace
 
+NodePtr liveNode(const MObject& object) {
+    auto node = std::dynamic_pointer_cast<Node>(object.object());
+    return node && node->alive() ? node : nullptr;
+}
+
 std::string quoteText(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
