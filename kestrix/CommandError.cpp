@@ -1,0 +1,18 @@
+#include "CommandError.h"
+
+#include <MGlobal.h>
+
+MString commandErrorText(const MString& message, const MString& sourceName, unsigned int line) {
+    MString text("[Kestrix] ");
+    text += message;
+    text += "  @ [File: ";
+    text += sourceName;
+    text += " Line:";
+    text += MString(std::to_string(line));
+    text += "]";
+    return text;
+}
+
+void showCommandError(const MString& message, unsigned int line) {
+    MGlobal::displayError(commandErrorText(message, ".\\KestrixCmd", line));
+}

@@ -1,0 +1,11 @@
+// Reading the package file into memory and writing one deciphered script entry to a file.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Reads the package file whole and undoes its whole-file scramble. The block is new[]-allocated.
+bool readPackage(const char* path, unsigned char*& block, uint64_t& size,
+                 const std::string& accessWord, std::string& detail);
+// Deciphers the entry bytes in place and writes them to the path.
+bool writeEntryFile(const char* path, unsigned char* data, uint64_t size,
+                    const std::string& accessWord, std::string& detail);

@@ -1,0 +1,553 @@
+#include "ZipArchive.h"
+
+#include "FileUtils.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char zipEntryComment[] = "Kestrix suite archive";
+const uint16_t zipEntryCommentLength = static_cast<uint16_t>(std::strlen(zipEntryComment));
+
+namespace {
+
+constexpr long reservedBytes = 1024;
+
+// ---- Writing: a file source whose archive starts after the reserved zero bytes. Positions
+// are those of the file, so the offsets stored in the archive count the reserved bytes.
+struct ReservedFileSink {
+    FILE* file = nullptr;
+    zip_int64_t position = 0;
+    zip_int64_t length = 0;
+    zip_error_t error;
+};
+
+bool writeReservedBytes(FILE* file) {
+    static const char zeros[reservedBytes] = {};
+    return std::fseek(file, 0, SEEK_SET) == 0 && ftruncate(fileno(file), 0) == 0 &&
+           std::fwrite(zeros, 1, reservedBytes, file) == static_cast<size_t>(reservedBytes);
+}
+
+// An archive without entries: the reserved bytes and an end record that points after them.
+bool writeEmptyArchive(FILE* file) {
+    unsigned char end[22] = {0x50, 0x4b, 0x05, 0x06};
+    end[16] = reservedBytes & 0xff;
+    end[17] = (reservedBytes >> 8) & 0xff;
+    return writeReservedBytes(file) && std::fwrite(end, 1, sizeof end, file) == sizeof end &&
+           std::fflush(file) == 0;
+}
+
+zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* sink = static_cast<ReservedFileSink*>(state);
+    auto fail = [&](int zipError) -> zip_int64_t {
+        zip_error_set(&sink->error, zipError, errno);
+        return -1;
+    };
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS,
+            ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+            ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_STAT:
+        // There is no earlier archive to read: the file was emptied when it was opened.
+        zip_error_set(&sink->error, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&sink->error, data, len);
+    case ZIP_SOURCE_BEGIN_WRITE:
+        if (!writeReservedBytes(sink->file))
+            return fail(ZIP_ER_WRITE);
+        sink->position = sink->length = reservedBytes;
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        if (std::fseek(sink->file, static_cast<long>(sink->position), SEEK_SET) != 0)
+            return fail(ZIP_ER_SEEK);
+        size_t n = std::fwrite(data, 1, len, sink->file);
+        if (n != len)
+            return fail(ZIP_ER_WRITE);
+        sink->position += static_cast<zip_int64_t>(n);
+        if (sink->position > sink->length)
+            sink->length = sink->position;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        zip_int64_t target = zip_source_seek_compute_offset(
+            static_cast<zip_uint64_t>(sink->position), static_cast<zip_uint64_t>(sink->length),
+            data, len, &sink->error);
+        if (target < 0)
+            return -1;
+        sink->position = target;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return sink->position;
+    case ZIP_SOURCE_COMMIT_WRITE:
+        if (std::fflush(sink->file) != 0 || ftruncate(fileno(sink->file), sink->length) != 0)
+            return fail(ZIP_ER_WRITE);
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        // libzip removes the file of an archive left without entries; the file stays a valid
+        // empty archive instead.
+        return writeEmptyArchive(sink->file) ? 0 : fail(ZIP_ER_WRITE);
+    case ZIP_SOURCE_FREE:
+        if (sink->file)
+            std::fclose(sink->file);
+        zip_error_fini(&sink->error);
+        delete sink;
+        return 0;
+    default:
+        zip_error_set(&sink->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// ---- Lookup by name.
+bool equalNoCase(const char* a, const std::string& b) {
+    size_t n = std::strlen(a);
+    if (n != b.size())
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y))
+            return false;
+    }
+    return true;
+}
+
+const char* fileNamePart(const char* name) {
+    const char* part = name;
+    for (const char* p = name; *p; ++p)
+        if (*p == '/' || *p == '\\' || *p == ':')
+            part = p + 1;
+    return part;
+}
+
+enum class Match { WholePath, WholePathNoCase, FileNameNoCase };
+
+zip_int64_t locate(zip_t* za, const std::string& name, Match match) {
+    zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* entry = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!entry)
+            continue;
+        bool hit = match == Match::WholePath         ? name == entry
+                   : match == Match::WholePathNoCase ? equalNoCase(entry, name)
+                                                     : equalNoCase(fileNamePart(entry), name);
+        if (hit)
+            return i;
+    }
+    return -1;
+}
+
+bool endsWithSlash(const std::string& s) {
+    return !s.empty() && s.back() == '/';
+}
+
+// Reads entry index whole; false when it can't be read or its data is damaged.
+bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
+    zip_file_t* file = zip_fopen_index(za, index, 0);
+    if (!file)
+        return false;
+    bool ok = true;
+    try {
+        bytes.resize(static_cast<size_t>(st.size));
+    } catch (...) {
+        ok = false;
+    }
+    zip_uint64_t done = 0;
+    while (ok && done < st.size) {
+        zip_int64_t n = zip_fread(file, bytes.data() + done, st.size - done);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<zip_uint64_t>(n);
+    }
+    // A read at the end checks the entry's CRC.
+    char probe;
+    if (ok && zip_fread(file, &probe, 1) != 0)
+        ok = false;
+    zip_fclose(file);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target) {
+    zip_file_t* file = zip_fopen_index(za, index, 0);
+    if (!file)
+        return false;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    bool ok = out.good();
+    std::vector<char> buffer(1 << 16);
+    while (ok) {
+        zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        if (n < 0)
+            ok = false;
+        else if (n == 0)
+            break;
+        else
+            ok = static_cast<bool>(out.write(buffer.data(), n));
+    }
+    zip_fclose(file);
+    out.close();
+    return ok && !out.fail();
+}
+
+// Names that entries may carry in archives the suite writes.
+bool acceptableEntryName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
+           name.find(':') == std::string::npos;
+}
+
+bool readSourceFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string extractFailure(const std::string& name, const std::string& target) {
+    return "Error extract the file :\"" + name + "\" to \"" + target + "\".";
+}
+
+std::string unsafeNameDetail(const std::string& name) {
+    return "The entry name: \"" + name +
+           "\" points outside the target folder (an absolute path, a drive letter or \"..\"); "
+           "it was not extracted.";
+}
+
+} // namespace
+
+bool isUnsafeEntryName(const std::string& name) {
+    if (name.empty())
+        return false;
+    if (name.front() == '/' || name.front() == '\\')
+        return true;
+    if (name.size() >= 2 && name[1] == ':')
+        return true;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool ZipArchive::isOpen(const ZipArchive* archive, int forWrite) {
+    if (!archive || !archive->archive)
+        return false;
+    return archive->mode == (forWrite == 1 ? Mode::Writing : Mode::Reading);
+}
+
+bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& detail) {
+    detail.clear();
+    *this = ZipArchive{};
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(block, size, 0, &error);
+    zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!za) {
+        if (source)
+            zip_source_free(source);
+        detail = "Error init mz_zip_archive from package memory block.";
+        return false;
+    }
+    archive = za;
+    memorySource = source;
+    mode = Mode::Reading;
+    return true;
+}
+
+bool ZipArchive::hasEntry(const ZipArchive* archive, const std::string& name, std::string& detail) {
+    if (name.empty()) {
+        detail = "The searching script name should not be empty.";
+        return false;
+    }
+    if (!isOpen(archive, 0)) {
+        detail = "The package is not loaded beforehand.";
+        return false;
+    }
+    return locate(archive->archive, name, Match::FileNameNoCase) >= 0;
+}
+
+bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail) {
+    detail.clear();
+    *this = ZipArchive{};
+    const std::string failure =
+        formatDetail("Fail to init the mz_zip_archive from zip file: \"%s\"\n", path);
+    if (forWrite == 0) {
+        int err = 0;
+        zip_t* za = path.empty() ? nullptr : zip_open(path.c_str(), ZIP_RDONLY, &err);
+        if (!za) {
+            detail = failure;
+            return false;
+        }
+        archive = za;
+        mode = Mode::Reading;
+        return true;
+    }
+    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "w+b");
+    if (!file || !writeReservedBytes(file) || std::fflush(file) != 0) {
+        if (file)
+            std::fclose(file);
+        detail = failure;
+        return false;
+    }
+    auto* sink = new ReservedFileSink;
+    sink->file = file;
+    zip_error_init(&sink->error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_function_create(sinkCallback, sink, &error);
+    if (!source) {
+        std::fclose(file);
+        zip_error_fini(&sink->error);
+        delete sink;
+        zip_error_fini(&error);
+        detail = failure;
+        return false;
+    }
+    zip_t* za = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!za) {
+        zip_source_free(source); // closes the file
+        detail = failure;
+        return false;
+    }
+    archive = za;
+    mode = Mode::Writing;
+    return true;
+}
+
+bool ZipArchive::close(int forWrite, std::string& detail) {
+    detail.clear();
+    if (forWrite == 0) {
+        if (!isOpen(this, 0)) {
+            detail = "Error close the mz_zip_archive handle after reading.";
+            return false;
+        }
+        zip_discard(archive); // also frees the memory source; the block stays with its owner
+        *this = ZipArchive{};
+        return true;
+    }
+    if (!isOpen(this, 1)) {
+        detail = "Error finalize the mz_zip_archive handle after writing.";
+        return false;
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        *this = ZipArchive{};
+        detail = "Error finalize the mz_zip_archive handle after writing.";
+        return false;
+    }
+    *this = ZipArchive{};
+    return true;
+}
+
+bool ZipArchive::listEntries(const ZipArchive* archive, std::vector<std::string>& names,
+                             std::string& detail) {
+    detail.clear();
+    names.clear();
+    if (!archive) {
+        detail = "The mz_zip_archive pointer is NULL.";
+        return false;
+    }
+    if (!isOpen(archive, 0)) {
+        detail = "The mz_zip_archive was not opened for read.";
+        return false;
+    }
+    zip_int64_t count = zip_get_num_entries(archive->archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name =
+            zip_get_name(archive->archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        names.emplace_back(name ? name : "");
+    }
+    return true;
+}
+
+bool ZipArchive::extractEntry(const std::string& entryName, const std::string& targetPath,
+                              std::string& detail) {
+    if (isUnsafeEntryName(entryName)) {
+        detail = unsafeNameDetail(entryName);
+        return false;
+    }
+    makeDirFor(targetPath, detail);
+    if (endsWithSlash(entryName))
+        return true;
+    zip_int64_t index = isOpen(this, 0) ? locate(archive, entryName, Match::WholePathNoCase) : -1;
+    if (index < 0 || !extractIndexToFile(archive, static_cast<zip_uint64_t>(index), targetPath)) {
+        detail = extractFailure(entryName, targetPath);
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::extractAll(const std::string& folder, std::string& detail) {
+    zip_int64_t count = isOpen(this, 0) ? zip_get_num_entries(archive, 0) : 0;
+    if (count <= 0) {
+        detail = "The zip file is empty";
+        return false;
+    }
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        std::string name = raw ? raw : "";
+        std::string target = prefix + name;
+        if (name.empty() || isUnsafeEntryName(name)) {
+            detail = unsafeNameDetail(name);
+            return false;
+        }
+        makeDirFor(target, detail);
+        if (endsWithSlash(name))
+            continue;
+        if (!extractIndexToFile(archive, static_cast<zip_uint64_t>(i), target)) {
+            detail = extractFailure(name, target);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZipArchive::extractListed(std::vector<std::string> entryNames,
+                               std::vector<std::string> targetPaths, std::string& detail) {
+    size_t n = std::min(entryNames.size(), targetPaths.size());
+    if (n == 0) {
+        detail = "The target file path array or the file path in zip array parameter is empty";
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (!extractEntry(entryNames[i], targetPaths[i], detail))
+            return false;
+    return true;
+}
+
+bool ZipArchive::addEntryBytes(const std::string& inZipPath, const unsigned char* data,
+                               uint64_t size, std::string& detail) {
+    const std::string failure =
+        formatDetail("Fail to compress the data of file: \"%s\"\n", inZipPath);
+    if (!isOpen(this, 1) || !acceptableEntryName(inZipPath)) {
+        detail = failure;
+        return false;
+    }
+    void* copy = nullptr;
+    if (size > 0) {
+        copy = std::malloc(static_cast<size_t>(size));
+        if (!copy) {
+            detail = failure;
+            return false;
+        }
+        std::memcpy(copy, data, static_cast<size_t>(size));
+    }
+    zip_source_t* source = zip_source_buffer(archive, copy, size, 1);
+    if (!source) {
+        std::free(copy);
+        detail = failure;
+        return false;
+    }
+    zip_int64_t index = endsWithSlash(inZipPath) && size == 0
+                            ? zip_dir_add(archive, inZipPath.c_str(), ZIP_FL_ENC_GUESS)
+                            : zip_file_add(archive, inZipPath.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (endsWithSlash(inZipPath) && size == 0)
+        zip_source_free(source);
+    else if (index < 0)
+        zip_source_free(source);
+    if (index < 0) {
+        detail = failure;
+        return false;
+    }
+    auto idx = static_cast<zip_uint64_t>(index);
+    bool ok = size == 0 ? zip_set_file_compression(archive, idx, ZIP_CM_STORE, 0) == 0
+                        : zip_set_file_compression(archive, idx, ZIP_CM_DEFLATE, 9) == 0;
+    if (!ok) {
+        detail = failure;
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
+                          const std::vector<std::string>& inZipPaths, std::string& detail) {
+    size_t n = std::min(fullPaths.size(), inZipPaths.size());
+    if (n == 0) {
+        detail = "The source file path array or the file path in zip array parameter is empty";
+        return false;
+    }
+    detail.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& name = inZipPaths[i];
+        const std::string failure =
+            formatDetail("Fail to compress the data of file: \"%s\"\n", name);
+        if (endsWithSlash(fullPaths[i])) {
+            if (!addEntryBytes(name, nullptr, 0, detail))
+                return false;
+            continue;
+        }
+        std::vector<unsigned char> bytes;
+        if (!acceptableEntryName(name) || !readSourceFile(fullPaths[i], bytes) ||
+            !addEntryBytes(name, bytes.data(), bytes.size(), detail)) {
+            detail = failure;
+            return false;
+        }
+        zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_ENC_RAW);
+        struct stat st;
+        if (index < 0 || zip_file_set_comment(archive, static_cast<zip_uint64_t>(index),
+                                              zipEntryComment, zipEntryCommentLength, 0) != 0) {
+            detail = failure;
+            return false;
+        }
+        if (::stat(fullPaths[i].c_str(), &st) == 0)
+            zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), st.st_mtime, 0);
+    }
+    return true;
+}
+
+bool ZipArchive::readEntry(const std::string& name, bool caseSensitive,
+                           std::vector<unsigned char>& bytes, bool& found, std::string& detail) {
+    bytes.clear();
+    found = false;
+    if (!isOpen(this, 0))
+        return false;
+    zip_int64_t index =
+        locate(archive, name, caseSensitive ? Match::WholePath : Match::WholePathNoCase);
+    if (index < 0)
+        return false;
+    found = true;
+    if (!readIndex(archive, static_cast<zip_uint64_t>(index), bytes)) {
+        detail = formatDetail("Error extract the file :\"%s\" to memory.", name);
+        return false;
+    }
+    return true;
+}

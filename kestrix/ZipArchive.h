@@ -1,0 +1,61 @@
+// A zip archive open for reading (from a memory block or a file) or for writing (to a file).
+// The record has no destructor: whoever opens an archive closes it with close(). Every
+// operation but isOpen gives a bool and fills a detail text with the reason of a failure.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct zip;
+struct zip_source;
+
+// The comment stored with every file entry the suite writes.
+extern const char zipEntryComment[];
+extern const uint16_t zipEntryCommentLength;
+
+struct ZipArchive {
+    enum class Mode { Invalid, Reading, Writing };
+
+    zip* archive = nullptr;
+    zip_source* memorySource = nullptr; // the source over the memory block while reading it
+    Mode mode = Mode::Invalid;
+
+    // Open in writing mode when forWrite is 1, in reading mode for any other value.
+    static bool isOpen(const ZipArchive* archive, int forWrite);
+    // Reads over the block, which must stay allocated and unchanged until close().
+    bool initFromMemory(const void* block, uint64_t size, std::string& detail);
+    // An entry whose file-name part equals the name, letter case ignored, in any folder.
+    static bool hasEntry(const ZipArchive* archive, const std::string& name, std::string& detail);
+    // forWrite 0 reads the file; any other value creates or empties it at once and writes a
+    // new archive there, after 1024 reserved zero bytes.
+    bool open(const std::string& path, int forWrite, std::string& detail);
+    // Ends reading, or finalizes and ends writing (forWrite other than 0).
+    bool close(int forWrite, std::string& detail);
+    static bool listEntries(const ZipArchive* archive, std::vector<std::string>& names,
+                            std::string& detail);
+    // Extracts the entry found by its whole path, letter case ignored, to the target file.
+    bool extractEntry(const std::string& entryName, const std::string& targetPath,
+                      std::string& detail);
+    bool extractAll(const std::string& folder, std::string& detail);
+    bool extractListed(std::vector<std::string> entryNames, std::vector<std::string> targetPaths,
+                       std::string& detail);
+    // Adds pairs (file, entry name): a file path ending with "/" adds an entry without data.
+    bool addFiles(const std::vector<std::string>& fullPaths,
+                  const std::vector<std::string>& inZipPaths, std::string& detail);
+    // Adds an entry holding the bytes (used by the package writer).
+    bool addEntryBytes(const std::string& inZipPath, const unsigned char* data, uint64_t size,
+                       std::string& detail);
+    // Extracts the script entry (whole path, letter case counting) to a new private temporary
+    // file, deciphered; tempPath is empty whenever this fails.
+    bool extractEntryToTemp(const std::string& entryPath, const std::string& accessWord,
+                            std::string& tempPath, std::string& detail);
+
+    // The entry's bytes, found by whole path with or without letter case; false when the entry
+    // is missing (found false) or can't be read (detail set).
+    bool readEntry(const std::string& name, bool caseSensitive, std::vector<unsigned char>& bytes,
+                   bool& found, std::string& detail);
+};
+
+// An entry name that would land outside the folder it is extracted to: an absolute path, a
+// drive letter or a ".." part.
+bool isUnsafeEntryName(const std::string& name);

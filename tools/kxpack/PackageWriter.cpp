@@ -1,0 +1,88 @@
+#include "PackageWriter.h"
+
+#include "AesEncipher.h"
+#include "FileUtils.h"
+#include "KestrixSettings.h"
+#include "PackageCodec.h"
+#include "ZipArchive.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+bool encodeScriptEntry(std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 16)
+        return false;
+    scrambleEntryBytes(bytes.data(), bytes.size());
+    AesEncipher cipher(kestrix_settings::packageEntryKey, 128);
+    cipher.encryptBlock(bytes.data(), bytes.data());
+    return true;
+}
+
+bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& scripts,
+                  const std::string& outputPath, std::string& detail) {
+    ZipArchive archive;
+    if (!archive.open(outputPath, 1, detail))
+        return false;
+    for (const auto& [name, script] : scripts) {
+        std::vector<unsigned char> entry = script;
+        if (!encodeScriptEntry(entry)) {
+            std::string ignored;
+            archive.close(1, ignored);
+            fs::remove(outputPath);
+            detail = "the script \"" + name + "\" holds " + std::to_string(script.size()) +
+                     " bytes; a script needs at least 16.";
+            return false;
+        }
+        if (!archive.addEntryBytes(name, entry.data(), entry.size(), detail)) {
+            std::string ignored;
+            archive.close(1, ignored);
+            fs::remove(outputPath);
+            return false;
+        }
+    }
+    if (!archive.close(1, detail))
+        return false;
+    unsigned char* block = nullptr;
+    uint64_t size = 0;
+    if (!readWholeFile(outputPath.c_str(), block, size, detail))
+        return false;
+    descramblePackage(block, size); // the scramble is its own inverse
+    bool ok = writeWholeFile(outputPath.c_str(), block, size, detail);
+    delete[] block;
+    return ok;
+}
+
+bool writePackageFromFolder(const std::string& scriptsDir, const std::string& outputPath,
+                            std::string& detail) {
+    std::error_code ec;
+    if (!fs::is_directory(scriptsDir, ec)) {
+        detail = "\"" + scriptsDir + "\" is not a folder.";
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(scriptsDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file())
+            files.push_back(it->path());
+    if (ec) {
+        detail = "cannot read the folder \"" + scriptsDir + "\": " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> scripts;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            detail = "cannot read \"" + file.string() + "\".";
+            return false;
+        }
+        scripts.emplace_back("scripts/" + fs::relative(file, scriptsDir).generic_string(),
+                             std::move(bytes));
+    }
+    return writePackage(scripts, outputPath, detail);
+}
