@@ -273,16 +273,19 @@ void lensPeekContext::rotateDrag(double w, double h) {
 }
 
 double lensPeekContext::snapRoll(double roll) {
+    // The limits are inclusive; the tolerance keeps them so for rolls whose conversion to
+    // degrees rounds a hair short of the limit (130 degrees reads back as 129.99999999999997).
+    constexpr double kTolerance = 1e-9;
     double d = roll / kPi * 180.0;
     double m90 = std::fmod(d, 90.0);
     double m45 = std::fmod(d, 45.0);
-    if (std::fabs(m90) <= 5)
+    if (std::fabs(m90) <= 5 + kTolerance)
         d = d - m90;
-    else if (std::fabs(m90) >= 85)
+    else if (std::fabs(m90) >= 85 - kTolerance)
         d = m90 >= 0 ? d + (90 - std::fabs(m90)) : d - (90 - std::fabs(m90));
-    else if (std::fabs(m45) <= 5)
+    else if (std::fabs(m45) <= 5 + kTolerance)
         d = d - m45;
-    else if (std::fabs(m45) >= 40)
+    else if (std::fabs(m45) >= 40 - kTolerance)
         d = m45 >= 0 ? d + (45 - std::fabs(m45)) : d - (45 - std::fabs(m45));
     return d / 180.0 * kPi;
 }
