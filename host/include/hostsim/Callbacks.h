@@ -5,6 +5,7 @@
 #include <MTypes.h>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,25 @@ class HOST_API Callbacks {
     // (what an unloading plug-in left behind) and says how many there were.
     std::size_t removeFunctionsOfModule(const void* moduleBase);
     std::size_t size() const { return entries_.size(); }
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        refused_.clear();
+    }
+    // Test aid: registrations under a refused topic fail (add gives 0) until allowed again.
+    void refuse(const std::string& topic, bool on = true) {
+        if (on)
+            refused_.insert(topic);
+        else
+            refused_.erase(topic);
+    }
+    // Removals asked for with an id that was not registered (any more), since start.
+    std::size_t failedRemovals() const { return failedRemovals_; }
 
   private:
     std::map<MCallbackId, CallbackEntry> entries_;
     MCallbackId next_ = 1;
+    std::set<std::string> refused_;
+    std::size_t failedRemovals_ = 0;
 };
 
 } // namespace hostsim

@@ -1,6 +1,7 @@
 // Plug-in registration: commands made by the plug-in's creators, owned by the plug-in.
 #include <MFnPlugin.h>
 #include <hostsim/Host.h>
+#include <hostsim/Tools.h>
 
 #include "core/PluginLoader.h"
 
@@ -56,6 +57,31 @@ MStatus MFnPlugin::deregisterCommand(const MString& name) {
     auto& commands = hostsim::Host::instance().commands();
     const auto* entry = commands.find(name.asChar());
     if (!p || !entry || entry->owner != p->name || entry->contextCommand)
+        return MS::kFailure;
+    return commands.remove(name.asChar());
+}
+
+// A context command: each run makes a context or edits or queries one (see hostsim::Tools).
+MStatus MFnPlugin::registerContextCommand(const MString& name, MCreatorFunction creator) {
+    auto* p = pluginOf(plugin_);
+    if (!p || !creator || name.length() == 0)
+        return MS::kInvalidParameter;
+    hostsim::CommandEntry entry;
+    entry.name = name.asChar();
+    entry.owner = p->name;
+    entry.contextCommand = true;
+    entry.run = [command = entry.name, owner = p->name,
+                 creator](const MArgList& args, hostsim::Value& result) -> MStatus {
+        return hostsim::Tools::instance().runContextCommand(command, owner, creator, args, result);
+    };
+    return hostsim::Host::instance().commands().add(std::move(entry));
+}
+
+MStatus MFnPlugin::deregisterContextCommand(const MString& name) {
+    auto* p = pluginOf(plugin_);
+    auto& commands = hostsim::Host::instance().commands();
+    const auto* entry = commands.find(name.asChar());
+    if (!p || !entry || entry->owner != p->name || !entry->contextCommand)
         return MS::kFailure;
     return commands.remove(name.asChar());
 }

@@ -40,9 +40,10 @@ MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, vo
     entry.function = reinterpret_cast<void*>(func);
     entry.clientData = clientData;
     entry.invoke = [func, clientData](void*) { func(clientData); };
+    MCallbackId id = Host::instance().callbacks().add(std::move(entry));
     if (status)
-        *status = MS::kSuccess;
-    return Host::instance().callbacks().add(std::move(entry));
+        *status = id ? MS::kSuccess : MS::kFailure;
+    return id;
 }
 } // namespace
 

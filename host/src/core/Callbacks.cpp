@@ -7,13 +7,18 @@
 namespace hostsim {
 
 MCallbackId Callbacks::add(CallbackEntry entry) {
+    if (refused_.count(entry.topic))
+        return 0;
     MCallbackId id = next_++;
     entries_.emplace(id, std::move(entry));
     return id;
 }
 
 MStatus Callbacks::remove(MCallbackId id) {
-    return entries_.erase(id) ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
+    if (entries_.erase(id))
+        return MS::kSuccess;
+    ++failedRemovals_;
+    return MS::kFailure;
 }
 
 std::vector<MCallbackId> Callbacks::idsFor(const std::string& topic) const {

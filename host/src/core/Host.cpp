@@ -18,6 +18,7 @@ void registerLanguageCommands(Host& host);
 void registerFileSystemCommands(Host& host);
 void registerSceneCommands(Host& host);
 void registerSceneGraphCommands(Host& host);
+void registerViewCommands(Host& host);
 
 Host& Host::instance() {
     static Host host;
@@ -45,6 +46,7 @@ void Host::registerBuiltins() {
     registerFileSystemCommands(*this);
     registerSceneCommands(*this);
     registerSceneGraphCommands(*this);
+    registerViewCommands(*this);
 }
 
 MStatus Host::execute(const std::string& text, Value* result, const std::string& sourceName) {

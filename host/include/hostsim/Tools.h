@@ -1,0 +1,60 @@
+// Tool contexts: made by plug-in context commands, owned here, one of them the active tool
+// that receives mouse and key events. Contexts of a plug-in are deleted when it unloads.
+#pragma once
+#include <MArgList.h>
+#include <MEvent.h>
+#include <MPxCommand.h>
+#include <MPxContext.h>
+#include <MPxContextCommand.h>
+#include <hostsim/Value.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+class HOST_API Tools {
+  public:
+    static Tools& instance();
+
+    // One run of a context command: create (the name from the arguments or a new one), or
+    // edit and query an existing context that this command made.
+    MStatus runContextCommand(const std::string& command, const std::string& owner,
+                              MCreatorFunction creator, const MArgList& args, Value& result);
+
+    MPxContext* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+    // Makes a context the active tool (toolOffCleanup on the old one, toolOnSetup on it).
+    MStatus setTool(const std::string& name);
+    MPxContext* current() const { return current_; }
+    std::string currentName() const;
+
+    enum class MouseAction { Press, Drag, Release };
+    // Delivers one mouse event to the active tool; fails when there is none.
+    MStatus mouse(MouseAction action, short x, short y, MEvent::MouseButtonType button,
+                  unsigned int modifiers);
+    // The Enter key (completeAction) or the tool's abort (abortAction).
+    MStatus completeAction();
+    MStatus abortAction();
+
+    // Deletes the contexts made by the commands of one plug-in, or all of them.
+    void deleteContextsOf(const std::string& owner);
+    void deleteAll();
+
+  private:
+    struct Record {
+        std::string name;
+        std::string command;
+        std::string owner;
+        std::unique_ptr<MPxContextCommand> maker; // the command object that made the context
+        std::unique_ptr<MPxContext> context;
+    };
+    Record* findRecord(const std::string& name);
+    void destroy(std::vector<Record>::iterator it);
+
+    std::vector<Record> records_;
+    MPxContext* current_ = nullptr;
+};
+
+} // namespace hostsim

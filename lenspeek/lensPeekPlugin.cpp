@@ -1,0 +1,30 @@
+// Load and unload of the camera tool plug-in.
+#include "lensPeekContext.h"
+#include "lensPeekContextCommand.h"
+
+#include <MFnPlugin.h>
+#include <MGlobal.h>
+#include <MMessage.h>
+
+HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
+    MFnPlugin plugin(obj, "Kestrix", "1.1", "Any");
+    MStatus status =
+        plugin.registerContextCommand("lensPeekToolContext", lensPeekContextCommand::creator);
+    if (!status)
+        status.perror("[Kestrix] Error on registering lensPeek Tool :(");
+    return status;
+}
+
+HOST_PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
+    MGlobal::executeCommand("KX_lensPeek_Delete;", false, false);
+    for (unsigned int i = 0; i < callbackIds.length(); ++i)
+        if (callbackIds[i] != 0)
+            MMessage::removeCallback(callbackIds[i]);
+    // The host deletes the contexts after this: they must not remove these callbacks again.
+    callbackIds.clear();
+    MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
+    MStatus status = plugin.deregisterContextCommand("lensPeekToolContext");
+    if (!status)
+        status.perror("[Kestrix] Error on deregistering lensPeek Tool :(");
+    return status;
+}

@@ -1,0 +1,168 @@
+// Zoom, pan and box zoom gestures of the camera tool, driven by mouse events in a 1000 x 500
+// view of cam1, and the resets of the ctrl+MMB click and the Enter key.
+#include "LensPeekFixture.h"
+
+#include <cmath>
+
+namespace {
+
+struct ZoomCase {
+    int dx, dy;
+    double postScale;
+};
+
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << "drag (" << c.dx << ", " << c.dy << ")";
+}
+
+class LensPeekZoom : public LensPeekTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(LensPeekZoom, DragChangesThePostScaleFromThePress) {
+    const ZoomCase& c = GetParam();
+    gesture("left", 400, 250, 400 + c.dx, 250 + c.dy);
+    EXPECT_NEAR(attr("cam1Shape.postScale"), c.postScale, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, LensPeekZoom,
+    ::testing::Values(ZoomCase{300, 400, 0.01},                        // down: out to 0, floored
+                      ZoomCase{300, -400, 2.0},                        // up: in by 1.0
+                      ZoomCase{400, 300, 2.0},                         // right: in
+                      ZoomCase{-400, 0, 0.2},                          // left: out by 0.8
+                      ZoomCase{200, 200, 1.0 + std::sqrt(2.0) * 0.4},  // diagonal right: in
+                      ZoomCase{-200, 200, 1.0 - std::sqrt(2.0) * 0.4}, // diagonal left: out
+                      ZoomCase{0, 0, 1.0})); // a drag event at the press point
+
+TEST_F(LensPeekTest, ZoomScalesWithThePostScaleOfThePressAndListsTheCameraOnce) {
+    setAttr("cam1Shape.postScale", 2);
+    ASSERT_OK(run("mouse -press 100 100 -button left; mouse -drag 200 100 -button left;"
+                  "mouse -drag 400 100 -button left; mouse -release 400 100 -button left;"));
+    EXPECT_NEAR(attr("cam1Shape.postScale"), 2 + 300.0 / 1000 * 2 * 2, 1e-9);
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
+}
+
+TEST_F(LensPeekTest, MiddleDragPansByThePortWidthOverThePostScale) {
+    setAttr("cam1Shape.postScale", 2);
+    setAttr("cam1Shape.filmTranslateH", 0.3);
+    setAttr("cam1Shape.filmTranslateV", -0.2);
+    ASSERT_OK(run("mouse -press 500 250 -button middle; mouse -drag 600 300 -button middle"));
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), 0.3 - 0.1, 1e-12);
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateV"), -0.2 - 0.05, 1e-12);
+    EXPECT_EQ(context(tool)->cursor(), MCursor::handCursor);
+    ASSERT_OK(run("mouse -release 600 300 -button middle"));
+    EXPECT_EQ(context(tool)->cursor(), MCursor::doubleCrossHairCursor);
+}
+
+TEST_F(LensPeekTest, PanWithPostScaleZeroWritesNoInfiniteTranslate) {
+    setAttr("cam1Shape.postScale", 0);
+    setAttr("cam1Shape.filmTranslateH", 0.5);
+    gesture("middle", 500, 250, 600, 300);
+    gesture("middle", 500, 250, 500, 250);
+    EXPECT_EQ(attr("cam1Shape.filmTranslateH"), 0.5);
+    EXPECT_EQ(attr("cam1Shape.filmTranslateV"), 0.0);
+}
+
+TEST_F(LensPeekTest, BoxZoomCentresOnTheBoxAndZoomsByItsSize) {
+    gesture("left", 100, 400, 200, 350, "-ctrl");
+    EXPECT_NEAR(attr("cam1Shape.postScale"), 11.0, 1e-12);
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), -0.7, 1e-12);
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateV"), 0.25, 1e-12);
+    EXPECT_FALSE(context(tool)->marqueeActive());
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
+}
+
+TEST_F(LensPeekTest, BoxDrawnRightToLeftZoomsOutToAThird) {
+    setAttr("cam1Shape.filmTranslateH", 0.1);
+    gesture("left", 200, 350, 100, 400, "-ctrl");
+    EXPECT_NEAR(attr("cam1Shape.postScale"), 1.0 / 3.0, 1e-12);
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), 0.1 - 0.7, 1e-12);
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateV"), 0.25, 1e-12);
+}
+
+TEST_F(LensPeekTest, BoxWithShiftAndCtrlReleasedWithCtrlStillBoxZooms) {
+    ASSERT_OK(run("mouse -press 100 400 -button left -shift -ctrl;"
+                  "mouse -drag 200 350 -button left -shift -ctrl;"
+                  "mouse -release 200 350 -button left -ctrl -shift;"));
+    EXPECT_NEAR(attr("cam1Shape.postScale"), 11.0, 1e-12);
+}
+
+TEST_F(LensPeekTest, BoxWithoutWidthOrHeightOnlyCentres) {
+    gesture("left", 100, 400, 100, 300, "-ctrl");
+    EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), -0.8, 1e-12);
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateV"), 0.2, 1e-12);
+    gesture("left", 100, 400, 300, 400, "-ctrl");
+    EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+    EXPECT_TRUE(std::isfinite(attr("cam1Shape.filmTranslateH")));
+}
+
+TEST_F(LensPeekTest, ClickOnlyRefreshes) {
+    int before = refreshes();
+    ASSERT_OK(run("mouse -press 300 300 -button middle; mouse -release 301 299 -button left"));
+    EXPECT_EQ(refreshes(), before + 1);
+    EXPECT_EQ(context(tool)->cursor(), MCursor::handCursor); // the press's pan cursor stays
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
+
+    // A ctrl+LMB click begins the marquee and leaves it: there is no box zoom.
+    ASSERT_OK(run("mouse -press 300 300 -button left -ctrl; mouse -release 300 300 -button left "
+                  "-ctrl"));
+    EXPECT_TRUE(context(tool)->marqueeActive());
+    EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+}
+
+TEST_F(LensPeekTest, EveryDragListsTheCameraEvenWhenNothingChanges) {
+    ASSERT_OK(run("mouse -press 300 300 -button right; mouse -drag 320 300 -button right;"));
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
+    EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+}
+
+TEST_F(LensPeekTest, CtrlMiddleClickResetsAndUnlistsButTheDragWorksFromThePress) {
+    setAttr("cam1Shape.postScale", 3);
+    setAttr("cam1Shape.filmTranslateH", 0.4);
+    setAttr("cam1Shape.filmRollValue", 0.3);
+    gesture("left", 400, 250, 500, 250); // listed
+    ASSERT_OK(run("mouse -press 500 250 -button middle -ctrl"));
+    EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+    EXPECT_EQ(attr("cam1Shape.filmTranslateH"), 0.0);
+    EXPECT_EQ(attr("cam1Shape.filmRollValue"), 0.0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
+    // The drag that follows pans from the values read before the reset, and lists again.
+    double s0 = 3 + 100.0 / 1000 * 2 * 3;
+    ASSERT_OK(run("mouse -drag 600 250 -button middle; mouse -release 600 250 -button middle"));
+    EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), 0.4 - 100.0 / 1000 * 2 / s0, 1e-12);
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
+}
+
+TEST_F(LensPeekTest, EnterResetsTheActiveViewsCameraAndUnlistsIt) {
+    ASSERT_OK(run("camera -name cam2"));
+    gesture("left", 400, 250, 700, 250);
+    ASSERT_OK(run("view -camera cam2 -size 1000 500"));
+    gesture("middle", 400, 250, 700, 250);
+    ASSERT_OK(run("view -camera cam1"));
+    ASSERT_OK(run("toolKey -enter"));
+    EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+    EXPECT_NE(attr("cam2Shape.filmTranslateH"), 0.0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam2Shape ");
+    ASSERT_OK(run("view -camera cam2; toolKey -abort"));
+    EXPECT_EQ(attr("cam2Shape.filmTranslateH"), 0.0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
+}
+
+TEST_F(LensPeekTest, DragsKeepTheViewOfThePress) {
+    ASSERT_OK(run("camera -name cam2"));
+    ASSERT_OK(run("mouse -press 400 250 -button left; view -camera cam2 -size 100 100;"
+                  "mouse -drag 700 250 -button left; mouse -release 700 250 -button left"));
+    EXPECT_NEAR(attr("cam1Shape.postScale"), 1.6, 1e-12);
+    EXPECT_EQ(attr("cam2Shape.postScale"), 1.0);
+}
+
+TEST_F(LensPeekTest, PressInAViewWithoutCameraTouchesNoCamera) {
+    gesture("left", 400, 250, 700, 250);
+    ASSERT_OK(run("delete cam1; camera -name cam2"));
+    EXPECT_FALSE(run("mouse -press 400 250 -button left")); // the camera read fails
+    ASSERT_OK(run("mouse -drag 700 250 -button left; mouse -release 700 250 -button left"));
+    EXPECT_EQ(attr("cam2Shape.postScale"), 1.0);
+    EXPECT_EQ(context(tool)->cursor(), MCursor::doubleCrossHairCursor);
+}
+
+} // namespace

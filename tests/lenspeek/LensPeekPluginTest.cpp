@@ -1,0 +1,131 @@
+// The plug-in's load and unload, the contexts its command makes, what the host shows of the
+// tool, and a whole session in the hostsim runner.
+#include "LensPeekFixture.h"
+
+#include <MSceneMessage.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kHelp =
+    "LMB drag to zoom in / out, MMB drag to pan around, shift+LMB drag to rotate, shift+MMB "
+    "click to reset rotation, ctrl+LMB drag to box zoom in / out,ctrl+MMB click / Enter key to "
+    "reset all :P";
+
+TEST_F(LensPeekTest, ContextCommandMakesNamedContexts) {
+    EXPECT_EQ(tool, "lensPeekToolContext1");
+    EXPECT_EQ(eval("lensPeekToolContext").asString(), "lensPeekToolContext2");
+    EXPECT_EQ(eval("lensPeekToolContext myPeek").asString(), "myPeek");
+    EXPECT_FALSE(run("lensPeekToolContext myPeek")); // taken
+    EXPECT_FALSE(run("lensPeekToolContext -q -re noSuchContext"));
+    EXPECT_FALSE(run("lensPeekToolContext -e -re false"));
+    // Flags given at creation set the new context up.
+    EXPECT_EQ(eval("lensPeekToolContext -sp false quiet").asString(), "quiet");
+    EXPECT_EQ(eval("lensPeekToolContext -q -sp quiet").asInt(), 0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -re quiet").asInt(), 1);
+}
+
+TEST_F(LensPeekTest, ToolShowsItsTitleIconCursorAndHelp) {
+    MPxContext* ctx = context(tool);
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(ctx->titleString(), "lensPeekTool");
+    EXPECT_EQ(ctx->image(MPxContext::kImage1), "lensPeek_Icon.png");
+    EXPECT_EQ(ctx->cursor(), MCursor::doubleCrossHairCursor);
+    EXPECT_EQ(ctx->helpString(), kHelp); // set by setToolTo
+    EXPECT_EQ(ctx->stringClassName(), "lensPeek");
+    MString name;
+    ctx->getClassName(name);
+    EXPECT_EQ(name, "lensPeek");
+    for (const char* file : {"zoom.cur", "zoomIn.cur", "zoomOut.cur", "hand.cur", "rotate.cur",
+                             "lensPeek_Icon.png", "lensPeek_Icon.xpm"})
+        EXPECT_TRUE(fs::is_regular_file(fs::path(PLUGIN_DIR) / file)) << file;
+}
+
+TEST_F(LensPeekTest, UnloadRemovesEveryCallbackOnceAndDeletesTheContexts) {
+    std::string off = eval("lensPeekToolContext").asString();
+    ASSERT_OK(run("lensPeekToolContext -e -re false " + off));
+    ASSERT_OK(run("lensPeekToolContext -e -re true " + off));
+    ASSERT_OK(run("lensPeekToolContext -e -re false " + off));
+    eval("lensPeekToolContext");
+    std::size_t failedBefore = host().callbacks().failedRemovals();
+    clearOutput();
+    ASSERT_OK(run("global proc KX_lensPeek_Delete() { print \"suite clean-up\\n\"; }"));
+
+    unloadPlugin("lensPeek");
+    EXPECT_EQ(host().callbacks().failedRemovals(), failedBefore);
+    EXPECT_EQ(sceneCallbacks(MSceneMessage::kBeforeSave), 0u);
+    EXPECT_EQ(sceneCallbacks(MSceneMessage::kAfterNew), 0u);
+    EXPECT_EQ(sceneCallbacks(MSceneMessage::kAfterOpen), 0u);
+    EXPECT_TRUE(hostsim::Tools::instance().names().empty());
+    EXPECT_EQ(hostsim::Tools::instance().current(), nullptr);
+    EXPECT_EQ(outputText(), "suite clean-up\n"); // no left-over warning, no error
+    EXPECT_FALSE(run("lensPeekToolContext"));
+    EXPECT_FALSE(run("mouse -press 1 1"));
+
+    // Loaded again, it starts afresh.
+    loadPlugin("lensPeek");
+    EXPECT_EQ(eval("lensPeekToolContext").asString(), "lensPeekToolContext1");
+    EXPECT_EQ(sceneCallbacks(MSceneMessage::kBeforeSave), 1u);
+}
+
+TEST_F(LensPeekTest, ViewCommandsCheckTheirArguments) {
+    EXPECT_FALSE(run("view -camera noCamera"));
+    EXPECT_FALSE(run("view -size 0 10"));
+    EXPECT_FALSE(run("mouse -press 1 1 -button fourth"));
+    EXPECT_FALSE(run("mouse -press 1 1 -drag 2 2"));
+    EXPECT_FALSE(run("mouse -press 40000 1"));
+    EXPECT_FALSE(run("toolKey"));
+    EXPECT_FALSE(run("setToolTo noContext"));
+    EXPECT_EQ(eval("camera -name cam1").asStringArray(),
+              (std::vector<std::string>{"cam2", "cam2Shape"})); // cam1 is taken
+    EXPECT_EQ(eval("view -q -camera").asString(), "cam1Shape");
+    EXPECT_EQ(eval("view -q -size").asIntArray(), (std::vector<int>{1000, 500}));
+}
+
+TEST(LensPeekRunner, ScriptZoomsSavesAndReportsTheReset) {
+    fs::path work = fs::temp_directory_path() / ("lenspeek-runner-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    std::string script = "loadPlugin lensPeek;\n"
+                         "camera -name cam1;\n"
+                         "view -camera cam1 -size 1000 500;\n"
+                         "setToolTo `lensPeekToolContext`;\n"
+                         "mouse -press 500 250 -button left;\n"
+                         "mouse -drag 800 250 -button left;\n"
+                         "mouse -release 800 250 -button left;\n"
+                         "print (\"zoomed to \" + `getAttr cam1Shape.postScale` + \"\\n\");\n"
+                         "sysFile -md \"" +
+                         (work / "scenes").string() +
+                         "\";\n"
+                         "file -rename \"" +
+                         (work / "scenes" / "shot.ma").string() +
+                         "\";\n"
+                         "file -save;\n"
+                         "print (\"after save \" + `getAttr cam1Shape.postScale` + \"\\n\");\n";
+    { std::ofstream(work / "zoom.mel") << script; }
+    std::string cmd = std::string(HOSTSIM_EXE) + " --plugin-path " + PLUGIN_DIR + " --workspace " +
+                      work.string() + " " + (work / "zoom.mel").string() + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        out.append(buf.data(), n);
+    pclose(pipe);
+    fs::remove_all(work);
+    EXPECT_NE(out.find("zoomed to 1.6\n"
+                       "lensPeek: The camera \"cam1\" has been reseted :)\n"
+                       "after save 1\n"),
+              std::string::npos)
+        << out;
+}
+
+} // namespace
