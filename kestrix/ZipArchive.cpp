@@ -25,6 +25,7 @@ struct ReservedFileSink {
     FILE* file = nullptr;
     zip_int64_t position = 0;
     zip_int64_t length = 0;
+    zip_int64_t filePosition = -1; // where the stream stands; -1 when unknown
     zip_error_t error;
 };
 
@@ -72,12 +73,17 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_BEGIN_WRITE:
         if (!writeReservedBytes(sink->file))
             return fail(ZIP_ER_WRITE);
-        sink->position = sink->length = reservedBytes;
+        sink->position = sink->length = sink->filePosition = reservedBytes;
         return 0;
     case ZIP_SOURCE_WRITE: {
-        if (std::fseek(sink->file, static_cast<long>(sink->position), SEEK_SET) != 0)
-            return fail(ZIP_ER_SEEK);
+        // Seeking flushes the stream, so only move when libzip has moved.
+        if (sink->filePosition != sink->position) {
+            if (fseeko(sink->file, sink->position, SEEK_SET) != 0)
+                return fail(ZIP_ER_SEEK);
+            sink->filePosition = sink->position;
+        }
         size_t n = std::fwrite(data, 1, len, sink->file);
+        sink->filePosition += static_cast<zip_int64_t>(n);
         if (n != len)
             return fail(ZIP_ER_WRITE);
         sink->position += static_cast<zip_int64_t>(n);
@@ -103,6 +109,7 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_ROLLBACK_WRITE:
         return 0;
     case ZIP_SOURCE_REMOVE:
+        sink->filePosition = -1;
         // libzip removes the file of an archive left without entries; the file stays a valid
         // empty archive instead.
         return writeEmptyArchive(sink->file) ? 0 : fail(ZIP_ER_WRITE);
