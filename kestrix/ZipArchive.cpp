@@ -167,37 +167,27 @@ bool endsWithSlash(const std::string& s) {
     return !s.empty() && s.back() == '/';
 }
 
-// Reads entry index whole; false when it can't be read or its data is damaged.
+// Reads entry index whole; false when it can't be read or its data is damaged. The buffer
+// grows with the data actually read, never by the size the archive declares, so a forged size
+// can't make it allocate more than the entry holds.
 bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes) {
     bytes.clear();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return false;
     zip_file_t* file = zip_fopen_index(za, index, 0);
-    if (!file)
-        return false;
+    if (!file) return false;
     bool ok = true;
+    std::vector<unsigned char> chunk(1 << 16);
     try {
-        bytes.resize(static_cast<size_t>(st.size));
+        for (;;) {
+            zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+            if (n < 0) ok = false; // includes a CRC or size mismatch at the end
+            if (n <= 0) break;
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+        }
     } catch (...) {
         ok = false;
     }
-    zip_uint64_t done = 0;
-    while (ok && done < st.size) {
-        zip_int64_t n = zip_fread(file, bytes.data() + done, st.size - done);
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<zip_uint64_t>(n);
-    }
-    // A read at the end checks the entry's CRC.
-    char probe;
-    if (ok && zip_fread(file, &probe, 1) != 0)
-        ok = false;
     zip_fclose(file);
-    if (!ok)
-        bytes.clear();
+    if (!ok) bytes.clear();
     return ok;
 }
 
