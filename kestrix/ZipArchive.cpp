@@ -173,21 +173,25 @@ bool endsWithSlash(const std::string& s) {
 bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes) {
     bytes.clear();
     zip_file_t* file = zip_fopen_index(za, index, 0);
-    if (!file) return false;
+    if (!file)
+        return false;
     bool ok = true;
     std::vector<unsigned char> chunk(1 << 16);
     try {
         for (;;) {
             zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
-            if (n < 0) ok = false; // includes a CRC or size mismatch at the end
-            if (n <= 0) break;
+            if (n < 0)
+                ok = false; // includes a CRC or size mismatch at the end
+            if (n <= 0)
+                break;
             bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
         }
     } catch (...) {
         ok = false;
     }
     zip_fclose(file);
-    if (!ok) bytes.clear();
+    if (!ok)
+        bytes.clear();
     return ok;
 }
 
