@@ -8,24 +8,39 @@
 
 namespace ks = kestrix_settings;
 
+namespace {
+
+// XORs every byte with the toggle bit (and the table when given). The bit starts as the length's
+// parity and flips before every position j where length + j is a multiple of the period.
 // Positions are counted in 64 bits, so blocks of any length are handled whole.
-void descramblePackage(unsigned char* block, uint64_t length) {
+void scramble(unsigned char* bytes, uint64_t length, uint64_t period, const unsigned char* table,
+              uint64_t tableLength) {
     unsigned char bit = static_cast<unsigned char>(length % 2);
+    uint64_t nextFlip = (period - length % period) % period;
+    uint64_t t = 0;
     for (uint64_t j = 0; j < length; ++j) {
-        if ((length + j) % ks::packagePeriod == 0)
-            bit = static_cast<unsigned char>(1 - bit);
-        block[j] ^= bit;
+        if (j == nextFlip) {
+            bit ^= 1;
+            nextFlip += period;
+        }
+        unsigned char mask = bit;
+        if (table) {
+            mask ^= table[t];
+            if (++t == tableLength)
+                t = 0;
+        }
+        bytes[j] ^= mask;
     }
 }
 
+} // namespace
+
+void descramblePackage(unsigned char* block, uint64_t length) {
+    scramble(block, length, ks::packagePeriod, nullptr, 0);
+}
+
 void scrambleEntryBytes(unsigned char* bytes, uint64_t length) {
-    unsigned char bit = static_cast<unsigned char>(length % 2);
-    for (uint64_t j = 0; j < length; ++j) {
-        if ((length + j) % ks::entryPeriod == 0)
-            bit = static_cast<unsigned char>(1 - bit);
-        bytes[j] ^= static_cast<unsigned char>(
-            ks::entryScrambleTable[j % ks::entryScrambleTableLength] ^ bit);
-    }
+    scramble(bytes, length, ks::entryPeriod, ks::entryScrambleTable, ks::entryScrambleTableLength);
 }
 
 void decipherEntry(unsigned char* bytes, uint64_t length) {

@@ -25,6 +25,7 @@ struct ReservedFileSink {
     FILE* file = nullptr;
     zip_int64_t position = 0;
     zip_int64_t length = 0;
+    zip_int64_t filePosition = -1; // where the stream stands; -1 when unknown
     zip_error_t error;
 };
 
@@ -72,12 +73,17 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_BEGIN_WRITE:
         if (!writeReservedBytes(sink->file))
             return fail(ZIP_ER_WRITE);
-        sink->position = sink->length = reservedBytes;
+        sink->position = sink->length = sink->filePosition = reservedBytes;
         return 0;
     case ZIP_SOURCE_WRITE: {
-        if (std::fseek(sink->file, static_cast<long>(sink->position), SEEK_SET) != 0)
-            return fail(ZIP_ER_SEEK);
+        // Seeking flushes the stream, so only move when libzip has moved.
+        if (sink->filePosition != sink->position) {
+            if (fseeko(sink->file, sink->position, SEEK_SET) != 0)
+                return fail(ZIP_ER_SEEK);
+            sink->filePosition = sink->position;
+        }
         size_t n = std::fwrite(data, 1, len, sink->file);
+        sink->filePosition += static_cast<zip_int64_t>(n);
         if (n != len)
             return fail(ZIP_ER_WRITE);
         sink->position += static_cast<zip_int64_t>(n);
@@ -103,6 +109,7 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_ROLLBACK_WRITE:
         return 0;
     case ZIP_SOURCE_REMOVE:
+        sink->filePosition = -1;
         // libzip removes the file of an archive left without entries; the file stays a valid
         // empty archive instead.
         return writeEmptyArchive(sink->file) ? 0 : fail(ZIP_ER_WRITE);
@@ -160,34 +167,28 @@ bool endsWithSlash(const std::string& s) {
     return !s.empty() && s.back() == '/';
 }
 
-// Reads entry index whole; false when it can't be read or its data is damaged.
+// Reads entry index whole; false when it can't be read or its data is damaged. The buffer
+// grows with the data actually read, never by the size the archive declares, so a forged size
+// can't make it allocate more than the entry holds.
 bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes) {
     bytes.clear();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return false;
     zip_file_t* file = zip_fopen_index(za, index, 0);
     if (!file)
         return false;
     bool ok = true;
+    std::vector<unsigned char> chunk(1 << 16);
     try {
-        bytes.resize(static_cast<size_t>(st.size));
+        for (;;) {
+            zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+            if (n < 0)
+                ok = false; // includes a CRC or size mismatch at the end
+            if (n <= 0)
+                break;
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+        }
     } catch (...) {
         ok = false;
     }
-    zip_uint64_t done = 0;
-    while (ok && done < st.size) {
-        zip_int64_t n = zip_fread(file, bytes.data() + done, st.size - done);
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<zip_uint64_t>(n);
-    }
-    // A read at the end checks the entry's CRC.
-    char probe;
-    if (ok && zip_fread(file, &probe, 1) != 0)
-        ok = false;
     zip_fclose(file);
     if (!ok)
         bytes.clear();

@@ -1,0 +1,147 @@
+// Path parts, folder creation, whole-file reads and writes, temporary names.
+#include "FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PathCase {
+    const char* (*operation)(const std::string&);
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+const PathCase pathCases[] = {
+    {dirName, "dirName", "C:/a/b.txt", "C:/a"},
+    {dirName, "dirName", "a\\b.txt", "a"},
+    {dirName, "dirName", "a/b/", "a"},
+    {dirName, "dirName", "b.txt", ""},
+    {dirName, "dirName", "/b.txt", ""},
+    {baseName, "baseName", "a/b.txt", "b.txt"},
+    {baseName, "baseName", "a/b/", "b"},
+    {baseName, "baseName", "a//", ""},
+    {baseName, "baseName", "/", ""},
+    {stemName, "stemName", "a/b.tar.gz", "b.tar"},
+    {stemName, "stemName", "a/.mel", ""},
+    {stemName, "stemName", "a/b.c/", "b.c"},
+    {extensionOf, "extensionOf", "scripts/x.mel", "mel"},
+    {extensionOf, "extensionOf", "a.d/b", "d/b"},
+    {extensionOf, "extensionOf", "a/b.", ""},
+    {extensionOf, "extensionOf", "a.b/", ""},
+    {dirName, "dirName", "", ""},
+    {baseName, "baseName", "", ""},
+};
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("kx-files-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string at(const std::string& rel) const { return (dir_ / rel).string(); }
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST(PathPartsTest, Table) {
+    for (const auto& c : pathCases)
+        EXPECT_STREQ(c.operation(c.input), c.expected) << c.name << "(\"" << c.input << "\")";
+}
+
+TEST(PathPartsTest, StemNameReplacesTheBaseNameTextAndIntToString) {
+    const char* base = baseName("x/first.txt");
+    EXPECT_STREQ(base, "first.txt");
+    stemName("y/second.mel");
+    EXPECT_STREQ(base, "second.mel"); // the one text of baseName, replaced
+    EXPECT_STREQ(intToString(-42), "-42");
+    EXPECT_STREQ(intToString(0), "0");
+}
+
+TEST_F(FileUtilsTest, MakeDirForCreatesTheFolderOfAPathOrTheFolderItself) {
+    std::string detail = "old";
+    EXPECT_TRUE(makeDirFor(at("a/b/c.txt"), detail));
+    EXPECT_TRUE(fs::is_directory(at("a/b")));
+    EXPECT_FALSE(fs::exists(at("a/b/c.txt")));
+    EXPECT_TRUE(makeDirFor(at("d/e/"), detail));
+    EXPECT_TRUE(fs::is_directory(at("d/e")));
+    EXPECT_FALSE(makeDirFor("c.txt", detail));
+    EXPECT_EQ(detail, "The dir parameter is empty.");
+    EXPECT_TRUE(makeDir(at("a/b"), detail)); // exists already
+    EXPECT_FALSE(makeDir("", detail));
+    EXPECT_EQ(detail, "The dir parameter is empty.");
+}
+
+TEST_F(FileUtilsTest, WholeFileReadsAndWrites) {
+    unsigned char* block = reinterpret_cast<unsigned char*>(1);
+    uint64_t size = 7;
+    std::string detail;
+    EXPECT_TRUE(readWholeFile(at("x/").c_str(), block, size, detail));
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(size, 0u);
+
+    EXPECT_FALSE(readWholeFile(at("missing").c_str(), block, size, detail));
+    EXPECT_EQ(detail, "Unable open the file: \"" + at("missing") + "\" to read.");
+    std::ofstream(at("empty")).close();
+    EXPECT_FALSE(readWholeFile(at("empty").c_str(), block, size, detail));
+    EXPECT_EQ(detail, "The file: \"" + at("empty") + "\" is empty.");
+    EXPECT_EQ(block, nullptr);
+
+    const unsigned char data[] = {0, 1, 2, 255, '\n', 13};
+    EXPECT_TRUE(writeWholeFile(at("data.bin").c_str(), data, sizeof data, detail));
+    ASSERT_TRUE(readWholeFile(at("data.bin").c_str(), block, size, detail));
+    EXPECT_EQ(std::vector<unsigned char>(block, block + size),
+              std::vector<unsigned char>(data, data + sizeof data));
+    delete[] block;
+
+    EXPECT_TRUE(writeWholeFile(at("x/y/").c_str(), nullptr, 0, detail));
+    EXPECT_TRUE(fs::is_directory(at("x/y")));
+    EXPECT_FALSE(writeWholeFile(at("x/y.txt").c_str(), nullptr, 0, detail));
+    EXPECT_EQ(detail, "The memory data is NULL.");
+    EXPECT_TRUE(writeWholeFile(at("zero.txt").c_str(), data, 0, detail));
+    EXPECT_EQ(fs::file_size(at("zero.txt")), 0u);
+    EXPECT_FALSE(writeWholeFile(at("no/such/folder/f").c_str(), data, 1, detail));
+    EXPECT_EQ(detail, "Unable open the file: \"" + at("no/such/folder/f") + "\" to write.");
+
+    // A long path is never cut in the detail.
+    std::string longPath = at(std::string(3000, 'p'));
+    EXPECT_FALSE(readWholeFile(longPath.c_str(), block, size, detail));
+    EXPECT_NE(detail.find(longPath), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, TemporaryNamesArePrivateAndNeverFollowLinks) {
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", dir_.c_str(), 1);
+    std::string name = tempFilePath();
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    EXPECT_EQ(fs::path(name).parent_path(), dir_);
+    EXPECT_EQ(fs::path(name).filename().string().rfind("~KX", 0), 0u);
+    EXPECT_FALSE(fs::exists(name));
+
+    std::string detail;
+    ASSERT_TRUE(createPrivateFile((name + ".a.mel").c_str(), detail));
+    struct stat st;
+    ASSERT_EQ(stat((name + ".a.mel").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(createPrivateFile((name + ".a.mel").c_str(), detail)); // taken
+    fs::create_symlink(at("target"), name + ".b.mel");
+    EXPECT_FALSE(createPrivateFile((name + ".b.mel").c_str(), detail));
+    EXPECT_FALSE(fs::exists(at("target"))); // nothing made through the link
+    EXPECT_NE(detail.find("temporary file"), std::string::npos);
+}
