@@ -25,12 +25,16 @@ class HOST_API MSyntax {
         std::string longName;
         std::vector<MArgType> args;
         bool multiUse = false;
+        bool queryWithArgs = false; // takes its arguments in query mode too
+        bool queryArgsOptional = false;
     };
 
     MStatus addFlag(const char* shortName, const char* longName, MArgType a1 = kNoArg,
                     MArgType a2 = kNoArg, MArgType a3 = kNoArg, MArgType a4 = kNoArg,
                     MArgType a5 = kNoArg, MArgType a6 = kNoArg);
     MStatus makeFlagMultiUse(const char* flag);
+    // In query mode the flag still takes its arguments (all of them, or none when optional).
+    MStatus makeFlagQueryWithFullArgs(const char* flag, bool argsOptional);
     MStatus setObjectType(MObjectFormat format, unsigned int minimum = 0,
                           unsigned int maximum = 0xffffffffu);
     void enableQuery(bool on = true) { query_ = on; }

@@ -109,3 +109,18 @@ TEST_F(ArgParserTest, ObjectCountsAreChecked) {
     MArgDatabase c(some, args({str("one"), str("two")}), &status);
     EXPECT_OK(status);
 }
+
+TEST_F(ArgParserTest, QueryFlagWithFullArgsTakesItsArgumentInQueryMode) {
+    MSyntax s = syntax();
+    ASSERT_OK(s.makeFlagQueryWithFullArgs("-number", false));
+    MStatus status;
+    MArgDatabase db(s, args({flag("-q"), flag("-n"), num(3), flag("-v")}), &status);
+    ASSERT_OK(status);
+    int n = 0;
+    EXPECT_OK(db.getFlagArgument("-n", 0, n));
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(db.isFlagSet("-v"));
+    // Without the argument the query fails to parse, as in edit mode.
+    MArgDatabase missing(s, args({flag("-q"), flag("-n")}), &status);
+    EXPECT_FALSE(status);
+}

@@ -137,8 +137,12 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
             return;
         }
         std::vector<Value> values;
-        // In query mode a flag names what is asked and takes no arguments.
-        std::size_t needed = query_ ? 0 : flag->args.size();
+        // In query mode a flag names what is asked and takes no arguments, unless the syntax
+        // says it takes them in query mode too.
+        std::size_t needed = query_ && !flag->queryWithArgs ? 0 : flag->args.size();
+        if (query_ && flag->queryWithArgs && flag->queryArgsOptional &&
+            (i + 1 >= items.size() || items[i + 1].flagWord))
+            needed = 0;
         for (std::size_t k = 0; k < needed; ++k) {
             if (i + 1 >= items.size() || items[i + 1].flagWord) {
                 fail("Flag '-" + flag->longName + "' needs " + std::to_string(needed) +

@@ -32,6 +32,16 @@ MStatus MSyntax::makeFlagMultiUse(const char* flag) {
     return MS::kFailure;
 }
 
+MStatus MSyntax::makeFlagQueryWithFullArgs(const char* flag, bool argsOptional) {
+    for (auto& f : flags_)
+        if (f.shortName == bare(flag) || f.longName == bare(flag)) {
+            f.queryWithArgs = true;
+            f.queryArgsOptional = argsOptional;
+            return MS::kSuccess;
+        }
+    return MS::kFailure;
+}
+
 MStatus MSyntax::setObjectType(MObjectFormat format, unsigned int minimum, unsigned int maximum) {
     objects_ = format;
     minObjects_ = minimum;

@@ -1,5 +1,6 @@
 // The simulated host: script runs, idle work, plug-ins and the scene file.
 #include <hostsim/Host.h>
+#include <hostsim/ThreadPool.h>
 
 #include "PluginLoader.h"
 #include "lang/Interpreter.h"
@@ -198,6 +199,7 @@ void Host::reset() {
     exited_ = false;
     quitRequested_ = false;
     output_.clear();
+    ThreadPoolState::reset();
 }
 
 Value& Host::currentResult() {

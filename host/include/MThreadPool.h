@@ -1,0 +1,39 @@
+// The host's thread pool. A plug-in takes the pool with init (counted) and gives it back with
+// release; newParallelRegion runs a region function on the calling thread, which creates tasks
+// under the region's root task and runs them with executeAndJoin. Every task runs on a worker
+// thread, and executeAndJoin returns only when all of them have finished, so the caller waits.
+#pragma once
+#include <MStatus.h>
+#include <MTypes.h>
+#include <vector>
+
+using MThreadRetVal = unsigned int;
+using MThreadFunc = MThreadRetVal (*)(void* data);
+
+// The root of the tasks of one parallel region.
+class HOST_API MThreadRootTask {
+  public:
+    struct Task {
+        MThreadFunc func;
+        void* data;
+    };
+    std::vector<Task>& tasks() { return tasks_; }
+
+  private:
+    std::vector<Task> tasks_;
+};
+
+using MThreadCallbackFunc = void (*)(void* data, MThreadRootTask* root);
+
+class HOST_API MThreadPool {
+  public:
+    // Takes the pool; each successful init needs one release.
+    static MStatus init();
+    // Gives the pool back; more releases than inits change nothing.
+    static void release();
+    // Runs func(data, root) and returns when every task it started has finished. Fails without
+    // running anything while the pool is not taken.
+    static MStatus newParallelRegion(MThreadCallbackFunc func, void* data);
+    static MStatus createTask(MThreadFunc func, void* data, MThreadRootTask* root);
+    static MStatus executeAndJoin(MThreadRootTask* root);
+};

@@ -1,0 +1,80 @@
+// The host's thread pool: tasks run on worker threads while the region's caller waits.
+#include <MThreadPool.h>
+#include <hostsim/ThreadPool.h>
+
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace {
+std::atomic<int> gInits{0};
+std::atomic<int> gReleases{0};
+std::atomic<bool> gInitFails{false};
+} // namespace
+
+MStatus MThreadPool::init() {
+    if (gInitFails)
+        return MS::kFailure;
+    ++gInits;
+    return MS::kSuccess;
+}
+
+void MThreadPool::release() {
+    ++gReleases;
+    int n = gInits.load();
+    while (n > 0 && !gInits.compare_exchange_weak(n, n - 1)) {
+    }
+}
+
+MStatus MThreadPool::newParallelRegion(MThreadCallbackFunc func, void* data) {
+    if (!func || gInits.load() == 0)
+        return MS::kFailure;
+    MThreadRootTask root;
+    func(data, &root);
+    // Tasks the region created but did not run are run now, so nothing outlives the region.
+    return root.tasks().empty() ? MStatus(MS::kSuccess) : executeAndJoin(&root);
+}
+
+MStatus MThreadPool::createTask(MThreadFunc func, void* data, MThreadRootTask* root) {
+    if (!func || !root)
+        return MS::kInvalidParameter;
+    root->tasks().push_back({func, data});
+    return MS::kSuccess;
+}
+
+MStatus MThreadPool::executeAndJoin(MThreadRootTask* root) {
+    if (!root)
+        return MS::kInvalidParameter;
+    auto tasks = std::move(root->tasks());
+    root->tasks().clear();
+    std::vector<std::thread> workers;
+    MStatus result;
+    for (const auto& task : tasks) {
+        try {
+            workers.emplace_back([task] { task.func(task.data); });
+        } catch (const std::exception&) {
+            // No thread could be made: the task runs on the caller's thread instead.
+            task.func(task.data);
+        }
+    }
+    for (auto& w : workers)
+        w.join();
+    return result;
+}
+
+namespace hostsim {
+int ThreadPoolState::initCount() {
+    return gInits.load();
+}
+int ThreadPoolState::releaseCalls() {
+    return gReleases.load();
+}
+void ThreadPoolState::setInitFails(bool fails) {
+    gInitFails = fails;
+}
+void ThreadPoolState::reset() {
+    gInits = 0;
+    gReleases = 0;
+    gInitFails = false;
+}
+} // namespace hostsim
