@@ -17,6 +17,7 @@ void registerLanguageCommands(Host& host);
 void registerFileSystemCommands(Host& host);
 void registerSceneCommands(Host& host);
 void registerSceneGraphCommands(Host& host);
+void registerAnimCommands(Host& host);
 
 Host& Host::instance() {
     static Host host;
@@ -44,6 +45,7 @@ void Host::registerBuiltins() {
     registerFileSystemCommands(*this);
     registerSceneCommands(*this);
     registerSceneGraphCommands(*this);
+    registerAnimCommands(*this);
 }
 
 MStatus Host::execute(const std::string& text, Value* result, const std::string& sourceName) {
