@@ -46,3 +46,12 @@ TEST_F(SceneFileTest, SavingAnUntitledSceneOrOpeningAMissingFileFails) {
     EXPECT_FALSE(run("file -open \"" + (tempDir() / "nope.ma").string() + "\";"));
     EXPECT_EQ(errors().size(), 2u);
 }
+
+TEST_F(SceneFileTest, DriveLetterPathsStayAsGiven) {
+    host().setCurrentFile("D:/projects/shotA/scenes/shot010.mb");
+    EXPECT_EQ(std::string(MFileIO::currentFile().asChar()), "D:/projects/shotA/scenes/shot010.mb");
+    EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaBinary");
+    host().setCurrentFile("relative/shot.ma");
+    EXPECT_EQ(std::string(MFileIO::currentFile().asChar()),
+              (std::filesystem::current_path() / "relative/shot.ma").string());
+}

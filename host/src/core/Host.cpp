@@ -1,5 +1,6 @@
 // The simulated host: script runs, idle work, plug-ins and the scene file.
 #include <hostsim/Host.h>
+#include <cctype>
 #include <hostsim/ThreadPool.h>
 
 #include "PluginLoader.h"
@@ -118,7 +119,11 @@ std::string Host::sceneFolder() const {
 
 void Host::setCurrentFile(const std::string& path) {
     std::error_code ec;
-    currentFile_ = fs::absolute(path, ec).lexically_normal().string();
+    // A drive-letter path ("D:/projects/x.ma") is already absolute on the host's own platform:
+    // it is kept as it stands, so scenes of that platform can be simulated here.
+    bool drivePath = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                     path[1] == ':' && (path[2] == '/' || path[2] == '\\');
+    currentFile_ = drivePath ? path : fs::absolute(path, ec).lexically_normal().string();
     fileType_ = fs::path(path).extension() == ".mb" ? "mayaBinary" : "mayaAscii";
 }
 

@@ -1,0 +1,110 @@
+#include "fileUtilities.h"
+
+#include "motionArkGlobals.h"
+#include "platformFiles.h"
+
+#include <CommandText.h>
+#include <MGlobal.h>
+
+MString replaceAll(const MString& text, const MString& find, const MString& with) {
+    if (text.length() == 0 || find.length() == 0 || with.length() == 0)
+        return MString();
+    int at = text.indexW(find);
+    if (at < 0)
+        return text;
+    if (text == find)
+        return with;
+    int n = static_cast<int>(text.numChars());
+    int f = static_cast<int>(find.numChars());
+    if (at == 0)
+        return text.substringW(f, n - 1);
+    if (text.rindexW(find) == n - f)
+        return text.substringW(0, n - f - 1);
+    if (with.indexW(find) >= 0) {
+        // Searching again from the start would never end: replace in one pass instead.
+        MString result;
+        MString rest = text;
+        while ((at = rest.indexW(find)) >= 0) {
+            result += rest.substringW(0, at - 1) + with;
+            rest = rest.substringW(at + f, static_cast<int>(rest.numChars()) - 1);
+        }
+        return result + rest;
+    }
+    MString result = text;
+    while ((at = result.indexW(find)) >= 0) {
+        int len = static_cast<int>(result.numChars());
+        result = result.substringW(0, at - 1) + with + result.substringW(at + f, len - 1);
+    }
+    return result;
+}
+
+MStatus makeDirectory(const MString& path) {
+    if (path.length() == 0)
+        return MS::kFailure;
+    int made = 0;
+    MGlobal::executeCommand("sysFile -md " + quotedForCommand(path), made);
+    return made != 0 ? MS::kSuccess : MS::kFailure;
+}
+
+MStatus createFolder(const MString& path) {
+    return makeDirectory(path);
+}
+
+MStatus removeDirectory(const MString& path) {
+    return platformFiles::removeFolderTree(path.asChar()) ? MS::kSuccess : MS::kFailure;
+}
+
+MStatus deleteRescueFolder(const MString& path) {
+    return removeDirectory(path);
+}
+
+MStringArray listSubFolders(const MString& folder) {
+    MString dir = folder + "/";
+    MStringArray names;
+    MGlobal::executeCommand("getFileList -fld " + quotedForCommand(dir), names);
+    MStringArray folders;
+    for (const MString& name : names) {
+        int isFolder = 0;
+        MGlobal::executeCommand("filetest -d " + quotedForCommand(dir + name), isFolder);
+        if (isFolder != 0)
+            folders.append(name);
+    }
+    return folders;
+}
+
+MIntArray fileTimeParts(const MString& path) {
+    MIntArray parts;
+    int p[6];
+    if (!platformFiles::lastWriteLocal(path.asChar(), p))
+        return parts;
+    for (int v : p)
+        parts.append(v);
+    return parts;
+}
+
+double fileDateNumber(const MString& path) {
+    MIntArray parts = fileTimeParts(path);
+    if (parts.length() < 6)
+        return 0;
+    MString text;
+    text += parts[0];
+    for (unsigned int i = 1; i < 6; ++i) {
+        if (i == 3)
+            text += ".";
+        if (parts[i] < 10)
+            text += "0";
+        text += parts[i];
+    }
+    return text.asDouble();
+}
+
+bool hasFreeSpace(const MString& path) {
+    unsigned long long bytes = 0;
+    if (!platformFiles::freeDiskBytes(path.asChar(), bytes))
+        return false;
+    return platformFiles::isEnoughFreeSpace(bytes);
+}
+
+bool rootHasFreeSpace() {
+    return hasFreeSpace(backupRoot);
+}

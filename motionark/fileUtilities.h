@@ -1,0 +1,29 @@
+// Folder, file-date, free-space and name helpers of the backup plug-in.
+#pragma once
+#include <MIntArray.h>
+#include <MStatus.h>
+#include <MString.h>
+#include <MStringArray.h>
+
+// text with find replaced: a leading or trailing occurrence is only cut off, otherwise every
+// occurrence is replaced. Any empty argument gives "".
+MString replaceAll(const MString& text, const MString& find, const MString& with);
+
+// Creates the folder and its missing parents through the host command "sysFile -md".
+MStatus makeDirectory(const MString& path);
+MStatus createFolder(const MString& path);
+// Deletes the folder and everything in it through the file-system API.
+MStatus removeDirectory(const MString& path);
+MStatus deleteRescueFolder(const MString& path);
+// Names of the sub-folders of the folder, in the host's listing order.
+MStringArray listSubFolders(const MString& folder);
+
+// [year, month, day, hour, minute, second] of the path's last write in local time; empty when
+// the path is not found.
+MIntArray fileTimeParts(const MString& path);
+// The last write as a date number whose digits read YYYYMMDD.hhmmss; 0 when not found.
+double fileDateNumber(const MString& path);
+
+// Whether the disk of the path has at least 100 MB free; false when the query fails.
+bool hasFreeSpace(const MString& path);
+bool rootHasFreeSpace();

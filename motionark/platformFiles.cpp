@@ -1,0 +1,81 @@
+#include "platformFiles.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+namespace fs = std::filesystem;
+
+namespace platformFiles {
+
+bool freeDiskBytes(const std::string& path, unsigned long long& bytes) {
+    struct statvfs info {};
+    if (path.empty() || statvfs(path.c_str(), &info) != 0)
+        return false;
+    // Every free block, not only those available to this user.
+    bytes = static_cast<unsigned long long>(info.f_bfree) * info.f_frsize;
+    return true;
+}
+
+bool isEnoughFreeSpace(unsigned long long bytes) {
+    float megabytes = static_cast<float>(bytes);
+    megabytes *= 1.0f / 1024.0f;
+    megabytes *= 1.0f / 1024.0f;
+    return megabytes >= 100.0f;
+}
+
+bool lastWriteLocal(const std::string& path, int parts[6]) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return false;
+    std::time_t written = info.st_mtime;
+    std::tm local{};
+    if (!localtime_r(&written, &local))
+        return false;
+    parts[0] = local.tm_year + 1900;
+    parts[1] = local.tm_mon + 1;
+    parts[2] = local.tm_mday;
+    parts[3] = local.tm_hour;
+    parts[4] = local.tm_min;
+    parts[5] = local.tm_sec;
+    return true;
+}
+
+bool removeFolderTree(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    fs::file_status own = fs::symlink_status(path, ec);
+    if (ec)
+        return false;
+    if (fs::is_symlink(own)) {
+        if (!fs::is_directory(path, ec))
+            return false;
+        return fs::remove(path, ec) && !ec;
+    }
+    if (!fs::is_directory(own))
+        return false;
+    fs::remove_all(path, ec);
+    return !ec && !fs::exists(fs::symlink_status(path, ec));
+}
+
+bool writeTextFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        return false;
+    std::string stored;
+    stored.reserve(text.size() + text.size() / 16 + 2);
+    for (char c : text) {
+        if (c == '\n')
+            stored += '\r';
+        stored += c;
+    }
+    out.write(stored.data(), static_cast<std::streamsize>(stored.size()));
+    out.flush();
+    out.close();
+    return true;
+}
+
+} // namespace platformFiles

@@ -1,0 +1,26 @@
+// The few operating-system services the backup plug-in needs beyond the host: disk space,
+// file times, removing a folder tree and writing text files in the stored line-break form.
+#pragma once
+#include <string>
+
+namespace platformFiles {
+
+// Total free bytes of the disk that holds the path. False when the query fails.
+bool freeDiskBytes(const std::string& path, unsigned long long& bytes);
+
+// The free-space test: the byte count in single precision, divided by 1024 twice, is at least
+// 100. So 104857600 bytes pass, 104857592 fail, and counts just below that round up and pass.
+bool isEnoughFreeSpace(unsigned long long bytes);
+
+// The path's last write in local time: year, month 1-12, day, hour, minute, second.
+bool lastWriteLocal(const std::string& path, int parts[6]);
+
+// Removes the folder and everything in it. Fails, removing nothing, when the path is not a
+// folder; a symbolic link to a folder is removed as a link, its target stays.
+bool removeFolderTree(const std::string& path);
+
+// Replaces the file with the text, every "\n" stored as "\r\n". False when it cannot be
+// opened; the text is then not written.
+bool writeTextFile(const std::string& path, const std::string& text);
+
+} // namespace platformFiles

@@ -1,0 +1,153 @@
+#include "rescuePointStore.h"
+
+#include "fileUtilities.h"
+#include "motionArkGlobals.h"
+
+#include <MFileIO.h>
+
+rescuePointStore::rescuePointStore() {
+    clearAllPoints();
+    clearUsedLists();
+}
+
+MStatus rescuePointStore::updateSceneFolder(bool newPoint) {
+    currentFile = MFileIO::currentFile();
+    MStringArray parts;
+    MStatus status = parts.clear();
+    if (!status)
+        return status;
+    status = currentFile.split('/', parts);
+    if (!status)
+        return status;
+    if (parts.length() < 2)
+        return MS::kFailure;
+
+    const MString& fileName = parts[parts.length() - 1];
+    sceneBaseName = fileName;
+    if (fileName.numChars() < 4)
+        return MS::kFailure;
+    if (fileName == "untitled") {
+        isUntitled = true;
+    } else {
+        isUntitled = false;
+        sceneBaseName = fileName.substringW(0, static_cast<int>(fileName.numChars()) - 4);
+    }
+    sceneTypeTag = MFileIO::fileType() == "mayaAscii" ? "{ma}" : "{mb}";
+
+    // The drive's ":" becomes "$" so that the whole folder path fits in one folder name.
+    MString workPath = currentFile;
+    MStringArray driveParts;
+    status = currentFile.split(':', driveParts);
+    if (!status)
+        return status;
+    if (driveParts.length() > 1)
+        workPath = driveParts[0] + "$" + driveParts[1];
+
+    status = workPath.split('/', parts);
+    if (!status)
+        return status;
+    if (parts.length() < 2)
+        return MS::kFailure;
+    MString encoded;
+    for (unsigned int i = 0; i + 1 < parts.length(); ++i) {
+        if (i > 0)
+            encoded += "%";
+        encoded += parts[i];
+    }
+    encodedDirectory = encoded;
+    sceneFolderName = sceneBaseName + sceneTypeTag + encodedDirectory;
+
+    status = nextRescuePoint(newPoint);
+    pointFolder = sceneFolderName + "/" + pointNumber;
+    return status;
+}
+
+MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
+    MStatus status = createFolder(backupRoot);
+    if (!status)
+        return status;
+    MStringArray names = listSubFolders(backupRoot + sceneFolderName);
+    unsigned int highest = 0;
+    for (const MString& name : names) {
+        unsigned int n = name.asUnsigned();
+        if (n > highest)
+            highest = n;
+    }
+    if (highest == 0) {
+        pointNumber = "00001";
+        return MS::kSuccess;
+    }
+    double next = static_cast<double>(highest) + ((isUntitled || newPoint) ? 1 : 0);
+    MString text;
+    text.set(next);
+    while (text.length() < 5)
+        text = "0" + text;
+    pointNumber = text;
+    return MS::kSuccess;
+}
+
+MStatus rescuePointStore::clearAllPoints() {
+    allPointsCount = 0;
+    consNumber = 0;
+    allPoints.clear();
+    allPointDates.clear();
+    allPointDateTexts.clear();
+    return allPointLabels.clear();
+}
+
+MStatus rescuePointStore::clearUsedLists() {
+    usedAnicCount = 0;
+    usedConsCount = 0;
+    usedAnicDates.clear();
+    usedConsDates.clear();
+    usedConsDateTexts.clear();
+    usedAnicFiles.clear();
+    usedConsFiles.clear();
+    usedConsLabels.clear();
+    return usedNamespaces.clear();
+}
+
+double rescuePointStore::sceneFileDate() {
+    MString file = MFileIO::currentFile();
+    int n = static_cast<int>(file.numChars());
+    if (n >= 9 && file.substringW(n - 9, n - 1) == "/untitled")
+        return 0;
+    double date = fileDateNumber(file);
+    currentDateText = dateToDisplay(date);
+    return date;
+}
+
+MString rescuePointStore::dateToDisplay(double date) {
+    MString t;
+    t.set(date);
+    // The host's number text drops trailing zeros ("20170203.0905", "20170203"): pad it back to
+    // YYYYMMDD.hhmmss so every date reads in the same form.
+    const std::string& s = t.str();
+    std::string::size_type dot = s.find('.');
+    std::string whole = s.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+    bool digitsOnly = !whole.empty() &&
+                      whole.find_first_not_of("0123456789") == std::string::npos &&
+                      fraction.find_first_not_of("0123456789") == std::string::npos;
+    if (digitsOnly && whole.size() <= 8 && fraction.size() <= 6) {
+        whole.insert(0, 8 - whole.size(), '0');
+        fraction.append(6 - fraction.size(), '0');
+        t = MString(whole + "." + fraction);
+    }
+    return t.substring(9, 10) + ":" + t.substring(11, 12) + ":" + t.substring(13, 14) + "  " +
+           t.substring(4, 5) + "/" + t.substring(6, 7) + "/" + t.substring(0, 3);
+}
+
+MString rescuePointStore::savedNameNamespace(const MString& fileName) {
+    MStringArray parts;
+    fileName.split('@', parts);
+    if (parts.length() < 2)
+        return MString();
+    MString ns;
+    for (unsigned int i = 0; i + 1 < parts.length(); ++i) {
+        if (i > 0)
+            ns += ":";
+        ns += parts[i];
+    }
+    return ns;
+}

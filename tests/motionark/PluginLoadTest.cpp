@@ -1,0 +1,60 @@
+// Load and unload of the backup plug-in as the host does them.
+#include "HostFixture.h"
+
+#include <hostsim/ThreadPool.h>
+
+namespace fs = std::filesystem;
+
+using PluginLoadTest = HostFixture;
+
+TEST_F(PluginLoadTest, MissingRootProcedureReportsLine781AndLoadGoesOn) {
+    const std::string text = "[MotionArk] [Kestrix] [motionArk] Error on motionArk "
+                             "constructor!!,File: .\\motionArk Line:781";
+    testing::internal::CaptureStderr();
+    loadPlugin("motionArk");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError: " + text);
+    auto errs = errors();
+    EXPECT_NE(std::find(errs.begin(), errs.end(), text), errs.end()) << outputText();
+    ASSERT_FALSE(infos().empty());
+    EXPECT_EQ(infos().back().rfind("[Kestrix] [motionArk] ", 0), 0u);
+    EXPECT_EQ(eval("useRescue -q -consNumber").asInt(), 0);
+    EXPECT_EQ(eval("useRescue -q -Directory").asString(), ""); // the root stayed empty
+}
+
+TEST_F(PluginLoadTest, RootFromScriptProcedureIsCreatedAtLoad) {
+    const std::string root = (tempDir() / "D" / "backup").string() + "/";
+    ASSERT_OK(
+        run("global proc string getMotionArkUsrDirForWindows() { return " + quote(root) + "; }"));
+    host().setCurrentFile("D:/projects/shotA/scenes/shot010.ma");
+    loadPlugin("motionArk");
+    EXPECT_TRUE(errors().empty()) << outputText();
+    EXPECT_TRUE(fs::is_directory(root));
+    EXPECT_TRUE(fs::is_empty(root)); // scene and point folders wait for the first file
+    EXPECT_EQ(eval("useRescue -q -Directory").asString(), root);
+}
+
+TEST_F(PluginLoadTest, UnloadDeregistersAndQueuesIconProcedure) {
+    ASSERT_OK(
+        run("global proc changeMinitoolBoxIcon_via_backupState() { print \"icon updated\\n\"; }"));
+    loadPlugin("motionArk");
+    clearOutput();
+    unloadPlugin("motionArk");
+    EXPECT_TRUE(errors().empty()) << outputText(); // nothing to remove, nothing reported
+    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
+    EXPECT_FALSE(run("useRescue -q -consNumber"));
+    EXPECT_FALSE(run("motionArk -q -enable"));
+    clearOutput();
+    runIdle();
+    EXPECT_EQ(outputText(), "icon updated\n");
+}
+
+TEST_F(PluginLoadTest, BackupCommandPlaceholderHasItsSyntax) {
+    loadPlugin("motionArk");
+    clearOutput();
+    // The six flags parse; unknown ones do not.
+    EXPECT_FALSE(run("motionArk -e -enable true -rootDirectory \"x\" -thread false -newRescuePoint "
+                     "-constraintBackUp false -constraintTempToggle false"));
+    EXPECT_EQ(outputText().find("Invalid flag"), std::string::npos) << outputText();
+    EXPECT_FALSE(run("motionArk -nosuchflag"));
+    EXPECT_NE(outputText().find("Invalid flag"), std::string::npos);
+}

@@ -1,0 +1,176 @@
+// The rescue-point store: scene folder names, point numbers, date numbers and texts, and the
+// name helpers.
+#include "FileTimes.h"
+#include "HostFixture.h"
+
+#include "fileUtilities.h"
+#include "motionArkGlobals.h"
+#include "platformFiles.h"
+
+namespace fs = std::filesystem;
+
+class RescuePointStoreTest : public HostFixture {
+  protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        root = tempDir() / "backup";
+        backupRoot = root.string() + "/";
+        rescueStore = rescuePointStore();
+    }
+    void TearDown() override {
+        backupRoot = "";
+        HostFixture::TearDown();
+    }
+    void makePoints(const std::string& scene, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            fs::create_directories(root / scene / n);
+    }
+    fs::path root;
+};
+
+TEST_F(RescuePointStoreTest, SceneFolderNameFromCurrentFile) {
+    struct Case {
+        const char* file;
+        const char* type;
+        const char* folder;
+        bool untitled;
+    };
+    const Case cases[] = {
+        {"D:/projects/shotA/scenes/shot010.ma", "mayaAscii", "shot010{ma}D$%projects%shotA%scenes",
+         false},
+        {"D:/projects/shotA/scenes/shot010.mb", "mayaBinary", "shot010{mb}D$%projects%shotA%scenes",
+         false},
+        {"C:/work/scenes/untitled", "mayaBinary", "untitled{mb}C$%work%scenes", true},
+        {"/home/anim/scenes/walk.ma", "mayaAscii", "walk{ma}home%anim%scenes", false},
+    };
+    for (const Case& c : cases) {
+        host().setCurrentFile(c.file);
+        host().setFileType(c.type);
+        EXPECT_OK(rescueStore.updateSceneFolder(false));
+        EXPECT_EQ(rescueStore.sceneFolderName, c.folder) << c.file;
+        EXPECT_EQ(rescueStore.isUntitled, c.untitled) << c.file;
+        EXPECT_EQ(rescueStore.pointFolder, MString(c.folder) + "/00001") << c.file;
+        EXPECT_EQ(rescueStore.currentFile, c.file);
+    }
+    EXPECT_TRUE(fs::is_directory(root)); // the root is made on the way
+}
+
+TEST_F(RescuePointStoreTest, UnusableSceneFileNamesFail) {
+    rescueStore.sceneFolderName = "before";
+    for (const char* file : {"D:/scenes/a.m", "D:/abc"}) {
+        host().setCurrentFile(file);
+        EXPECT_FALSE(rescueStore.updateSceneFolder(false)) << file;
+        EXPECT_EQ(rescueStore.sceneFolderName, "before") << file;
+    }
+}
+
+TEST_F(RescuePointStoreTest, PointNumbers) {
+    const std::string scene = "shot010{ma}D$%projects%shotA%scenes";
+    host().setCurrentFile("D:/projects/shotA/scenes/shot010.ma");
+    host().setFileType("mayaAscii");
+    // No point yet: the first, whatever newPoint says.
+    EXPECT_OK(rescueStore.updateSceneFolder(true));
+    EXPECT_EQ(rescueStore.pointNumber, "00001");
+
+    makePoints(scene, {"00001", "00002", "00003", "notes"});
+    EXPECT_OK(rescueStore.updateSceneFolder(false)); // load continues the newest point
+    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00003");
+    EXPECT_OK(rescueStore.updateSceneFolder(true)); // a scene event starts a new one
+    EXPECT_EQ(rescueStore.pointNumber, "00004");
+
+    makePoints(scene, {"99999"});
+    EXPECT_OK(rescueStore.nextRescuePoint(true));
+    EXPECT_EQ(rescueStore.pointNumber, "100000");
+
+    // An unsaved scene always starts a new point.
+    host().setCurrentFile("D:/projects/shotA/scenes/untitled");
+    makePoints("untitled{ma}D$%projects%shotA%scenes", {"00001", "00003"});
+    EXPECT_OK(rescueStore.updateSceneFolder(false));
+    EXPECT_EQ(rescueStore.pointNumber, "00004");
+
+    // Only non-numeric folders or 00000: the first point.
+    host().setCurrentFile("D:/x/other.ma");
+    makePoints("other{ma}D$%x", {"00000", "abc"});
+    EXPECT_OK(rescueStore.updateSceneFolder(true));
+    EXPECT_EQ(rescueStore.pointNumber, "00001");
+}
+
+TEST_F(RescuePointStoreTest, EmptyRootFailsButRebuildsPointFolder) {
+    backupRoot = "";
+    rescueStore.pointNumber = "00042";
+    host().setCurrentFile("D:/projects/shot.ma");
+    EXPECT_FALSE(rescueStore.updateSceneFolder(true));
+    EXPECT_EQ(rescueStore.pointFolder, "shot{ma}D$%projects/00042");
+}
+
+TEST_F(RescuePointStoreTest, DateNumberAndTexts) {
+    fs::path file = tempDir() / "scene.ma";
+    writeFile(file, "x");
+    setLocalWriteTime(file, 2017, 2, 3, 9, 5, 7);
+    EXPECT_DOUBLE_EQ(fileDateNumber(file.string().c_str()), 20170203.090507);
+    MIntArray parts = fileTimeParts(file.string().c_str());
+    EXPECT_EQ(parts.values(), (std::vector<int>{2017, 2, 3, 9, 5, 7}));
+    EXPECT_EQ(fileDateNumber((tempDir() / "missing").string().c_str()), 0);
+    EXPECT_EQ(fileTimeParts((tempDir() / "missing").string().c_str()).length(), 0u);
+
+    host().setCurrentFile(file.string());
+    EXPECT_DOUBLE_EQ(rescueStore.sceneFileDate(), 20170203.090507);
+    EXPECT_EQ(rescueStore.currentDateText, "09:05:07  02/03/2017");
+    host().setCurrentFile((tempDir() / "untitled").string());
+    EXPECT_EQ(rescueStore.sceneFileDate(), 0);
+    EXPECT_EQ(rescueStore.currentDateText, "09:05:07  02/03/2017");
+}
+
+TEST(DateToDisplay, EveryDateReadsInFullForm) {
+    struct Case {
+        double date;
+        const char* text;
+    };
+    const Case cases[] = {
+        {20170203.090507, "09:05:07  02/03/2017"},
+        {20161231.235959, "23:59:59  12/31/2016"},
+        {20170203.0905, "09:05:00  02/03/2017"}, // trailing zeros dropped by the number text
+        {20170203.1, "10:00:00  02/03/2017"},
+        {20170203, "00:00:00  02/03/2017"},
+        {0, "00:00:00  00/00/0000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rescuePointStore::dateToDisplay(c.date), c.text) << c.date;
+}
+
+TEST(NameHelpers, ReplaceAll) {
+    struct Case {
+        const char* text;
+        const char* result;
+    };
+    const Case cases[] = {{"ns:ctrl", "ns@ctrl"}, {"a:b:c", "a@b@c"}, {":ctrl", "ctrl"},
+                          {"ctrl:", "ctrl"},      {":", "@"},         {"", ""},
+                          {"ctrl", "ctrl"},       {"a:b:", "a:b"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(replaceAll(c.text, ":", "@"), c.result) << c.text;
+    EXPECT_EQ(replaceAll("a:b", "", "@"), "");
+    EXPECT_EQ(replaceAll("a:b", ":", ""), "");
+    EXPECT_EQ(replaceAll("x:y:z", ":", "::"), "x::y::z"); // ends, though the new text holds the old
+}
+
+TEST(NameHelpers, SavedNameNamespace) {
+    struct Case {
+        const char* name;
+        const char* ns;
+    };
+    const Case cases[] = {
+        {"ctrl.anic", ""}, {"", ""}, {"chars@hero@ctrlA", "chars:hero"}, {"ns@pCube1.cons", "ns"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rescuePointStore::savedNameNamespace(c.name), c.ns) << c.name;
+}
+
+TEST(FreeSpace, HundredMegabytesInSinglePrecision) {
+    EXPECT_TRUE(platformFiles::isEnoughFreeSpace(104857600ull));
+    EXPECT_FALSE(platformFiles::isEnoughFreeSpace(104857592ull));
+    EXPECT_TRUE(platformFiles::isEnoughFreeSpace(104857597ull)); // rounds up to the threshold
+    EXPECT_FALSE(platformFiles::isEnoughFreeSpace(100000000ull));
+    EXPECT_TRUE(platformFiles::isEnoughFreeSpace(1ull << 40));
+    EXPECT_FALSE(hasFreeSpace("/no/such/disk/folder"));
+    unsigned long long bytes = 0;
+    EXPECT_TRUE(platformFiles::freeDiskBytes(fs::temp_directory_path().string(), bytes));
+}

@@ -1,0 +1,194 @@
+// The browse command driven through the host: gathering rescue points under the roots, the
+// used-files lists, file tests and folder removal.
+#include "FileTimes.h"
+#include "HostFixture.h"
+
+namespace fs = std::filesystem;
+using hostsim::Value;
+
+class UseRescueTest : public HostFixture {
+  protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        loadPlugin("motionArk");
+        root1 = tempDir() / "root1";
+        root2 = tempDir() / "root2";
+        sceneA = root1 / "shotA{ma}D$%proj%scenes";
+        sceneB = root2 / "shotB{mb}C$%work";
+        point(sceneA / "00002", 2017, 2, 3, 9, 5, 7);
+        point(sceneA / "00001", 2016, 3, 7, 9, 5, 31);
+        point(sceneB / "00001", 2016, 5, 1, 12, 0, 0);
+        clearOutput();
+    }
+    static void point(const fs::path& p, int y, int mo, int d, int h, int mi, int s) {
+        fs::create_directories(p);
+        setLocalWriteTime(p, y, mo, d, h, mi, s);
+    }
+    std::vector<std::string> strings(const std::string& text) { return eval(text).asStringArray(); }
+    std::string roots() const { return root1.string() + "/>" + root2.string() + "/"; }
+    fs::path root1, root2, sceneA, sceneB;
+};
+
+TEST_F(UseRescueTest, InitializeGathersBothRootsInDateOrder) {
+    ASSERT_OK(run("useRescue -Directory " + quote(roots())));
+    ASSERT_OK(run("useRescue -initialize \"\" 0"));
+    EXPECT_EQ(eval("useRescue -q -allRescuePointsNumber").asInt(), 3);
+    EXPECT_EQ(strings("useRescue -q -allPoints"),
+              (std::vector<std::string>{(sceneA / "00001").string(), (sceneB / "00001").string(),
+                                        (sceneA / "00002").string()}));
+    EXPECT_EQ(strings("useRescue -q -allPointsForDisplay"),
+              (std::vector<std::string>{"shotA.ma  Save:00001  @ 9:5:31  3/7/2016",
+                                        "shotB.mb  Save:00001  @ 12:0:0  5/1/2016",
+                                        "shotA.ma  Save:00002  @ 9:5:7  2/3/2017"}));
+    EXPECT_EQ(strings("useRescue -q -allPointsDateForDisplay")[0], "9:5:31  3/7/2016");
+
+    // A since-date equal to a point's date keeps it; earlier points go.
+    ASSERT_OK(run("useRescue -initialize \"\" 20160501.12"));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 2);
+    // A prefix takes only the scene folders that begin with it.
+    ASSERT_OK(run("useRescue -ini \"shotB\" 0"));
+    EXPECT_EQ(strings("useRescue -q -ap"), std::vector<std::string>{(sceneB / "00001").string()});
+    // A root without its final "/" finds nothing.
+    ASSERT_OK(run("useRescue -Directory " + quote(root1.string() + ">" + root2.string() + "/x")));
+    ASSERT_OK(run("useRescue -ini \"\" 0"));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 0);
+}
+
+TEST_F(UseRescueTest, AddToResultUsesDisplayDatesAndDateOrder) {
+    ASSERT_OK(run("useRescue -addToResult " + quote(sceneA)));
+    ASSERT_OK(run("useRescue -addRescuePoints " + quote(sceneA))); // nothing new
+    ASSERT_OK(run("useRescue -add " + quote(sceneB / "00001")));
+    ASSERT_OK(run("useRescue -add " + quote(sceneB / "00001")));
+    ASSERT_OK(run("useRescue -add " + quote(root1))); // neither a scene nor a point folder
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
+    EXPECT_EQ(strings("useRescue -q -apd"),
+              (std::vector<std::string>{"shotA.ma  Save:00001  @ 09:05:31  03/07/2016",
+                                        "shotB.mb  Save:00001  @ 12:00:00  05/01/2016",
+                                        "shotA.ma  Save:00002  @ 09:05:07  02/03/2017"}));
+    EXPECT_EQ(strings("useRescue -q -ap")[1], (sceneB / "00001").string() + "/");
+}
+
+TEST_F(UseRescueTest, FirstFlagSetDecidesAndWrongModeDoesNothing) {
+    ASSERT_OK(run("useRescue -Directory " + quote(roots())));
+    ASSERT_OK(run("useRescue -currentDateInt -addToResult " + quote(sceneA)));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 0);
+    ASSERT_OK(run("useRescue -addToResult " + quote(sceneB / "00001") + " -initialize \"\" 0"));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
+    EXPECT_TRUE(eval("useRescue -e -allPoints").isNone());
+    EXPECT_TRUE(eval("useRescue").isNone());
+    EXPECT_EQ(eval("useRescue -q -consNumber").asInt(), 0);
+    EXPECT_FALSE(run("useRescue -initialize \"\""));
+}
+
+TEST_F(UseRescueTest, DirectoryGetsFinalSlash) {
+    struct Case {
+        const char* given;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"C:/backup", "C:/backup/"}, Case{"C:/backup/", "C:/backup/"},
+                          Case{"", "/"}, Case{"a/>b", "a/>b/"}}) {
+        ASSERT_OK(run(std::string("useRescue -e -Directory ") + quote(std::string(c.given))));
+        EXPECT_EQ(eval("useRescue -q -Directory").asString(), c.stored);
+    }
+}
+
+TEST_F(UseRescueTest, CurrentDateOfSavedAndUntitledScene) {
+    EXPECT_EQ(eval("useRescue -q -currentDateForDisplay").asString(), "");
+    fs::path scene = tempDir() / "scenes" / "shot.ma";
+    writeFile(scene, "//");
+    setLocalWriteTime(scene, 2017, 2, 3, 9, 5, 7);
+    host().setCurrentFile(scene.string());
+    EXPECT_DOUBLE_EQ(eval("useRescue -q -currentDateInt").asFloat(), 20170203.090507);
+    EXPECT_EQ(eval("useRescue -q -cdd").asString(), "09:05:07  02/03/2017");
+    ASSERT_OK(run("file -new"));
+    EXPECT_EQ(eval("useRescue -q -cdi").asFloat(), 0);
+    EXPECT_EQ(eval("useRescue -q -cdd").asString(), "09:05:07  02/03/2017");
+}
+
+TEST_F(UseRescueTest, InitializeUsedListsFilesOfChosenPoints) {
+    fs::path f1 = sceneA / "00001", f2 = sceneA / "00002";
+    for (const auto& f : {f1, f2}) {
+        writeFile(f / "ns@ctrl.anic", "animVersion 1.1;\r\n");
+        writeFile(f / "ns@pc1.cons", "x\r\n");
+    }
+    writeFile(f1 / "plain.anic", "x");
+    writeFile(f2 / "a@b@aim1.cons", "DELETED\r\n");
+    setLocalWriteTime(f2 / "ns@pc1.cons", 2017, 2, 3, 9, 5, 7);
+    ASSERT_OK(run("useRescue -initializeUsed " + quote(f1.string() + "||" + f2.string())));
+    EXPECT_EQ(
+        strings("useRescue -q -usedAnicFiles"),
+        (std::vector<std::string>{(f1 / "ns@ctrl.anic").string(), (f1 / "plain.anic").string(),
+                                  (f2 / "ns@ctrl.anic").string()}));
+    EXPECT_EQ(eval("useRescue -q -usedAnicNumber").asInt(), 3);
+    // The repeated ".cons" name stays at its first place with the second folder's file.
+    EXPECT_EQ(
+        strings("useRescue -q -usedConstraint"),
+        (std::vector<std::string>{(f2 / "ns@pc1.cons").string(), (f2 / "a@b@aim1.cons").string()}));
+    EXPECT_EQ(eval("useRescue -q -usedConsNumber").asInt(), 2);
+    EXPECT_EQ(strings("useRescue -q -usedConstraintForDisplay")[0],
+              "ns:pc1  @ 09:05:07  02/03/2017");
+    EXPECT_EQ(strings("useRescue -q -usedConstraintDateForDisplay")[0], "09:05:07  02/03/2017");
+    EXPECT_EQ(strings("useRescue -q -usedCharacter"),
+              (std::vector<std::string>{"ns", "NULL-NS", "a:b"}));
+
+    ASSERT_OK(run("useRescue -initializeUsed \"\""));
+    EXPECT_EQ(eval("useRescue -q -uan").asInt(), 0);
+    EXPECT_TRUE(strings("useRescue -q -uch").empty());
+}
+
+TEST_F(UseRescueTest, IsDeletedAndAnicObjectNameOfEachFileKind) {
+    struct Case {
+        const char* name;
+        const char* bytes; // nullptr: no file
+        int deleted;
+        std::vector<std::string> head;
+    };
+    const Case cases[] = {
+        {"missing.anic", nullptr, 1, {}},
+        {"marker.anic", "DELETED\r\n", 1, {}},
+        {"curve.anic",
+         "animVersion 1.1;\r\nanim rotate.rotateX rotateX pCube1 0 0 0;\r\n",
+         0,
+         {"pCube1", "rotate.rotateX"}},
+        {"short.anic", "DELE", 0, {"DELE", ""}},
+        {"empty.anic", "", 0, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        fs::path p = tempDir() / c.name;
+        if (c.bytes)
+            writeFile(p, c.bytes);
+        EXPECT_EQ(eval("useRescue -q -isDeleted " + quote(p)).asInt(), c.deleted) << c.name;
+        EXPECT_EQ(strings("useRescue -anicObjectName " + quote(p)), c.head) << c.name;
+        EXPECT_EQ(strings("useRescue -q -aon " + quote(p)), c.head) << c.name;
+    }
+}
+
+TEST_F(UseRescueTest, RemoveDirectoryThroughFileSystemOnly) {
+    // A name that would end the quoted path and run commands if pasted into a shell.
+    fs::path victim = tempDir() / "00003\" & rmdir \"x";
+    writeFile(victim / "a@b.anic", "x");
+    fs::create_directories(tempDir() / "keep");
+    EXPECT_EQ(eval("useRescue -removeDirectory " + quote(victim)).asInt(), 1);
+    EXPECT_FALSE(fs::exists(victim));
+    EXPECT_TRUE(fs::exists(tempDir() / "keep"));
+
+    EXPECT_FALSE(run("useRescue -rd " + quote(tempDir() / "missing")));
+    writeFile(tempDir() / "file.txt", "x");
+    EXPECT_FALSE(run("useRescue -rd " + quote(tempDir() / "file.txt")));
+    EXPECT_TRUE(fs::exists(tempDir() / "file.txt"));
+    EXPECT_FALSE(run("useRescue -rd \"\""));
+}
+
+TEST_F(UseRescueTest, FolderNamesCannotActAsCommands) {
+    // A scene folder whose name closes the quoted text and adds a command of its own.
+    fs::path evil = root1 / "x\"; sysFile -md \"pwned{ma}D$%p";
+    point(evil / "00001", 2016, 1, 1, 0, 0, 0);
+    fs::path cwd = fs::current_path();
+    fs::current_path(tempDir());
+    ASSERT_OK(run("useRescue -Directory " + quote(root1.string() + "/")));
+    ASSERT_OK(run("useRescue -ini \"\" 0"));
+    fs::current_path(cwd);
+    EXPECT_FALSE(fs::exists(tempDir() / "pwned{ma}D$%p"));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
+    EXPECT_EQ(strings("useRescue -q -ap")[0], (evil / "00001").string());
+}
