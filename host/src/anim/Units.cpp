@@ -28,24 +28,25 @@ double radiansPer(MAngle::Unit unit) {
     }
 }
 
-double centimetresPer(MDistance::Unit unit) {
+// Micrometres in one unit: whole numbers, so conversions between the metric units round once.
+double micrometresPer(MDistance::Unit unit) {
     switch (unit) {
     case MDistance::kInches:
-        return 2.54;
+        return 25400;
     case MDistance::kFeet:
-        return 30.48;
+        return 304800;
     case MDistance::kYards:
-        return 91.44;
+        return 914400;
     case MDistance::kMiles:
-        return 160934.4;
+        return 1609344000;
     case MDistance::kMillimeters:
-        return 0.1;
+        return 1000;
     case MDistance::kCentimeters:
-        return 1.0;
+        return 10000;
     case MDistance::kKilometers:
-        return 100000.0;
+        return 1e9;
     case MDistance::kMeters:
-        return 100.0;
+        return 1e6;
     default:
         return 0;
     }
@@ -127,7 +128,7 @@ MStatus MAngle::setUIUnit(Unit unit) {
 }
 
 double MDistance::as(Unit unit, MStatus* status) const {
-    double from = centimetresPer(unit_), to = centimetresPer(unit);
+    double from = micrometresPer(unit_), to = micrometresPer(unit);
     bool ok = from != 0 && to != 0;
     if (status)
         *status = ok ? MS::kSuccess : MS::kInvalidParameter;
@@ -139,7 +140,7 @@ MDistance::Unit MDistance::uiUnit() {
     return gLinearUnit;
 }
 MStatus MDistance::setUIUnit(Unit unit) {
-    if (centimetresPer(unit) == 0)
+    if (micrometresPer(unit) == 0)
         return MS::kInvalidParameter;
     gLinearUnit = unit;
     return MS::kSuccess;

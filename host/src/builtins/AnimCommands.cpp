@@ -148,7 +148,7 @@ std::string curveNameFor(const PlugRef& plug) {
         plug.path.substr(plug.path.rfind('.') == std::string::npos ? 0 : plug.path.rfind('.') + 1);
     std::string name = plug.node->name() + "_" + last;
     for (char& c : name)
-        if (c == '[' || c == ']' || c == ':')
+        if (c == '[' || c == ']')
             c = '_';
     return name;
 }
