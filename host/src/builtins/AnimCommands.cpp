@@ -9,6 +9,7 @@
 namespace hostsim {
 
 void installNodeMessages();
+void registerConstraintCommands(Host& host);
 
 namespace {
 
@@ -214,6 +215,7 @@ void registerAnimCommands(Host& host) {
     Scene& scene = Scene::instance();
     registerNodeTypes(scene);
     installNodeMessages();
+    registerConstraintCommands(host);
     static UnitsParticipant units;
     host.addSceneParticipant(&units);
     auto& c = host.commands();
