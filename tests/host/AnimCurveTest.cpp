@@ -119,3 +119,29 @@ TEST_F(AnimCurveTest, MessagesReportEditsAndNodeChanges) {
     MMessage::removeCallback(edited);
     MMessage::removeCallback(added);
 }
+
+TEST_F(AnimCurveTest, ConstraintsConnectTargetsAndBlendKeyedChannels) {
+    ASSERT_OK(run("createNode transform -n A; createNode transform -n obj;"
+                  "setKeyframe -t 1 -v 2 obj.ty; parentConstraint -w 0.5 A obj;"));
+    auto& scene = Scene::instance();
+    auto c = scene.find("obj_parentConstraint1");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->parent(), scene.find("obj"));
+    EXPECT_EQ(std::string(MObject(c).apiTypeStr()), "kParentConstraint");
+    EXPECT_EQ(eval("getAttr obj_parentConstraint1.tg[0].tw").asFloat(), 0.5);
+    EXPECT_EQ(scene.sourcesOf({c, "constraintParentInverseMatrix"}).at(0).node, scene.find("obj"));
+    // The keyed channel is blended; the others are driven directly.
+    auto blend = scene.find("pairBlend1");
+    ASSERT_TRUE(blend);
+    EXPECT_EQ(scene.sourcesOf({blend, "inTranslate1.inTranslateY1"}).at(0).node,
+              scene.find("obj_translateY"));
+    EXPECT_EQ(scene.sourcesOf({scene.find("obj"), "translate.translateY"}).at(0).node, blend);
+    // Keying a constrained channel afterwards adds a blend for it.
+    ASSERT_OK(run("createNode transform -n B; createNode transform -n obj2; pointConstraint B obj2;"
+                  "setKeyframe -t 1 -v 3 obj2.tz;"));
+    auto curve = scene.find("pairBlend2_inTranslateZ1");
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(scene.sourcesOf({scene.find("obj2"), "translate.translateZ"}).at(0).node,
+              scene.find("pairBlend2"));
+    EXPECT_FALSE(run("parentConstraint A;"));
+}

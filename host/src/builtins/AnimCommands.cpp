@@ -130,6 +130,34 @@ bool pairBlendInput(const PlugRef& plug, PlugRef& input) {
     return false;
 }
 
+// Keying a channel that a constraint drives puts a pair blend between them: the constraint
+// feeds the blend's second input, and the key goes to its first.
+bool blendConstrainedChannel(const PlugRef& plug, PlugRef& input) {
+    Scene& scene = Scene::instance();
+    auto sources = scene.sourcesOf(plug);
+    if (sources.empty() || !sources[0].node->isA(MFn::kConstraint))
+        return false;
+    std::string in, out;
+    if (plug.path.compare(0, 10, "translate.") == 0) {
+        in = "inTranslate";
+        out = "outTranslate";
+    } else if (plug.path.compare(0, 7, "rotate.") == 0) {
+        in = "inRotate";
+        out = "outRotate";
+    } else {
+        return false;
+    }
+    std::string axis = plug.path.substr(plug.path.size() - 1);
+    NodePtr blend = scene.createNode("pairBlend", "pairBlend1", nullptr, nullptr);
+    if (!blend)
+        return false;
+    scene.disconnect(sources[0], plug);
+    scene.connect(sources[0], {blend, in + "2." + in + axis + "2"}, nullptr);
+    scene.connect({blend, out + "." + out + axis}, plug, nullptr);
+    input = {blend, in + "1." + in + axis + "1"};
+    return true;
+}
+
 // The curve named by an object text: a curve node, or the curve that drives a plug.
 std::shared_ptr<AnimCurveNode> curveNamed(const std::string& text) {
     Scene& scene = Scene::instance();
@@ -318,7 +346,7 @@ void registerAnimCommands(Host& host) {
                     if (!scene.resolvePlug(obj.asChar(), plug, &error))
                         return fail(host, error);
                     PlugRef input;
-                    if (pairBlendInput(plug, input))
+                    if (pairBlendInput(plug, input) || blendConstrainedChannel(plug, input))
                         plug = input;
                     a = plug.node->attribute(plug.path);
                     curve = curveDriving(plug);
