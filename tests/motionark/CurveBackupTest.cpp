@@ -185,6 +185,27 @@ TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
     EXPECT_FALSE(host().hasIdleWork());
 }
 
+TEST_F(CurveBackupTest, IdleTakesThePoolAgainOrReportsAndDropsTheCapture) {
+    load();
+    // "-thread false" gives the pool back; the idle handler takes it again to write.
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true -thread false;"
+                  "setKeyframe -t 1 -v 1 a.tx;"));
+    runIdle();
+    EXPECT_TRUE(fs::exists(pointDir() / "a_translateX.anic"));
+    EXPECT_TRUE(errors().empty()) << outputText();
+
+    ASSERT_OK(run("motionArk -e -thread false; setKeyframe -t 1 -v 1 a.ty;"));
+    hostsim::ThreadPoolState::setInitFails(true);
+    testing::internal::CaptureStderr();
+    runIdle();
+    testing::internal::GetCapturedStderr();
+    hostsim::ThreadPoolState::setInitFails(false);
+    EXPECT_EQ(errors(), (std::vector<std::string>{
+                            "[MotionArk] Insufficient Memory!!,File: .\\motionArk Line:276"}));
+    EXPECT_FALSE(fs::exists(pointDir() / "a_translateY.anic"));
+    EXPECT_FALSE(host().hasIdleWork()); // the queue is cleared and the handler removed
+}
+
 TEST_F(CurveBackupTest, TenEditsBeforeIdleWriteOneFileOnce) {
     load();
     ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"
