@@ -1,6 +1,8 @@
 // A plug: one attribute (with array indices) of one node.
 #pragma once
+#include <MAngle.h>
 #include <MArrays.h>
+#include <MDGContext.h>
 #include <MIntArray.h>
 #include <MObject.h>
 #include <MString.h>
@@ -16,6 +18,8 @@ class HOST_API MPlug {
     MObject node(MStatus* status = nullptr) const;
     // "node.attr" with short attribute names, e.g. "pCube1.tx", "parentConstraint1.tg[0].tw".
     MString name(MStatus* status = nullptr) const;
+    // Without the full attribute path, parents that carry no index are left out ("translateX",
+    // but "target[0].targetWeight").
     MString partialName(bool includeNodeName = false, bool includeNonMandatoryIndices = false,
                         bool includeInstancedIndices = false, bool useAlias = false,
                         bool useFullAttributePath = false, bool useLongNames = false,
@@ -38,6 +42,11 @@ class HOST_API MPlug {
     MStatus getValue(int& value) const;
     MStatus getValue(bool& value) const;
     MStatus getValue(MString& value) const;
+    MStatus getValue(double& value, MDGContext& context) const;
+    MStatus getValue(int& value, MDGContext& context) const;
+    MStatus getValue(bool& value, MDGContext& context) const;
+    // An angle plug's value (kept in radians).
+    MAngle asMAngle(MStatus* status = nullptr) const;
     double asDouble(MStatus* status = nullptr) const;
     int asInt(MStatus* status = nullptr) const;
     bool asBool(MStatus* status = nullptr) const;

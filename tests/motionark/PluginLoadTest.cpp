@@ -48,12 +48,10 @@ TEST_F(PluginLoadTest, UnloadDeregistersAndQueuesIconProcedure) {
     EXPECT_EQ(outputText(), "icon updated\n");
 }
 
-TEST_F(PluginLoadTest, BackupCommandPlaceholderHasItsSyntax) {
+TEST_F(PluginLoadTest, BackupCommandHasItsSyntax) {
     loadPlugin("motionArk");
     clearOutput();
-    // The six flags parse; unknown ones do not.
-    EXPECT_FALSE(run("motionArk -e -enable true -rootDirectory \"x\" -thread false -newRescuePoint "
-                     "-constraintBackUp false -constraintTempToggle false"));
+    EXPECT_OK(run("motionArk -e -thread false -constraintTempToggle false"));
     EXPECT_EQ(outputText().find("Invalid flag"), std::string::npos) << outputText();
     EXPECT_FALSE(run("motionArk -nosuchflag"));
     EXPECT_NE(outputText().find("Invalid flag"), std::string::npos);

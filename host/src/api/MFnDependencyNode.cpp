@@ -30,13 +30,16 @@ MFnDependencyNode::MFnDependencyNode(const MObject& node, MStatus* status) {
         *status = s;
 }
 
+// A removed node can still be attached and named (its last name), as the host keeps removed
+// nodes for undo; everything else needs a node in the scene.
 MStatus MFnDependencyNode::setObject(const MObject& node) {
     object_ = node;
-    return nodeOf(node) ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter);
+    return std::dynamic_pointer_cast<Node>(node.object()) ? MStatus(MS::kSuccess)
+                                                          : MStatus(MS::kInvalidParameter);
 }
 
 MString MFnDependencyNode::name(MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    auto n = std::dynamic_pointer_cast<Node>(object_.object());
     return report(status, n != nullptr, n ? MString(n->name()) : MString());
 }
 

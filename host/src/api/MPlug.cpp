@@ -17,6 +17,25 @@ void set(MStatus* status, bool ok) {
 }
 } // namespace
 
+// Every element of the path, with short or long names and indices.
+static std::string fullPath(const NodePtr& n, const std::string& path, bool longNames) {
+    std::string out, prefix;
+    std::size_t start = 0;
+    while (true) {
+        auto dot = path.find('.', start);
+        std::string part =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        prefix += (prefix.empty() ? "" : ".") + part;
+        std::string shown = Scene::instance().displayPath(n, prefix, longNames);
+        auto last = shown.rfind('.');
+        out +=
+            (out.empty() ? "" : ".") + (last == std::string::npos ? shown : shown.substr(last + 1));
+        if (dot == std::string::npos)
+            return out;
+        start = dot + 1;
+    }
+}
+
 MPlug::MPlug(const MObject& node, const std::string& path) : node_(node), path_(path) {}
 
 bool MPlug::isNull(MStatus* status) const {
@@ -44,13 +63,8 @@ MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool useFullA
     set(status, n != nullptr);
     if (!n)
         return MString();
-    std::string path = Scene::instance().displayPath(n, path_, useLongNames);
-    if (!useFullAttributePath) {
-        // Without the full path only the last element is named, with its index.
-        auto dot = path.rfind('.');
-        if (dot != std::string::npos)
-            path = path.substr(dot + 1);
-    }
+    std::string path = useFullAttributePath ? fullPath(n, path_, useLongNames)
+                                            : Scene::instance().displayPath(n, path_, useLongNames);
     return MString(includeNodeName ? n->name() + "." + path : path);
 }
 
@@ -247,4 +261,21 @@ MStatus MPlug::setValue(bool value) {
 }
 MStatus MPlug::setValue(const MString& value) {
     return write(node_, path_, Value::ofString(value.asChar()));
+}
+
+MStatus MPlug::getValue(double& value, MDGContext&) const {
+    return getValue(value);
+}
+MStatus MPlug::getValue(int& value, MDGContext&) const {
+    return getValue(value);
+}
+MStatus MPlug::getValue(bool& value, MDGContext&) const {
+    return getValue(value);
+}
+MAngle MPlug::asMAngle(MStatus* status) const {
+    double v = 0;
+    MStatus s = getValue(v);
+    if (status)
+        *status = s;
+    return MAngle(v, MAngle::kRadians);
 }

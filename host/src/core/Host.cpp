@@ -19,6 +19,7 @@ void registerFileSystemCommands(Host& host);
 void registerSceneCommands(Host& host);
 void registerSceneGraphCommands(Host& host);
 void registerViewCommands(Host& host);
+void registerAnimCommands(Host& host);
 
 Host& Host::instance() {
     static Host host;
@@ -47,6 +48,7 @@ void Host::registerBuiltins() {
     registerSceneCommands(*this);
     registerSceneGraphCommands(*this);
     registerViewCommands(*this);
+    registerAnimCommands(*this);
 }
 
 MStatus Host::execute(const std::string& text, Value* result, const std::string& sourceName) {

@@ -1,0 +1,14 @@
+#pragma once
+#include <MMessage.h>
+#include <MObjectArray.h>
+
+class HOST_API MAnimMessage : public MMessage {
+  public:
+    using MObjArray = void (*)(MObjectArray& editedCurves, void* clientData);
+    // Every key edit reports its curve. The curves edited by one command are delivered in one
+    // call when the command ends, so before the host's next idle moment.
+    static MCallbackId addAnimCurveEditedCallback(MObjArray func, void* clientData = nullptr,
+                                                  MStatus* status = nullptr);
+    // Delivers the edits not yet reported.
+    static MStatus flushAnimKeyframeEditedCallbacks();
+};

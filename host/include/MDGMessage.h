@@ -1,0 +1,13 @@
+#pragma once
+#include <MMessage.h>
+#include <MString.h>
+
+class HOST_API MDGMessage : public MMessage {
+  public:
+    using MNodeFunction = void (*)(MObject& node, void* clientData);
+    // Called for each created node of the type (or of a type derived from it): "dependNode"
+    // covers every node, "constraint" every constraint type.
+    static MCallbackId addNodeAddedCallback(MNodeFunction func,
+                                            const MString& nodeType = "dependNode",
+                                            void* clientData = nullptr, MStatus* status = nullptr);
+};

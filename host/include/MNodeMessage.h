@@ -1,0 +1,42 @@
+#pragma once
+#include <MMessage.h>
+#include <MPlug.h>
+#include <MString.h>
+
+class HOST_API MNodeMessage : public MMessage {
+  public:
+    enum AttributeMessage {
+        kConnectionMade = 0x01,
+        kConnectionBroken = 0x02,
+        kAttributeEval = 0x04,
+        kAttributeSet = 0x08,
+        kAttributeLocked = 0x10,
+        kAttributeUnlocked = 0x20,
+        kAttributeAdded = 0x40,
+        kAttributeRemoved = 0x80,
+        kAttributeRenamed = 0x100,
+        kAttributeKeyable = 0x200,
+        kAttributeUnkeyable = 0x400,
+        kIncomingDirection = 0x800,
+        kAttributeArrayAdded = 0x1000,
+        kAttributeArrayRemoved = 0x2000,
+        kOtherPlugSet = 0x4000,
+        kLast = 0x8000
+    };
+    using MAttr2PlugFunction = void (*)(AttributeMessage msg, MPlug& plug, MPlug& otherPlug,
+                                        void* clientData);
+    using MNameChangedFunction = void (*)(MObject& node, const MString& previousName,
+                                          void* clientData);
+    using MNodeFunction = void (*)(MObject& node, void* clientData);
+
+    static MCallbackId addAttributeChangedCallback(MObject& node, MAttr2PlugFunction func,
+                                                   void* clientData = nullptr,
+                                                   MStatus* status = nullptr);
+    static MCallbackId addNameChangedCallback(MObject& node, MNameChangedFunction func,
+                                              void* clientData = nullptr,
+                                              MStatus* status = nullptr);
+    // Called just before the node is removed from the scene.
+    static MCallbackId addNodePreRemovalCallback(MObject& node, MNodeFunction func,
+                                                 void* clientData = nullptr,
+                                                 MStatus* status = nullptr);
+};

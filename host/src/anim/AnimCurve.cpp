@@ -1,0 +1,379 @@
+// Animation curve nodes, the curve function set and the reporting of curve edits.
+#include <MAnimMessage.h>
+#include <hostsim/AnimCurve.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace hostsim {
+
+namespace {
+
+std::shared_ptr<AnimCurveNode> curveOf(const MObject& object) {
+    return std::dynamic_pointer_cast<AnimCurveNode>(object.object());
+}
+
+std::vector<NodePtr>& pendingEdits() {
+    static std::vector<NodePtr> pending;
+    return pending;
+}
+
+std::string number(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+} // namespace
+
+MFnAnimCurve::AnimCurveType AnimCurveNode::curveType() const {
+    switch (type()) {
+    case MFn::kAnimCurveTimeToAngular:
+        return MFnAnimCurve::kAnimCurveTA;
+    case MFn::kAnimCurveTimeToDistance:
+        return MFnAnimCurve::kAnimCurveTL;
+    case MFn::kAnimCurveTimeToTime:
+        return MFnAnimCurve::kAnimCurveTT;
+    case MFn::kAnimCurveTimeToUnitless:
+        return MFnAnimCurve::kAnimCurveTU;
+    case MFn::kAnimCurveUnitlessToAngular:
+        return MFnAnimCurve::kAnimCurveUA;
+    case MFn::kAnimCurveUnitlessToDistance:
+        return MFnAnimCurve::kAnimCurveUL;
+    case MFn::kAnimCurveUnitlessToTime:
+        return MFnAnimCurve::kAnimCurveUT;
+    case MFn::kAnimCurveUnitlessToUnitless:
+        return MFnAnimCurve::kAnimCurveUU;
+    default:
+        return MFnAnimCurve::kAnimCurveUnknown;
+    }
+}
+
+bool AnimCurveNode::unitlessInput() const {
+    auto t = curveType();
+    return t >= MFnAnimCurve::kAnimCurveUA && t <= MFnAnimCurve::kAnimCurveUU;
+}
+
+unsigned int AnimCurveNode::keyAt(double ticks, bool* added) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), ticks,
+                               [](const AnimKey& k, double t) { return k.ticks < t; });
+    bool isNew = it == keys.end() || it->ticks != ticks;
+    if (isNew) {
+        AnimKey k;
+        k.ticks = ticks;
+        it = keys.insert(it, k);
+    }
+    if (added)
+        *added = isNew;
+    return static_cast<unsigned int>(it - keys.begin());
+}
+
+void AnimCurveNode::writeExtra(std::string& script) const {
+    std::string target = quoteText(name());
+    script += "animCurveData -weighted " + std::to_string(weighted ? 1 : 0) + " -preInfinity " +
+              std::to_string(preInfinity) + " -postInfinity " + std::to_string(postInfinity) + " " +
+              target + ";\n";
+    for (const auto& k : keys) {
+        script += "animCurveData -key";
+        for (double v : {k.ticks, k.value, double(k.inType), double(k.outType), k.inAngle,
+                         k.inWeight, k.outAngle, k.outWeight, double(k.tangentsLocked),
+                         double(k.weightsLocked), double(k.breakdown)})
+            script += " \"" + number(v) + "\"";
+        script += " " + target + ";\n";
+    }
+}
+
+const char* animCurveTypeName(MFnAnimCurve::AnimCurveType type) {
+    static const char* names[] = {"animCurveTA", "animCurveTL", "animCurveTT", "animCurveTU",
+                                  "animCurveUA", "animCurveUL", "animCurveUT", "animCurveUU"};
+    return type >= 0 && type < MFnAnimCurve::kAnimCurveUnknown ? names[type] : "";
+}
+
+void noteCurveEdited(const NodePtr& curve) {
+    auto& pending = pendingEdits();
+    if (curve && std::find(pending.begin(), pending.end(), curve) == pending.end())
+        pending.push_back(curve);
+}
+
+void deliverCurveEdits() {
+    auto& pending = pendingEdits();
+    if (pending.empty())
+        return;
+    MObjectArray curves;
+    for (const auto& n : pending)
+        curves.append(MObject(n));
+    pending.clear();
+    Host::instance().callbacks().fire("anim:curveEdited", &curves);
+}
+
+std::shared_ptr<AnimCurveNode> curveDriving(const PlugRef& plug) {
+    for (const auto& src : Scene::instance().sourcesOf(plug))
+        if (auto c = std::dynamic_pointer_cast<AnimCurveNode>(src.node))
+            return c;
+    return nullptr;
+}
+
+} // namespace hostsim
+
+using hostsim::AnimCurveNode;
+using hostsim::curveOf;
+
+namespace {
+template <typename T> T answer(MStatus* status, bool ok, T value) {
+    if (status)
+        *status = ok ? MS::kSuccess : MS::kFailure;
+    return ok ? value : T{};
+}
+// The curve and key for a per-key read; null when the read fails.
+const hostsim::AnimKey* keyFor(const MObject& obj, unsigned int index, const char* what) {
+    auto c = hostsim::curveOf(obj);
+    if (!c || index >= c->keys.size() || c->fails(std::string(what) + ":" + std::to_string(index)))
+        return nullptr;
+    return &c->keys[index];
+}
+hostsim::AnimKey* editKey(const MObject& obj, unsigned int index) {
+    auto c = hostsim::curveOf(obj);
+    if (!c || !c->alive() || index >= c->keys.size())
+        return nullptr;
+    hostsim::noteCurveEdited(c);
+    return &c->keys[index];
+}
+} // namespace
+
+MFnAnimCurve::MFnAnimCurve(const MObject& curve, MStatus* status) {
+    MStatus s = setObject(curve);
+    if (status)
+        *status = s;
+}
+
+MStatus MFnAnimCurve::setObject(const MObject& curve) {
+    object_ = curve;
+    return curveOf(curve) ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter);
+}
+
+MStatus MFnAnimCurve::getConnections(MPlugArray& plugs) const {
+    plugs.clear();
+    auto c = curveOf(object_);
+    if (!c)
+        return MS::kFailure;
+    std::vector<std::string> paths;
+    for (const auto& conn : hostsim::Scene::instance().connections()) {
+        if (conn.source.node == c)
+            paths.push_back(conn.source.path);
+        if (conn.destination.node == c)
+            paths.push_back(conn.destination.path);
+    }
+    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return (a == "output") > (b == "output");
+    });
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const auto& p : paths)
+        plugs.append(MPlug(object_, p));
+    return MS::kSuccess;
+}
+
+MFnAnimCurve::AnimCurveType MFnAnimCurve::animCurveType(MStatus* status) const {
+    auto c = curveOf(object_);
+    return answer(status, c && !c->fails("animCurveType"), c ? c->curveType() : kAnimCurveUnknown);
+}
+bool MFnAnimCurve::isUnitlessInput(MStatus* status) const {
+    auto c = curveOf(object_);
+    return answer(status, c && !c->fails("isUnitlessInput"), c && c->unitlessInput());
+}
+bool MFnAnimCurve::isWeighted(MStatus* status) const {
+    auto c = curveOf(object_);
+    return answer(status, c && !c->fails("isWeighted"), c && c->weighted);
+}
+MFnAnimCurve::InfinityType MFnAnimCurve::preInfinityType(MStatus* status) const {
+    auto c = curveOf(object_);
+    return answer(status, c && !c->fails("preInfinityType"),
+                  c ? InfinityType(c->preInfinity) : kConstant);
+}
+MFnAnimCurve::InfinityType MFnAnimCurve::postInfinityType(MStatus* status) const {
+    auto c = curveOf(object_);
+    return answer(status, c && !c->fails("postInfinityType"),
+                  c ? InfinityType(c->postInfinity) : kConstant);
+}
+unsigned int MFnAnimCurve::numKeys(MStatus* status) const {
+    auto c = curveOf(object_);
+    return answer(status, c && !c->fails("numKeys"),
+                  c ? static_cast<unsigned int>(c->keys.size()) : 0u);
+}
+MTime MFnAnimCurve::time(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "time");
+    MTime::Unit unit = MTime::uiUnit();
+    return answer(status, k != nullptr,
+                  k ? MTime(k->ticks / MTime::ticksPerUnit(unit), unit) : MTime());
+}
+double MFnAnimCurve::unitlessInput(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "unitlessInput");
+    return answer(status, k != nullptr, k ? k->ticks : 0.0);
+}
+double MFnAnimCurve::value(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "value");
+    return answer(status, k != nullptr, k ? k->value : 0.0);
+}
+MFnAnimCurve::TangentType MFnAnimCurve::inTangentType(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "inTangentType");
+    return answer(status, k != nullptr, k ? TangentType(k->inType) : kTangentGlobal);
+}
+MFnAnimCurve::TangentType MFnAnimCurve::outTangentType(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "outTangentType");
+    return answer(status, k != nullptr, k ? TangentType(k->outType) : kTangentGlobal);
+}
+bool MFnAnimCurve::tangentsLocked(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "tangentsLocked");
+    return answer(status, k != nullptr, k && k->tangentsLocked);
+}
+bool MFnAnimCurve::weightsLocked(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "weightsLocked");
+    return answer(status, k != nullptr, k && k->weightsLocked);
+}
+bool MFnAnimCurve::isBreakdown(unsigned int index, MStatus* status) const {
+    const auto* k = keyFor(object_, index, "isBreakdown");
+    return answer(status, k != nullptr, k && k->breakdown);
+}
+MStatus MFnAnimCurve::getTangent(unsigned int index, MAngle& angle, double& weight,
+                                 bool inTangent) const {
+    const auto* k = keyFor(object_, index, "getTangent");
+    if (!k)
+        return MS::kFailure;
+    angle = MAngle(inTangent ? k->inAngle : k->outAngle, MAngle::kRadians);
+    weight = inTangent ? k->inWeight : k->outWeight;
+    return MS::kSuccess;
+}
+bool MFnAnimCurve::find(const MTime& time, unsigned int& index, MStatus* status) const {
+    auto c = curveOf(object_);
+    if (status)
+        *status = c ? MS::kSuccess : MS::kFailure;
+    if (!c)
+        return false;
+    double ticks = time.as(MTime::kSeconds) * MTime::ticksPerUnit(MTime::kSeconds);
+    for (unsigned int i = 0; i < c->keys.size(); ++i)
+        if (c->keys[i].ticks == ticks) {
+            index = i;
+            return true;
+        }
+    return false;
+}
+
+unsigned int MFnAnimCurve::addKey(const MTime& time, double value, TangentType inType,
+                                  TangentType outType, MStatus* status) {
+    auto c = curveOf(object_);
+    if (!c || !c->alive()) {
+        if (status)
+            *status = MS::kFailure;
+        return 0;
+    }
+    double ticks =
+        c->unitlessInput() ? time.value() : time.value() * MTime::ticksPerUnit(time.unit());
+    unsigned int i = c->keyAt(ticks);
+    auto& k = c->keys[i];
+    k.value = value;
+    k.inType = inType == kTangentGlobal ? kTangentClamped : inType;
+    k.outType = outType == kTangentGlobal ? kTangentClamped : outType;
+    hostsim::noteCurveEdited(c);
+    if (status)
+        *status = MS::kSuccess;
+    return i;
+}
+MStatus MFnAnimCurve::setValue(unsigned int index, double value) {
+    auto* k = editKey(object_, index);
+    if (!k)
+        return MS::kFailure;
+    k->value = value;
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setInTangentType(unsigned int index, TangentType type) {
+    auto* k = editKey(object_, index);
+    if (!k)
+        return MS::kFailure;
+    k->inType = type;
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setOutTangentType(unsigned int index, TangentType type) {
+    auto* k = editKey(object_, index);
+    if (!k)
+        return MS::kFailure;
+    k->outType = type;
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setTangent(unsigned int index, const MAngle& angle, double weight,
+                                 bool inTangent) {
+    auto* k = editKey(object_, index);
+    if (!k)
+        return MS::kFailure;
+    (inTangent ? k->inAngle : k->outAngle) = angle.asRadians();
+    (inTangent ? k->inWeight : k->outWeight) = weight;
+    (inTangent ? k->inType : k->outType) = kTangentFixed;
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setTangentsLocked(unsigned int index, bool locked) {
+    auto* k = editKey(object_, index);
+    if (!k)
+        return MS::kFailure;
+    k->tangentsLocked = locked;
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setWeightsLocked(unsigned int index, bool locked) {
+    auto* k = editKey(object_, index);
+    if (!k)
+        return MS::kFailure;
+    k->weightsLocked = locked;
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setIsBreakdown(unsigned int index, bool breakdown) {
+    auto* k = editKey(object_, index);
+    if (!k)
+        return MS::kFailure;
+    k->breakdown = breakdown;
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setIsWeighted(bool weighted) {
+    auto c = curveOf(object_);
+    if (!c || !c->alive())
+        return MS::kFailure;
+    c->weighted = weighted;
+    hostsim::noteCurveEdited(c);
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setPreInfinityType(InfinityType type) {
+    auto c = curveOf(object_);
+    if (!c || !c->alive())
+        return MS::kFailure;
+    c->preInfinity = type;
+    hostsim::noteCurveEdited(c);
+    return MS::kSuccess;
+}
+MStatus MFnAnimCurve::setPostInfinityType(InfinityType type) {
+    auto c = curveOf(object_);
+    if (!c || !c->alive())
+        return MS::kFailure;
+    c->postInfinity = type;
+    hostsim::noteCurveEdited(c);
+    return MS::kSuccess;
+}
+
+MCallbackId MAnimMessage::addAnimCurveEditedCallback(MObjArray func, void* clientData,
+                                                     MStatus* status) {
+    if (!func) {
+        if (status)
+            *status = MS::kInvalidParameter;
+        return 0;
+    }
+    hostsim::CallbackEntry entry;
+    entry.topic = "anim:curveEdited";
+    entry.function = reinterpret_cast<void*>(func);
+    entry.clientData = clientData;
+    entry.invoke = [func, clientData](void* args) {
+        func(*static_cast<MObjectArray*>(args), clientData);
+    };
+    if (status)
+        *status = MS::kSuccess;
+    return hostsim::Host::instance().callbacks().add(std::move(entry));
+}
+
+MStatus MAnimMessage::flushAnimKeyframeEditedCallbacks() {
+    hostsim::deliverCurveEdits();
+    return MS::kSuccess;
+}

@@ -1,0 +1,161 @@
+// Node messages: node added (by type), attribute changed, name changed and pre-removal, fed
+// by the scene's listeners.
+#include <MDGMessage.h>
+#include <MNodeMessage.h>
+#include <hostsim/Scene.h>
+
+namespace hostsim {
+
+namespace {
+
+const char* kNodeAdded = "dg:nodeAdded";
+const char* kAttributeChanged = "node:attributeChanged";
+const char* kNameChanged = "node:nameChanged";
+const char* kPreRemoval = "node:preRemoval";
+
+struct NodeAddedArgs {
+    MObject node;
+};
+struct AttributeArgs {
+    int message;
+    MPlug plug, other;
+};
+struct NameArgs {
+    MObject node;
+    MString previous;
+};
+
+// Whether a node counts as the type a node-added callback asked for.
+bool nodeIsOfType(const NodePtr& node, const std::string& typeName) {
+    if (typeName.empty() || typeName == "dependNode" || typeName == node->typeName())
+        return true;
+    if (typeName == "dagNode")
+        return node->isA(MFn::kDagNode);
+    if (typeName == "constraint")
+        return node->isA(MFn::kConstraint);
+    if (typeName == "animCurve")
+        return node->isA(MFn::kAnimCurve);
+    const NodeTypeSpec* spec = Scene::instance().typeSpec(typeName);
+    return spec && node->isA(spec->type);
+}
+
+MCallbackId addNodeCallback(const char* topic, MObject& node, void* func, void* clientData,
+                            std::function<void(void*)> invoke, MStatus* status) {
+    auto n = std::dynamic_pointer_cast<Node>(node.object());
+    if (!func || !n || !n->alive()) {
+        if (status)
+            *status = MS::kInvalidParameter;
+        return 0;
+    }
+    CallbackEntry entry;
+    entry.topic = topic;
+    entry.node = node;
+    entry.function = func;
+    entry.clientData = clientData;
+    entry.invoke = std::move(invoke);
+    if (status)
+        *status = MS::kSuccess;
+    return Host::instance().callbacks().add(std::move(entry));
+}
+
+} // namespace
+
+// Turns the scene's changes into node messages; installed once with the host's built-ins.
+void installNodeMessages() {
+    Scene& scene = Scene::instance();
+    scene.nodeAdded.push_back([](const NodePtr& node) {
+        NodeAddedArgs args{MObject(node)};
+        Host::instance().callbacks().fire(kNodeAdded, &args);
+    });
+    scene.nodeAboutToBeRemoved.push_back([](const NodePtr& node) {
+        MObject obj(node);
+        Host::instance().callbacks().fireForNode(kPreRemoval, obj, &obj);
+    });
+    scene.nodeRenamed.push_back([](const NodePtr& node, const std::string& oldName) {
+        NameArgs args{MObject(node), MString(oldName)};
+        Host::instance().callbacks().fireForNode(kNameChanged, args.node, &args);
+    });
+    scene.attributeChanged.push_back(
+        [](const PlugRef& plug, const std::string& kind, const PlugRef* other) {
+            int message = 0;
+            if (kind == "set")
+                message = MNodeMessage::kAttributeSet;
+            else if (kind == "connect")
+                message = MNodeMessage::kConnectionMade;
+            else if (kind == "disconnect")
+                message = MNodeMessage::kConnectionBroken;
+            else if (kind == "remove")
+                message = MNodeMessage::kAttributeRemoved;
+            if (other && !Scene::instance().sourcesOf(plug).empty() &&
+                Scene::instance().sourcesOf(plug).front() == *other)
+                message |= MNodeMessage::kIncomingDirection;
+            MObject node(plug.node);
+            AttributeArgs args{message, MPlug(node, plug.path),
+                               other ? MPlug(MObject(other->node), other->path) : MPlug()};
+            Host::instance().callbacks().fireForNode(kAttributeChanged, node, &args);
+        });
+}
+
+} // namespace hostsim
+
+using namespace hostsim;
+
+MCallbackId MDGMessage::addNodeAddedCallback(MNodeFunction func, const MString& nodeType,
+                                             void* clientData, MStatus* status) {
+    if (!func) {
+        if (status)
+            *status = MS::kInvalidParameter;
+        return 0;
+    }
+    std::string type = nodeType.asChar();
+    CallbackEntry entry;
+    entry.topic = kNodeAdded;
+    entry.function = reinterpret_cast<void*>(func);
+    entry.clientData = clientData;
+    entry.invoke = [func, clientData, type](void* a) {
+        auto* args = static_cast<NodeAddedArgs*>(a);
+        auto node = std::dynamic_pointer_cast<Node>(args->node.object());
+        if (node && nodeIsOfType(node, type)) {
+            MObject obj = args->node;
+            func(obj, clientData);
+        }
+    };
+    if (status)
+        *status = MS::kSuccess;
+    return Host::instance().callbacks().add(std::move(entry));
+}
+
+MCallbackId MNodeMessage::addAttributeChangedCallback(MObject& node, MAttr2PlugFunction func,
+                                                      void* clientData, MStatus* status) {
+    return addNodeCallback(
+        kAttributeChanged, node, reinterpret_cast<void*>(func), clientData,
+        [func, clientData](void* a) {
+            auto* args = static_cast<AttributeArgs*>(a);
+            MPlug plug = args->plug, other = args->other;
+            func(static_cast<AttributeMessage>(args->message), plug, other, clientData);
+        },
+        status);
+}
+
+MCallbackId MNodeMessage::addNameChangedCallback(MObject& node, MNameChangedFunction func,
+                                                 void* clientData, MStatus* status) {
+    return addNodeCallback(
+        kNameChanged, node, reinterpret_cast<void*>(func), clientData,
+        [func, clientData](void* a) {
+            auto* args = static_cast<NameArgs*>(a);
+            MObject obj = args->node;
+            func(obj, args->previous, clientData);
+        },
+        status);
+}
+
+MCallbackId MNodeMessage::addNodePreRemovalCallback(MObject& node, MNodeFunction func,
+                                                    void* clientData, MStatus* status) {
+    return addNodeCallback(
+        kPreRemoval, node, reinterpret_cast<void*>(func), clientData,
+        [func, clientData](void* a) {
+            MObject obj = *static_cast<MObject*>(a);
+            func(obj, clientData);
+        },
+        status);
+}

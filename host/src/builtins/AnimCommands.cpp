@@ -1,0 +1,578 @@
+// Animation built-ins: the curve and pair-blend node types, setKeyframe, keyTangent, keyframe,
+// setInfinity, currentUnit, and animCurveData, with which saved scenes rebuild their curves.
+#include <MAngle.h>
+#include <MDistance.h>
+#include <hostsim/AnimCurve.h>
+
+#include <cmath>
+
+namespace hostsim {
+
+void installNodeMessages();
+void registerConstraintCommands(Host& host);
+
+namespace {
+
+MStatus fail(Host& host, const std::string& text) {
+    host.output().write(OutputKind::Error, text);
+    return MS::kFailure;
+}
+
+AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, double def = 0) {
+    AttributeSpec a;
+    a.longName = l;
+    a.shortName = s;
+    a.kind = kind;
+    if (kind != AttrKind::Compound && kind != AttrKind::Message && kind != AttrKind::Matrix)
+        a.defaultValue = kind == AttrKind::Int || kind == AttrKind::Enum || kind == AttrKind::Bool
+                             ? Value::ofInt(static_cast<int>(def))
+                             : Value::ofFloat(def);
+    return a;
+}
+
+// A compound of three children named long + axis + suffix ("inTranslateX1").
+AttributeSpec triple(const std::string& l, const std::string& s, const std::string& suffix,
+                     AttrKind kind) {
+    AttributeSpec c = attr(l + suffix, s + suffix, AttrKind::Compound);
+    for (const char* axis : {"X", "Y", "Z"})
+        c.children.push_back(
+            attr(l + axis + suffix, s + static_cast<char>(std::tolower(axis[0])) + suffix, kind));
+    return c;
+}
+
+void registerNodeTypes(Scene& scene) {
+    const std::pair<MFn::Type, AttrKind> curves[] = {
+        {MFn::kAnimCurveTimeToAngular, AttrKind::Angle},
+        {MFn::kAnimCurveTimeToDistance, AttrKind::Distance},
+        {MFn::kAnimCurveTimeToTime, AttrKind::Double},
+        {MFn::kAnimCurveTimeToUnitless, AttrKind::Double},
+        {MFn::kAnimCurveUnitlessToAngular, AttrKind::Angle},
+        {MFn::kAnimCurveUnitlessToDistance, AttrKind::Distance},
+        {MFn::kAnimCurveUnitlessToTime, AttrKind::Double},
+        {MFn::kAnimCurveUnitlessToUnitless, AttrKind::Double}};
+    for (int i = 0; i < 8; ++i) {
+        NodeTypeSpec spec;
+        spec.name = animCurveTypeName(static_cast<MFnAnimCurve::AnimCurveType>(i));
+        spec.type = curves[i].first;
+        spec.isA = {MFn::kAnimCurve};
+        spec.attributes = {attr("input", "i", AttrKind::Double),
+                           attr("output", "o", curves[i].second)};
+        spec.make = [] { return std::make_shared<AnimCurveNode>(); };
+        scene.registerType(spec);
+    }
+
+    NodeTypeSpec blend;
+    blend.name = "pairBlend";
+    blend.type = MFn::kPairBlend;
+    blend.attributes = {triple("inTranslate", "it", "1", AttrKind::Distance),
+                        triple("inRotate", "ir", "1", AttrKind::Angle),
+                        triple("inTranslate", "it", "2", AttrKind::Distance),
+                        triple("inRotate", "ir", "2", AttrKind::Angle),
+                        triple("outTranslate", "ot", "", AttrKind::Distance),
+                        triple("outRotate", "or", "", AttrKind::Angle),
+                        attr("weight", "w", AttrKind::Double, 1),
+                        attr("rotInterpolation", "ri", AttrKind::Enum),
+                        attr("currentDriver", "cd", AttrKind::Enum)};
+    scene.registerType(blend);
+}
+
+bool tangentType(const std::string& name, int& type) {
+    static const std::pair<const char*, int> names[] = {
+        {"global", MFnAnimCurve::kTangentGlobal},     {"fixed", MFnAnimCurve::kTangentFixed},
+        {"linear", MFnAnimCurve::kTangentLinear},     {"flat", MFnAnimCurve::kTangentFlat},
+        {"spline", MFnAnimCurve::kTangentSmooth},     {"step", MFnAnimCurve::kTangentStep},
+        {"slow", MFnAnimCurve::kTangentSlow},         {"fast", MFnAnimCurve::kTangentFast},
+        {"clamped", MFnAnimCurve::kTangentClamped},   {"plateau", MFnAnimCurve::kTangentPlateau},
+        {"stepnext", MFnAnimCurve::kTangentStepNext}, {"auto", MFnAnimCurve::kTangentAuto}};
+    for (const auto& [n, t] : names)
+        if (name == n) {
+            type = t;
+            return true;
+        }
+    return false;
+}
+
+bool infinityType(const std::string& name, int& type) {
+    static const std::pair<const char*, int> names[] = {
+        {"constant", MFnAnimCurve::kConstant},
+        {"linear", MFnAnimCurve::kLinear},
+        {"cycle", MFnAnimCurve::kCycle},
+        {"cycleRelative", MFnAnimCurve::kCycleRelative},
+        {"oscillate", MFnAnimCurve::kOscillate}};
+    for (const auto& [n, t] : names)
+        if (name == n) {
+            type = t;
+            return true;
+        }
+    return false;
+}
+
+// The text of the time flag in the user's time unit as ticks.
+double ticksOf(double frames) {
+    return frames * MTime::ticksPerUnit(MTime::uiUnit());
+}
+
+// The pair-blend input that stands for a plug driven by a pair blend's output.
+bool pairBlendInput(const PlugRef& plug, PlugRef& input) {
+    for (const auto& src : Scene::instance().sourcesOf(plug)) {
+        if (!src.node->isA(MFn::kPairBlend))
+            continue;
+        for (const char* out : {"outTranslate", "outRotate"}) {
+            std::string prefix = std::string(out) + ".";
+            if (src.path.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            std::string axis = src.path.substr(src.path.size() - 1);
+            std::string in = out == std::string("outTranslate") ? "inTranslate" : "inRotate";
+            input = {src.node, in + "1." + in + axis + "1"};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keying a channel that a constraint drives puts a pair blend between them: the constraint
+// feeds the blend's second input, and the key goes to its first.
+bool blendConstrainedChannel(const PlugRef& plug, PlugRef& input) {
+    Scene& scene = Scene::instance();
+    auto sources = scene.sourcesOf(plug);
+    if (sources.empty() || !sources[0].node->isA(MFn::kConstraint))
+        return false;
+    std::string in, out;
+    if (plug.path.compare(0, 10, "translate.") == 0) {
+        in = "inTranslate";
+        out = "outTranslate";
+    } else if (plug.path.compare(0, 7, "rotate.") == 0) {
+        in = "inRotate";
+        out = "outRotate";
+    } else {
+        return false;
+    }
+    std::string axis = plug.path.substr(plug.path.size() - 1);
+    NodePtr blend = scene.createNode("pairBlend", "pairBlend1", nullptr, nullptr);
+    if (!blend)
+        return false;
+    scene.disconnect(sources[0], plug);
+    scene.connect(sources[0], {blend, in + "2." + in + axis + "2"}, nullptr);
+    scene.connect({blend, out + "." + out + axis}, plug, nullptr);
+    input = {blend, in + "1." + in + axis + "1"};
+    return true;
+}
+
+// The curve named by an object text: a curve node, or the curve that drives a plug.
+std::shared_ptr<AnimCurveNode> curveNamed(const std::string& text) {
+    Scene& scene = Scene::instance();
+    if (auto c = std::dynamic_pointer_cast<AnimCurveNode>(scene.find(text)))
+        return c;
+    PlugRef plug;
+    if (!scene.resolvePlug(text, plug, nullptr))
+        return nullptr;
+    PlugRef input;
+    if (pairBlendInput(plug, input))
+        plug = input;
+    return curveDriving(plug);
+}
+
+std::string curveNameFor(const PlugRef& plug) {
+    std::string last =
+        plug.path.substr(plug.path.rfind('.') == std::string::npos ? 0 : plug.path.rfind('.') + 1);
+    std::string name = plug.node->name() + "_" + last;
+    for (char& c : name)
+        if (c == '[' || c == ']')
+            c = '_';
+    return name;
+}
+
+// Internal value (radians, centimetres) of a value given in the user's unit.
+double internalValue(const AttributeSpec* a, double v) {
+    if (a && a->kind == AttrKind::Angle)
+        return MAngle(v, MAngle::uiUnit()).asRadians();
+    if (a && a->kind == AttrKind::Distance)
+        return MDistance(v, MDistance::uiUnit()).asCentimeters();
+    return v;
+}
+
+// The keys a time or index flag picks, all keys without either.
+std::vector<unsigned> pickedKeys(const MArgDatabase& db, const AnimCurveNode& curve) {
+    std::vector<unsigned> picked;
+    if (db.isFlagSet("-t")) {
+        double t = 0;
+        db.getFlagArgument("-t", 0, t);
+        for (unsigned i = 0; i < curve.keys.size(); ++i)
+            if (curve.keys[i].ticks == ticksOf(t))
+                picked.push_back(i);
+    } else if (db.isFlagSet("-in")) {
+        unsigned index = 0;
+        db.getFlagArgument("-in", 0, index);
+        if (index < curve.keys.size())
+            picked.push_back(index);
+    } else {
+        for (unsigned i = 0; i < curve.keys.size(); ++i)
+            picked.push_back(i);
+    }
+    return picked;
+}
+
+std::string unitName(MDistance::Unit u) {
+    static const char* n[] = {"", "in", "ft", "yd", "mi", "mm", "cm", "km", "m"};
+    return u > 0 && u < MDistance::kLast ? n[u] : "";
+}
+std::string unitName(MAngle::Unit u) {
+    static const char* n[] = {"", "rad", "deg", "min", "sec"};
+    return u > 0 && u < MAngle::kLast ? n[u] : "";
+}
+std::string unitName(MTime::Unit u) {
+    static const char* n[] = {"",     "hour", "min",  "sec",  "millisec", "game",
+                              "film", "pal",  "ntsc", "show", "palf",     "ntscf"};
+    return u > 0 && u < MTime::kLast ? n[u] : "";
+}
+
+// Keeps the user's units with the scene: a new scene starts with the default units.
+class UnitsParticipant : public SceneParticipant {
+  public:
+    void clearScene() override {
+        MDistance::setUIUnit(MDistance::kCentimeters);
+        MAngle::setUIUnit(MAngle::kDegrees);
+        MTime::setUIUnit(MTime::kFilm);
+    }
+    void writeScene(std::string&) const override {}
+};
+
+} // namespace
+
+void registerAnimCommands(Host& host) {
+    Scene& scene = Scene::instance();
+    registerNodeTypes(scene);
+    installNodeMessages();
+    registerConstraintCommands(host);
+    static UnitsParticipant units;
+    host.addSceneParticipant(&units);
+    auto& c = host.commands();
+
+    MSyntax unitSyntax;
+    unitSyntax.addFlag("-l", "-linear", MSyntax::kString);
+    unitSyntax.addFlag("-a", "-angle", MSyntax::kString);
+    unitSyntax.addFlag("-t", "-time", MSyntax::kString);
+    unitSyntax.enableQuery();
+    c.addBuiltin(
+        "currentUnit", unitSyntax, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+            if (db.isQuery()) {
+                if (db.isFlagSet("-a"))
+                    r = Value::ofString(unitName(MAngle::uiUnit()));
+                else if (db.isFlagSet("-t"))
+                    r = Value::ofString(unitName(MTime::uiUnit()));
+                else
+                    r = Value::ofString(unitName(MDistance::uiUnit()));
+                return MStatus(MS::kSuccess);
+            }
+            MString text;
+            if (db.isFlagSet("-l")) {
+                db.getFlagArgument("-l", 0, text);
+                std::string t = text.asChar();
+                static const std::pair<const char*, MDistance::Unit> names[] = {
+                    {"in", MDistance::kInches},      {"inch", MDistance::kInches},
+                    {"ft", MDistance::kFeet},        {"foot", MDistance::kFeet},
+                    {"yd", MDistance::kYards},       {"yard", MDistance::kYards},
+                    {"mi", MDistance::kMiles},       {"mile", MDistance::kMiles},
+                    {"mm", MDistance::kMillimeters}, {"millimeter", MDistance::kMillimeters},
+                    {"cm", MDistance::kCentimeters}, {"centimeter", MDistance::kCentimeters},
+                    {"km", MDistance::kKilometers},  {"kilometer", MDistance::kKilometers},
+                    {"m", MDistance::kMeters},       {"meter", MDistance::kMeters}};
+                bool found = false;
+                for (const auto& [n, u] : names)
+                    if (t == n) {
+                        MDistance::setUIUnit(u);
+                        found = true;
+                    }
+                if (!found)
+                    return fail(host, "Unknown linear unit: " + t);
+            }
+            if (db.isFlagSet("-a")) {
+                db.getFlagArgument("-a", 0, text);
+                std::string t = text.asChar();
+                if (t == "deg" || t == "degree")
+                    MAngle::setUIUnit(MAngle::kDegrees);
+                else if (t == "rad" || t == "radian")
+                    MAngle::setUIUnit(MAngle::kRadians);
+                else if (t == "min")
+                    MAngle::setUIUnit(MAngle::kAngMinutes);
+                else if (t == "sec")
+                    MAngle::setUIUnit(MAngle::kAngSeconds);
+                else
+                    return fail(host, "Unknown angular unit: " + t);
+            }
+            if (db.isFlagSet("-t")) {
+                db.getFlagArgument("-t", 0, text);
+                bool found = false;
+                for (int u = MTime::kHours; u < MTime::kLast; ++u)
+                    if (unitName(static_cast<MTime::Unit>(u)) == text.asChar()) {
+                        MTime::setUIUnit(static_cast<MTime::Unit>(u));
+                        found = true;
+                    }
+                if (!found)
+                    return fail(host, std::string("Unknown time unit: ") + text.asChar());
+            }
+            return MStatus(MS::kSuccess);
+        });
+
+    MSyntax key;
+    key.addFlag("-t", "-time", MSyntax::kDouble);
+    key.addFlag("-v", "-value", MSyntax::kDouble);
+    key.addFlag("-itt", "-inTangentType", MSyntax::kString);
+    key.addFlag("-ott", "-outTangentType", MSyntax::kString);
+    key.addFlag("-bd", "-breakdown", MSyntax::kBoolean);
+    key.setObjectType(MSyntax::kStringObjects, 1);
+    c.addBuiltin(
+        "setKeyframe", key, [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
+            MStringArray objs;
+            db.getObjects(objs);
+            double time = 1;
+            db.getFlagArgument("-t", 0, time);
+            int inType = MFnAnimCurve::kTangentClamped, outType = MFnAnimCurve::kTangentClamped;
+            MString text;
+            if (db.isFlagSet("-itt") &&
+                (db.getFlagArgument("-itt", 0, text), !tangentType(text.asChar(), inType)))
+                return fail(host, std::string("Unknown tangent type: ") + text.asChar());
+            if (db.isFlagSet("-ott") &&
+                (db.getFlagArgument("-ott", 0, text), !tangentType(text.asChar(), outType)))
+                return fail(host, std::string("Unknown tangent type: ") + text.asChar());
+            int count = 0;
+            for (const auto& obj : objs) {
+                std::shared_ptr<AnimCurveNode> curve =
+                    std::dynamic_pointer_cast<AnimCurveNode>(scene.find(obj.asChar()));
+                const AttributeSpec* a = nullptr;
+                PlugRef plug;
+                if (!curve) {
+                    std::string error;
+                    if (!scene.resolvePlug(obj.asChar(), plug, &error))
+                        return fail(host, error);
+                    PlugRef input;
+                    if (pairBlendInput(plug, input) || blendConstrainedChannel(plug, input))
+                        plug = input;
+                    a = plug.node->attribute(plug.path);
+                    curve = curveDriving(plug);
+                    if (!curve && !scene.sourcesOf(plug).empty())
+                        return fail(host, std::string("The plug is driven by another node: ") +
+                                              obj.asChar());
+                    if (!curve) {
+                        auto type = a->kind == AttrKind::Angle      ? MFnAnimCurve::kAnimCurveTA
+                                    : a->kind == AttrKind::Distance ? MFnAnimCurve::kAnimCurveTL
+                                                                    : MFnAnimCurve::kAnimCurveTU;
+                        curve = std::dynamic_pointer_cast<AnimCurveNode>(scene.createNode(
+                            animCurveTypeName(type), curveNameFor(plug), nullptr, &error));
+                        if (!curve || !scene.connect({curve, "output"}, plug, &error))
+                            return fail(host, error);
+                    }
+                } else {
+                    a = curve->attribute("output");
+                }
+                double value = 0;
+                if (db.isFlagSet("-v")) {
+                    db.getFlagArgument("-v", 0, value);
+                    value = internalValue(a, value);
+                } else if (plug.node) {
+                    value = scene.getValue(plug).asFloat();
+                }
+                unsigned i = curve->keyAt(ticksOf(time));
+                AnimKey& k = curve->keys[i];
+                k.value = value;
+                k.inType = inType;
+                k.outType = outType;
+                if (db.isFlagSet("-bd")) {
+                    bool bd = false;
+                    db.getFlagArgument("-bd", 0, bd);
+                    k.breakdown = bd;
+                }
+                noteCurveEdited(curve);
+                ++count;
+            }
+            deliverCurveEdits();
+            r = Value::ofInt(count);
+            return MStatus(MS::kSuccess);
+        });
+
+    MSyntax tangent;
+    tangent.addFlag("-t", "-time", MSyntax::kDouble);
+    tangent.addFlag("-in", "-index", MSyntax::kUnsigned);
+    tangent.addFlag("-itt", "-inTangentType", MSyntax::kString);
+    tangent.addFlag("-ott", "-outTangentType", MSyntax::kString);
+    tangent.addFlag("-ia", "-inAngle", MSyntax::kDouble);
+    tangent.addFlag("-iw", "-inWeight", MSyntax::kDouble);
+    tangent.addFlag("-oa", "-outAngle", MSyntax::kDouble);
+    tangent.addFlag("-ow", "-outWeight", MSyntax::kDouble);
+    tangent.addFlag("-l", "-lock", MSyntax::kBoolean);
+    tangent.addFlag("-wl", "-weightLock", MSyntax::kBoolean);
+    tangent.addFlag("-wt", "-weightedTangents", MSyntax::kBoolean);
+    tangent.setObjectType(MSyntax::kStringObjects, 1);
+    tangent.enableEdit();
+    c.addBuiltin("keyTangent", tangent, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+        MStringArray objs;
+        db.getObjects(objs);
+        for (const auto& obj : objs) {
+            auto curve = curveNamed(obj.asChar());
+            if (!curve)
+                return fail(host, std::string("No animation curve for ") + obj.asChar());
+            MString text;
+            int type = 0;
+            double d = 0;
+            bool b = false;
+            if (db.isFlagSet("-wt")) {
+                db.getFlagArgument("-wt", 0, b);
+                curve->weighted = b;
+            }
+            for (unsigned i : pickedKeys(db, *curve)) {
+                AnimKey& k = curve->keys[i];
+                if (db.isFlagSet("-itt")) {
+                    db.getFlagArgument("-itt", 0, text);
+                    if (!tangentType(text.asChar(), type))
+                        return fail(host, std::string("Unknown tangent type: ") + text.asChar());
+                    k.inType = type;
+                }
+                if (db.isFlagSet("-ott")) {
+                    db.getFlagArgument("-ott", 0, text);
+                    if (!tangentType(text.asChar(), type))
+                        return fail(host, std::string("Unknown tangent type: ") + text.asChar());
+                    k.outType = type;
+                }
+                // Angles are given in degrees; giving one makes that tangent fixed.
+                if (db.isFlagSet("-ia")) {
+                    db.getFlagArgument("-ia", 0, d);
+                    k.inAngle = MAngle(d, MAngle::kDegrees).asRadians();
+                    k.inType = MFnAnimCurve::kTangentFixed;
+                }
+                if (db.isFlagSet("-oa")) {
+                    db.getFlagArgument("-oa", 0, d);
+                    k.outAngle = MAngle(d, MAngle::kDegrees).asRadians();
+                    k.outType = MFnAnimCurve::kTangentFixed;
+                }
+                if (db.isFlagSet("-iw")) {
+                    db.getFlagArgument("-iw", 0, d);
+                    k.inWeight = d;
+                    k.inType = MFnAnimCurve::kTangentFixed;
+                }
+                if (db.isFlagSet("-ow")) {
+                    db.getFlagArgument("-ow", 0, d);
+                    k.outWeight = d;
+                    k.outType = MFnAnimCurve::kTangentFixed;
+                }
+                if (db.isFlagSet("-l")) {
+                    db.getFlagArgument("-l", 0, b);
+                    k.tangentsLocked = b;
+                }
+                if (db.isFlagSet("-wl")) {
+                    db.getFlagArgument("-wl", 0, b);
+                    k.weightsLocked = b;
+                }
+            }
+            noteCurveEdited(curve);
+        }
+        deliverCurveEdits();
+        return MStatus(MS::kSuccess);
+    });
+
+    MSyntax keyframe;
+    keyframe.addFlag("-t", "-time", MSyntax::kDouble);
+    keyframe.addFlag("-in", "-index", MSyntax::kUnsigned);
+    keyframe.addFlag("-bd", "-breakdown", MSyntax::kBoolean);
+    keyframe.addFlag("-kc", "-keyframeCount");
+    keyframe.setObjectType(MSyntax::kStringObjects, 1);
+    keyframe.enableEdit();
+    keyframe.enableQuery();
+    c.addBuiltin("keyframe", keyframe, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+        MStringArray objs;
+        db.getObjects(objs);
+        int count = 0;
+        for (const auto& obj : objs) {
+            auto curve = curveNamed(obj.asChar());
+            if (!curve)
+                return fail(host, std::string("No animation curve for ") + obj.asChar());
+            if (db.isQuery()) {
+                count += static_cast<int>(pickedKeys(db, *curve).size());
+                continue;
+            }
+            if (db.isFlagSet("-bd")) {
+                bool b = false;
+                db.getFlagArgument("-bd", 0, b);
+                for (unsigned i : pickedKeys(db, *curve))
+                    curve->keys[i].breakdown = b;
+                noteCurveEdited(curve);
+            }
+        }
+        deliverCurveEdits();
+        r = Value::ofInt(count);
+        return MStatus(MS::kSuccess);
+    });
+
+    MSyntax infinity;
+    infinity.addFlag("-pri", "-preInfinite", MSyntax::kString);
+    infinity.addFlag("-poi", "-postInfinite", MSyntax::kString);
+    infinity.setObjectType(MSyntax::kStringObjects, 1);
+    c.addBuiltin("setInfinity", infinity, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+        MStringArray objs;
+        db.getObjects(objs);
+        for (const auto& obj : objs) {
+            auto curve = curveNamed(obj.asChar());
+            if (!curve)
+                return fail(host, std::string("No animation curve for ") + obj.asChar());
+            MString text;
+            int type = 0;
+            for (const char* flag : {"-pri", "-poi"}) {
+                if (!db.isFlagSet(flag))
+                    continue;
+                db.getFlagArgument(flag, 0, text);
+                if (!infinityType(text.asChar(), type))
+                    return fail(host, std::string("Unknown infinity type: ") + text.asChar());
+                (flag[2] == 'r' ? curve->preInfinity : curve->postInfinity) = type;
+            }
+            noteCurveEdited(curve);
+        }
+        deliverCurveEdits();
+        return MStatus(MS::kSuccess);
+    });
+
+    // Written by saved scenes: curve settings, or one key with every field in internal units.
+    MSyntax data;
+    data.addFlag("-w", "-weighted", MSyntax::kLong);
+    data.addFlag("-pri", "-preInfinity", MSyntax::kLong);
+    data.addFlag("-poi", "-postInfinity", MSyntax::kLong);
+    data.addFlag("-k", "-key");
+    data.setObjectType(MSyntax::kStringObjects, 1);
+    c.addBuiltin("animCurveData", data,
+                 [&host, &scene](const MArgDatabase& db, const MArgList&, Value&) {
+                     MStringArray objs;
+                     db.getObjects(objs);
+                     auto curve = std::dynamic_pointer_cast<AnimCurveNode>(
+                         scene.find(objs[objs.length() - 1].asChar()));
+                     if (!curve)
+                         return fail(host, "animCurveData: no such curve.");
+                     int v = 0;
+                     if (db.isFlagSet("-w") && db.getFlagArgument("-w", 0, v))
+                         curve->weighted = v != 0;
+                     if (db.isFlagSet("-pri") && db.getFlagArgument("-pri", 0, v))
+                         curve->preInfinity = v;
+                     if (db.isFlagSet("-poi") && db.getFlagArgument("-poi", 0, v))
+                         curve->postInfinity = v;
+                     if (db.isFlagSet("-k")) {
+                         if (objs.length() != 12)
+                             return fail(host, "animCurveData: a key has eleven fields.");
+                         double f[11];
+                         for (unsigned i = 0; i < 11; ++i)
+                             f[i] = objs[i].asDouble();
+                         AnimKey& k = curve->keys[curve->keyAt(f[0])];
+                         k.value = f[1];
+                         k.inType = static_cast<int>(f[2]);
+                         k.outType = static_cast<int>(f[3]);
+                         k.inAngle = f[4];
+                         k.inWeight = f[5];
+                         k.outAngle = f[6];
+                         k.outWeight = f[7];
+                         k.tangentsLocked = f[8] != 0;
+                         k.weightsLocked = f[9] != 0;
+                         k.breakdown = f[10] != 0;
+                     }
+                     noteCurveEdited(curve);
+                     deliverCurveEdits();
+                     return MStatus(MS::kSuccess);
+                 });
+}
+
+} // namespace hostsim

@@ -1,0 +1,229 @@
+// Constraint built-ins: the parent, point and orient constraint node types and the commands
+// that build them with their connections. A constrained channel that is keyed already is blended
+// with its curve through a pair blend, as the host does.
+#include <hostsim/AnimCurve.h>
+
+#include <cctype>
+
+namespace hostsim {
+
+namespace {
+
+MStatus fail(Host& host, const std::string& text) {
+    host.output().write(OutputKind::Error, text);
+    return MS::kFailure;
+}
+
+AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, double def = 0) {
+    AttributeSpec a;
+    a.longName = l;
+    a.shortName = s;
+    a.kind = kind;
+    if (kind == AttrKind::Int || kind == AttrKind::Enum || kind == AttrKind::Bool)
+        a.defaultValue = Value::ofInt(static_cast<int>(def));
+    else if (kind != AttrKind::Matrix && kind != AttrKind::Message && kind != AttrKind::Compound)
+        a.defaultValue = Value::ofFloat(def);
+    return a;
+}
+
+AttributeSpec xyz(const std::string& l, const std::string& s, AttrKind kind) {
+    AttributeSpec c = attr(l, s, AttrKind::Compound);
+    for (const char* axis : {"X", "Y", "Z"})
+        c.children.push_back(attr(l + axis, s + static_cast<char>(std::tolower(axis[0])), kind));
+    return c;
+}
+
+enum class Kind { Parent, Point, Orient };
+
+struct ConstraintKind {
+    Kind kind;
+    const char* typeName;
+    MFn::Type type;
+    bool translate, rotate;
+};
+
+const ConstraintKind kKinds[] = {
+    {Kind::Parent, "parentConstraint", MFn::kParentConstraint, true, true},
+    {Kind::Point, "pointConstraint", MFn::kPointConstraint, true, false},
+    {Kind::Orient, "orientConstraint", MFn::kOrientConstraint, false, true},
+};
+
+void registerConstraintType(Scene& scene, const ConstraintKind& k) {
+    NodeTypeSpec spec;
+    spec.name = k.typeName;
+    spec.type = k.type;
+    spec.isA = {MFn::kConstraint};
+    spec.inherits = "transform";
+    AttributeSpec target = attr("target", "tg", AttrKind::Compound);
+    target.array = true;
+    // The first child is the one a target's own attribute feeds.
+    if (k.kind == Kind::Parent)
+        target.children = {attr("targetParentMatrix", "tpm", AttrKind::Matrix),
+                           attr("targetWeight", "tw", AttrKind::Double, 1),
+                           xyz("targetTranslate", "tt", AttrKind::Distance),
+                           xyz("targetRotate", "tr", AttrKind::Angle),
+                           xyz("targetOffsetTranslate", "tot", AttrKind::Distance),
+                           xyz("targetOffsetRotate", "tor", AttrKind::Angle)};
+    else if (k.kind == Kind::Point)
+        target.children = {xyz("targetTranslate", "tt", AttrKind::Distance),
+                           attr("targetParentMatrix", "tpm", AttrKind::Matrix),
+                           attr("targetWeight", "tw", AttrKind::Double, 1)};
+    else
+        target.children = {xyz("targetRotate", "tr", AttrKind::Angle),
+                           attr("targetParentMatrix", "tpm", AttrKind::Matrix),
+                           attr("targetWeight", "tw", AttrKind::Double, 1)};
+    spec.attributes = {target, attr("constraintParentInverseMatrix", "cpim", AttrKind::Matrix),
+                       attr("nodeState", "nds", AttrKind::Enum)};
+    if (k.translate)
+        spec.attributes.push_back(xyz("constraintTranslate", "ct", AttrKind::Distance));
+    if (k.rotate)
+        spec.attributes.push_back(xyz("constraintRotate", "cr", AttrKind::Angle));
+    if (k.kind != Kind::Point)
+        spec.attributes.push_back(attr("interpType", "int", AttrKind::Enum, 1));
+    if (k.kind != Kind::Parent)
+        spec.attributes.push_back(
+            xyz("offset", "o", k.kind == Kind::Orient ? AttrKind::Angle : AttrKind::Distance));
+    scene.registerType(spec);
+}
+
+double valueOf(const NodePtr& node, const std::string& path) {
+    return Scene::instance().getValue({node, path}).asFloat();
+}
+
+MStatus makeConstraint(Host& host, const ConstraintKind& k, const MArgDatabase& db, Value& r) {
+    Scene& scene = Scene::instance();
+    MStringArray objs;
+    db.getObjects(objs);
+    if (objs.length() < 2)
+        return fail(host, std::string(k.typeName) + ": give one or more targets and the object.");
+    std::vector<NodePtr> targets;
+    for (unsigned i = 0; i < objs.length(); ++i) {
+        NodePtr n = scene.find(objs[i].asChar());
+        if (!n || !n->isA(MFn::kTransform))
+            return fail(host, std::string(k.typeName) + ": no transform named " + objs[i].asChar());
+        targets.push_back(n);
+    }
+    NodePtr object = targets.back();
+    targets.pop_back();
+    double weight = 1;
+    db.getFlagArgument("-w", 0, weight);
+    bool keepOffset = db.isFlagSet("-mo");
+
+    // The channels the constraint drives, and whether one of them is keyed already.
+    std::vector<std::pair<std::string, std::string>> channels; // output, object attribute
+    for (const char* axis : {"X", "Y", "Z"}) {
+        if (k.translate)
+            channels.push_back({std::string("constraintTranslate.constraintTranslate") + axis,
+                                std::string("translate.translate") + axis});
+    }
+    for (const char* axis : {"X", "Y", "Z"}) {
+        if (k.rotate)
+            channels.push_back({std::string("constraintRotate.constraintRotate") + axis,
+                                std::string("rotate.rotate") + axis});
+    }
+    bool keyed = false;
+    for (const auto& [out, in] : channels) {
+        auto sources = scene.sourcesOf({object, in});
+        if (!sources.empty() && !curveDriving({object, in}))
+            return fail(host, std::string(k.typeName) + ": " + object->name() + "." + in +
+                                  " is driven already.");
+        keyed = keyed || !sources.empty();
+    }
+
+    std::string error;
+    NodePtr node =
+        scene.createNode(k.typeName, object->name() + "_" + k.typeName + "1", object, &error);
+    if (!node)
+        return fail(host, error);
+    auto connect = [&](const PlugRef& a, const PlugRef& b) { return scene.connect(a, b, &error); };
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const NodePtr& t = targets[i];
+        std::string element = "target[" + std::to_string(i) + "]";
+        bool ok = connect({t, "parentMatrix"}, {node, element + ".targetParentMatrix"});
+        if (k.translate)
+            ok = ok && connect({t, "translate"}, {node, element + ".targetTranslate"});
+        if (k.rotate)
+            ok = ok && connect({t, "rotate"}, {node, element + ".targetRotate"});
+        ok =
+            ok && scene.setValue({node, element + ".targetWeight"}, Value::ofFloat(weight), &error);
+        if (ok && keepOffset && k.kind == Kind::Parent) {
+            for (const char* axis : {"X", "Y", "Z"}) {
+                std::string a(axis);
+                ok = ok &&
+                     scene.setValue(
+                         {node, element + ".targetOffsetTranslate.targetOffsetTranslate" + a},
+                         Value::ofFloat(valueOf(object, "translate.translate" + a) -
+                                        valueOf(t, "translate.translate" + a)),
+                         &error) &&
+                     scene.setValue({node, element + ".targetOffsetRotate.targetOffsetRotate" + a},
+                                    Value::ofFloat(valueOf(object, "rotate.rotate" + a) -
+                                                   valueOf(t, "rotate.rotate" + a)),
+                                    &error);
+            }
+        }
+        if (!ok)
+            return fail(host, error);
+    }
+    if (keepOffset && k.kind != Kind::Parent) {
+        const char* channel = k.kind == Kind::Point ? "translate.translate" : "rotate.rotate";
+        for (const char* axis : {"X", "Y", "Z"}) {
+            double sum = 0;
+            for (const auto& t : targets)
+                sum += valueOf(t, channel + std::string(axis));
+            double offset = valueOf(object, channel + std::string(axis)) - sum / targets.size();
+            scene.setValue({node, std::string("offset.offset") + axis}, Value::ofFloat(offset),
+                           nullptr);
+        }
+    }
+    if (!connect({object, "parentInverseMatrix"}, {node, "constraintParentInverseMatrix"}))
+        return fail(host, error);
+
+    // Keyed channels keep their curves: curve and constraint meet in a pair blend.
+    NodePtr blend;
+    if (keyed) {
+        blend = scene.createNode("pairBlend", "pairBlend1", nullptr, &error);
+        if (!blend)
+            return fail(host, error);
+    }
+    for (const auto& [out, in] : channels) {
+        PlugRef destination{object, in};
+        if (!blend) {
+            if (!connect({node, out}, destination))
+                return fail(host, error);
+            continue;
+        }
+        bool rotate = in.compare(0, 6, "rotate") == 0;
+        std::string axis = in.substr(in.size() - 1);
+        std::string input = rotate ? "inRotate" : "inTranslate";
+        std::string output = rotate ? "outRotate" : "outTranslate";
+        if (auto curve = curveDriving(destination)) {
+            scene.disconnect({curve, "output"}, destination);
+            connect({curve, "output"}, {blend, input + "1." + input + axis + "1"});
+        }
+        if (!connect({node, out}, {blend, input + "2." + input + axis + "2"}) ||
+            !connect({blend, output + "." + output + axis}, destination))
+            return fail(host, error);
+    }
+    r = Value::ofStringArray({node->name()});
+    return MS::kSuccess;
+}
+
+} // namespace
+
+void registerConstraintCommands(Host& host) {
+    Scene& scene = Scene::instance();
+    for (const auto& k : kKinds) {
+        registerConstraintType(scene, k);
+        MSyntax syntax;
+        syntax.addFlag("-mo", "-maintainOffset");
+        syntax.addFlag("-w", "-weight", MSyntax::kDouble);
+        syntax.setObjectType(MSyntax::kStringObjects, 2);
+        const ConstraintKind* kind = &k;
+        host.commands().addBuiltin(
+            k.typeName, syntax, [&host, kind](const MArgDatabase& db, const MArgList&, Value& r) {
+                return makeConstraint(host, *kind, db, r);
+            });
+    }
+}
+
+} // namespace hostsim

@@ -1,0 +1,446 @@
+#include "animUtil.h"
+
+#include "errorReport.h"
+#include "fileUtilities.h"
+#include "motionArkGlobals.h"
+
+#include <MAngle.h>
+#include <MDistance.h>
+#include <MFnDagNode.h>
+#include <MTime.h>
+
+namespace {
+
+void report(const MString& message, int line) {
+    reportError(message, kSourceAnimUtil, line);
+}
+
+const char* infinityName(MFnAnimCurve::InfinityType type) {
+    switch (type) {
+    case MFnAnimCurve::kLinear:
+        return "linear";
+    case MFnAnimCurve::kCycle:
+        return "cycle";
+    case MFnAnimCurve::kCycleRelative:
+        return "cycleRelative";
+    case MFnAnimCurve::kOscillate:
+        return "oscillate";
+    default:
+        return "constant";
+    }
+}
+
+// Pair-blend inputs name the channel they stand for: inTranslateX1 is translateX and
+// inRotateY2 is rotateY.
+MString channelName(const MString& name) {
+    unsigned int length = name.length();
+    if (length > 12) {
+        if (name.substring(0, 10) == "inTranslate")
+            return MString("t") + name.substring(3, 11);
+    } else if (length > 9 && name.substring(0, 7) == "inRotate") {
+        return MString("r") + name.substring(3, 8);
+    }
+    return name;
+}
+
+} // namespace
+
+const char* tangentTypeName(int type) {
+    static const char* const names[] = {"global", "fixed", "linear",  "flat",    "spline",  "step",
+                                        "slow",   "fast",  "clamped", "plateau", "stepnext"};
+    return type >= 0 && type <= 10 ? names[type] : "global";
+}
+
+const char* animUtil::getObjectName() const {
+    return drivenPlugParts.length() > 0 ? drivenPlugParts[0].asChar() : "";
+}
+
+MStatus animUtil::setObj(const MObject& curve) {
+    MStatus status = setObject(curve);
+    if (!status) {
+        report("Errror on animUtil::setObj @ MFnAnimCurve.setObject", 91);
+        return status;
+    }
+    if (curve.isNull())
+        return status;
+    MPlugArray connections;
+    status = getConnections(connections);
+    if (!status)
+        return status;
+    // A curve that drives nothing cannot be read (a removed curve has lost its connections).
+    if (connections.length() == 0)
+        return MS::kFailure;
+    curveName = name(&status);
+    if (!status)
+        return status;
+    if (curve.isNull())
+        return status;
+    MPlugArray driven;
+    connections[0].connectedTo(driven, false, true, &status);
+    if (!status)
+        return status;
+    if (driven.length() == 0)
+        return MS::kFailure;
+    const MPlug& plug = driven[0];
+
+    drivenPlugName = plug.name(&status);
+    if (!status) {
+        report("Errror on animUtil:: get Obj_Attr", 116);
+        return status;
+    }
+    drivenPlugParts.clear();
+    status = drivenPlugName.split('.', drivenPlugParts);
+    if (!status || drivenPlugParts.length() == 0) {
+        report("Errror on animUtil:: split Obj_Attr", 119);
+        return status ? MStatus(MS::kFailure) : status;
+    }
+    if (curve.isNull())
+        return status;
+    attributeName = plug.partialName(false, false, false, false, false, true, &status);
+    if (!status) {
+        report("Errror on animUtil:: get partialName", 124);
+        return status;
+    }
+    if (curve.isNull())
+        return status;
+    MObject keyed = plug.node(&status);
+    if (!status) {
+        report("Errror on animUtil:: get keyedObj MObject", 130);
+        return status;
+    }
+    if (keyed.hasFn(MFn::kDagNode)) {
+        MFnDagNode dagFn;
+        status = dagFn.setObject(keyed);
+        if (!status) {
+            report("Errror on animUtil:: initial tempFn", 135);
+            return status;
+        }
+        MString path = dagFn.partialPathName(&status);
+        if (!status) {
+            report("Errror on animUtil:: get partialPathName of keydObj", 138);
+            return status;
+        }
+        drivenPlugParts[0] = path;
+    }
+
+    attributeName = channelName(attributeName);
+
+    MObject node = plug.node(&status);
+    if (!status) {
+        report("Errror on animUtil:: get MObject of pairBlendNode", 165);
+        return status;
+    }
+    if (node.apiType() == MFn::kPairBlend) {
+        status = followPairBlend(node);
+        if (!status)
+            return status;
+    }
+    return MS::kSuccess;
+}
+
+// The object a pair blend drives: the first plain transform fed by a child of "outTranslate"
+// or "outRotate". Without one, the object name stays the pair blend's own.
+MStatus animUtil::followPairBlend(const MObject& pairBlend) {
+    MFnDependencyNode blendFn;
+    MStatus status = blendFn.setObject(pairBlend);
+    if (!status) {
+        report("Errror on setObject MFnDependencyNode for pairBlendNode", 174);
+        return status;
+    }
+    MStringArray outputs;
+    status = outputs.append("outTranslate");
+    if (!status) {
+        report("Errror on apending attrArray", 178);
+        return status;
+    }
+    status = outputs.append("outRotate");
+    if (!status) {
+        report("Errror on apending attrArray", 181);
+        return status;
+    }
+    for (unsigned int a = 0; a < outputs.length(); ++a) {
+        MPlug output = blendFn.findPlug(outputs[a], true, &status);
+        if (!status) {
+            report("Errror on findPlug for pairBlendNode", 189);
+            return status;
+        }
+        for (unsigned int i = 0; i < 3; ++i) {
+            MPlug child = output.child(i, &status);
+            if (!status) {
+                report(MString("Errror on get child ") + static_cast<int>(i) + " for pairBlendNode",
+                       197);
+                return status;
+            }
+            MPlugArray connected;
+            child.connectedTo(connected, true, true, &status);
+            if (!status) {
+                report("Errror on get connections of child of pairBlendNode", 204);
+                return status;
+            }
+            if (connected.length() == 0)
+                continue;
+            MObject target = connected[0].node(&status);
+            if (!status) {
+                report("Errror on get node of transformNodeObj", 209);
+                return status;
+            }
+            if (target.apiType() != MFn::kTransform)
+                continue; // a joint is a transform too, but not a plain one
+            MFnDagNode targetFn;
+            targetFn.setObject(target);
+            MString path = targetFn.partialPathName(&status);
+            if (!status) {
+                report("Errror on get partialPathName of transformNodeObj", 217);
+                return status;
+            }
+            drivenPlugParts[0] = path;
+            return MS::kSuccess;
+        }
+    }
+    return MS::kSuccess;
+}
+
+void animUtil::getUiUnits() {
+    timeUnit = MTime::uiUnit();
+    linearUnit = MDistance::uiUnit();
+    angleUnit = MAngle::uiUnit();
+}
+
+const char* animUtil::getInputType(MStatus* status) const {
+    MStatus own;
+    MStatus& s = status ? *status : own;
+    bool unitless = isUnitlessInput(&s);
+    if (!s) {
+        report("Errror on get isUnitlessInput", 245);
+        return "unknown";
+    }
+    return unitless ? "unitless" : "time";
+}
+
+const char* animUtil::getOutputType(MStatus* status) const {
+    MStatus own;
+    MStatus& s = status ? *status : own;
+    AnimCurveType type = animCurveType(&s);
+    if (!s) {
+        report("Errror on get animCurveType", 271);
+        return "unknown";
+    }
+    switch (type) {
+    case kAnimCurveTA:
+    case kAnimCurveUA:
+        return "angular";
+    case kAnimCurveTL:
+    case kAnimCurveUL:
+        return "linear";
+    case kAnimCurveTT:
+    case kAnimCurveUT:
+        return "time";
+    case kAnimCurveTU:
+    case kAnimCurveUU:
+    case kAnimCurveUnknown:
+        return "unitless";
+    }
+    return "unknown";
+}
+
+bool animUtil::isWeighted(MStatus* status) const {
+    MStatus own;
+    MStatus& s = status ? *status : own;
+    bool weighted = MFnAnimCurve::isWeighted(&s);
+    if (!s)
+        report("Errror on get isWeighted", 317);
+    return weighted;
+}
+
+MString animUtil::getPreInfinity(MStatus* status) const {
+    MStatus own;
+    MStatus& s = status ? *status : own;
+    MString keyword = infinityName(preInfinityType(&s));
+    if (!s)
+        report("Errror on get PreInfi", 329);
+    return keyword;
+}
+
+MString animUtil::getPostInfinity(MStatus* status) const {
+    MStatus own;
+    MStatus& s = status ? *status : own;
+    MString keyword = infinityName(postInfinityType(&s));
+    if (!s)
+        report("Errror on get PostInfi", 342);
+    return keyword;
+}
+
+MStatus animUtil::getKeyData(MStringArray& lines) const {
+    MStatus status;
+    AnimCurveType type = animCurveType(&status);
+    if (!status) {
+        report("Errror on animUtil::getKeyData get animCurveType", 434);
+        return status;
+    }
+    // Key values are kept in radians and centimetres; the text holds the user's units.
+    double factor = 1.0;
+    if (type == kAnimCurveTA || type == kAnimCurveUA)
+        factor = MAngle(1.0, MAngle::kRadians).as(static_cast<MAngle::Unit>(angleUnit), &status);
+    else if (type == kAnimCurveTL || type == kAnimCurveUL)
+        factor = MDistance(1.0, MDistance::kCentimeters)
+                     .as(static_cast<MDistance::Unit>(linearUnit), &status);
+    if (!status)
+        return status;
+    status = lines.clear();
+    if (!status)
+        return status;
+    unsigned int count = numKeyframes(&status);
+    if (!status) {
+        report("Errror on animUtil::getKeyData get numKeyframes", 471);
+        return status;
+    }
+    // A key that cannot be read is left out; the keys after it are still read.
+    for (unsigned int i = 0; i < count; ++i) {
+        MStatus s;
+        MString line("    ");
+        MTime time = this->time(i, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData get time i", 478);
+            continue;
+        }
+        line += time.value();
+        line += " ";
+        double value = this->value(i, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData get value i", 484);
+            continue;
+        }
+        value *= factor;
+        if ((value > 0 && value <= 1e-10) || (value <= 0 && value >= -1e-10))
+            value = 0.0;
+        line += value;
+        line += " ";
+        TangentType inType = inTangentType(i, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData get inTangentType i", 492);
+            continue;
+        }
+        TangentType outType = outTangentType(i, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData get outTangentType i", 498);
+            continue;
+        }
+        line += tangentTypeName(inType);
+        line += " ";
+        line += tangentTypeName(outType);
+        line += " ";
+        bool flag = tangentsLocked(i, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData get tangentsLocked i", 504);
+            continue;
+        }
+        line += flag ? 1.0 : 0.0;
+        line += " ";
+        flag = weightsLocked(i, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData get weightsLocked i", 510);
+            continue;
+        }
+        line += flag ? 1.0 : 0.0;
+        line += " ";
+        flag = isBreakdown(i, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData get isBreakdown i", 516);
+            continue;
+        }
+        line += flag ? 1.0 : 0.0;
+        line += " ";
+        bool keyRead = true;
+        for (bool in : {true, false}) {
+            if ((in ? inType : outType) != kTangentFixed)
+                continue;
+            MAngle angle;
+            double weight = 0;
+            s = getTangent(i, angle, weight, in);
+            if (!s) {
+                report("Errror on animUtil::getKeyData getTangent i", in ? 528 : 544);
+                keyRead = false;
+                break;
+            }
+            double degrees = angle.as(MAngle::kDegrees, &s);
+            if (!s) {
+                report("Errror on animUtil::getKeyData asAngle i", in ? 531 : 547);
+                keyRead = false;
+                break;
+            }
+            line += degrees;
+            line += " ";
+            line += weight;
+            line += " ";
+        }
+        if (!keyRead)
+            continue;
+        line += ";";
+        lines.append(line);
+    }
+    return MS::kSuccess;
+}
+
+MStringArray captureCurves(const MObjectArray& curves) {
+    MStringArray pairs;
+    if (curves.length() == 0)
+        return pairs;
+    animUtil reader;
+    reader.getUiUnits();
+    const MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
+
+    for (unsigned int c = 0; c < curves.length(); ++c) {
+        const MObject& curve = curves[c];
+        if (!reader.setObj(curve)) {
+            if (curve.isNull())
+                continue;
+            MFnDependencyNode nodeFn;
+            if (!nodeFn.setObject(curve))
+                continue;
+            MStatus named;
+            MString name = nodeFn.name(&named);
+            if (!named)
+                continue;
+            pairs.append(folder + replaceAll(name, ":", "@") + ".anic");
+            pairs.append("DELETED");
+            continue;
+        }
+        MString object = reader.getObjectName();
+        MString stem = replaceAll(reader.getCurveName(), ":", "@");
+        if (stem.length() == 0)
+            continue;
+        MString attribute = reader.getAttributeName();
+        MStatus status;
+        bool weighted = reader.isWeighted(&status);
+        if (!status)
+            continue;
+        MString pre = reader.getPreInfinity(&status);
+        if (!status)
+            continue;
+        MString post = reader.getPostInfinity(&status);
+        if (!status)
+            continue;
+        MStringArray keyLines;
+        if (!reader.getKeyData(keyLines))
+            continue;
+        pairs.append(folder + stem + ".anic");
+        MString input = reader.getInputType(&status);
+        MString output = reader.getOutputType(&status);
+
+        MString text = MString("animVersion 1.1;") + newLine;
+        text += "anim " + attribute + " " + attribute + " " + object + " 0 0 0;" + newLine;
+        text += "animData {" + newLine;
+        text += "  input " + input + ";" + newLine;
+        text += "  output " + output + ";" + newLine;
+        text += MString("  weighted ") + (weighted ? 1 : 0) + ";" + newLine;
+        text += "  preInfinity " + pre + ";" + newLine;
+        text += "  postInfinity " + post + ";" + newLine;
+        text += "  keys {" + newLine;
+        for (unsigned int k = 0; k < keyLines.length(); ++k)
+            text += keyLines[k] + newLine;
+        text += "  }" + newLine;
+        text += "}" + newLine;
+        pairs.append(text);
+    }
+    return pairs;
+}

@@ -1,0 +1,50 @@
+// Reads one animation curve at a time for the backup: which object and attribute it drives
+// (through a pair blend that sits between the curve and the object), its types, infinities and
+// one text line per key; and captureCurves, which turns the edited curves into ".anic" texts.
+#pragma once
+#include <MFnAnimCurve.h>
+#include <MObjectArray.h>
+#include <MString.h>
+#include <MStringArray.h>
+
+class animUtil : public MFnAnimCurve {
+  public:
+    animUtil() = default;
+
+    // Binds the reader to a curve and finds the plug it drives.
+    MStatus setObj(const MObject& curve);
+
+    const char* getCurveName() const { return curveName.asChar(); }
+    const char* getObjectName() const;
+    const char* getAttributeName() const { return attributeName.asChar(); }
+
+    // Reads the user's time, linear and angle units.
+    void getUiUnits();
+
+    const char* getInputType(MStatus* status = nullptr) const;
+    const char* getOutputType(MStatus* status = nullptr) const;
+    bool isWeighted(MStatus* status = nullptr) const;
+    MString getPreInfinity(MStatus* status = nullptr) const;
+    MString getPostInfinity(MStatus* status = nullptr) const;
+    // Replaces the lines with one key line per readable key.
+    MStatus getKeyData(MStringArray& lines) const;
+
+  private:
+    MStatus followPairBlend(const MObject& pairBlend);
+
+    MString drivenPlugName;
+    MStringArray drivenPlugParts;
+    MString attributeName;
+    MString curveName;
+    int timeUnit = 0;
+    int angleUnit = 0;
+    int linearUnit = 0;
+};
+
+// The keyword of a host tangent type ("spline" for the smooth tangent); "global" for any value
+// it does not know.
+const char* tangentTypeName(int type);
+
+// One (path, text) pair per readable curve: the ".anic" text of the curve, or "DELETED" for a
+// curve that can no longer be read but whose node can still be named.
+MStringArray captureCurves(const MObjectArray& curves);

@@ -1,0 +1,190 @@
+#include "constraintRescue.h"
+
+#include "constraintInfo.h"
+#include "errorReport.h"
+#include "fileUtilities.h"
+#include "motionArkGlobals.h"
+#include "platformFiles.h"
+#include "writingTask.h"
+
+#include <MDGMessage.h>
+#include <MEventMessage.h>
+#include <MFileIO.h>
+#include <MFnDependencyNode.h>
+#include <MSceneMessage.h>
+#include <MThreadPool.h>
+
+namespace {
+
+void report(const MString& message, int line) {
+    reportError(message, kSourceConstraintRescue, line);
+}
+
+bool active() {
+    return constraintRescueEnabled && backupEnabled;
+}
+
+// Registers the constraint idle handler when none is registered.
+void ensureIdleCallback(MStatus* status = nullptr) {
+    if (constraintIdleCallbackId != 0)
+        return;
+    MStatus s;
+    constraintIdleCallbackId =
+        MEventMessage::addEventCallback(idleEventName, onConstraintIdle, nullptr, &s);
+    if (status)
+        *status = s;
+}
+
+void endConstraintIdle() {
+    pendingConstraints.clear();
+    MMessage::removeCallback(constraintIdleCallbackId);
+    constraintIdleCallbackId = 0;
+}
+
+} // namespace
+
+void setConstraintRescueFlag(bool on) {
+    constraintRescueEnabled = on;
+}
+
+void queueConstraintNode(const MObject& node) {
+    for (unsigned int i = 0; i < pendingConstraints.length(); ++i)
+        if (pendingConstraints[i] == node)
+            return;
+    pendingConstraints.append(node);
+}
+
+MStatus addConstraintRescueCallback() {
+    MStatus result;
+    if (constraintNodeCallbackIds.length() == 0) {
+        MCallbackId id = MDGMessage::addNodeAddedCallback(onConstraintAdded, "constraint");
+        if (!constraintNodeCallbackIds.append(id))
+            report("Error append constrintClallBackIDs", 58);
+        id = MDGMessage::addNodeAddedCallback(onPairBlendAdded, "pairBlend");
+        result = constraintNodeCallbackIds.append(id);
+        if (!result)
+            report("Error append constrintClallBackIDs", 60);
+    }
+    if (constraintSceneCallbackIds.length() == 2) {
+        const MSceneMessage::Message messages[] = {MSceneMessage::kBeforeOpen,
+                                                   MSceneMessage::kBeforeNew};
+        for (unsigned int slot = 0; slot < 2; ++slot) {
+            if (constraintSceneCallbackIds[slot] != 0)
+                continue;
+            constraintSceneCallbackIds[slot] = MSceneMessage::addCallback(
+                messages[slot], onSceneLeavingConstraints, nullptr, &result);
+            if (!result)
+                constraintSceneCallbackIds[slot] = 0;
+        }
+    }
+    return result;
+}
+
+MStatus writeDeletedCons(const MString& nodeName) {
+    if (!active())
+        return MS::kSuccess;
+    MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
+    MStatus status = createFolder(folder);
+    MString path = folder + replaceAll(nodeName, ":", "@") + ".cons";
+    if (!platformFiles::writeTextFile(path.asChar(), "DELETED\n"))
+        return MS::kFailure;
+    return status;
+}
+
+void onConstraintAdded(MObject& node, void*) {
+    if (MFileIO::isReadingFile() || !active())
+        return;
+    constraintNodeCallbackIds.append(
+        MNodeMessage::addAttributeChangedCallback(node, onConstraintAttrChanged));
+    constraintNodeCallbackIds.append(
+        MNodeMessage::addNameChangedCallback(node, onConstraintRenamed));
+    constraintNodeCallbackIds.append(
+        MNodeMessage::addNodePreRemovalCallback(node, onConstraintRemoved));
+    queueConstraintNode(node);
+    ensureIdleCallback();
+}
+
+void onPairBlendAdded(MObject& node, void*) {
+    if (MFileIO::isReadingFile() || !active())
+        return;
+    queueConstraintNode(node);
+    bool registering = constraintIdleCallbackId == 0;
+    MStatus status;
+    ensureIdleCallback(&status);
+    if (registering && !status)
+        report("Error on adding task!!", 98);
+}
+
+void onConstraintAttrChanged(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug&, void*) {
+    if (!active())
+        return;
+    if (!(message & (MNodeMessage::kAttributeSet | MNodeMessage::kAttributeRemoved)))
+        return;
+    MStatus status;
+    MObject node = plug.node(&status);
+    if (!status)
+        return;
+    queueConstraintNode(node);
+    ensureIdleCallback();
+}
+
+void onConstraintRenamed(MObject& node, const MString& previousName, void*) {
+    if (!active())
+        return;
+    writeDeletedCons(previousName);
+    queueConstraintNode(node);
+    ensureIdleCallback();
+}
+
+void onConstraintRemoved(MObject& node, void*) {
+    MStatus status;
+    MFnDependencyNode nodeFn(node, &status);
+    if (!status)
+        return;
+    MString name = nodeFn.name(&status);
+    if (!status)
+        return;
+    writeDeletedCons(name);
+    MCallbackIdArray ids;
+    if (!MMessage::nodeCallbacks(node, ids))
+        return;
+    // The node's own callbacks leave the watch whether or not backup is on.
+    for (unsigned int i = 0; i < ids.length(); ++i) {
+        if (ids[i] == 0)
+            continue;
+        for (unsigned int k = 0; k < constraintNodeCallbackIds.length();) {
+            if (constraintNodeCallbackIds[k] == ids[i] && MMessage::removeCallback(ids[i])) {
+                constraintNodeCallbackIds.remove(k);
+                continue;
+            }
+            ++k;
+        }
+    }
+}
+
+void onSceneLeavingConstraints(void*) {
+    removeConstraintRescueCallback(1);
+}
+
+void onConstraintIdle(void*) {
+    auto* pairs = new MStringArray;
+    *pairs = GetConstraintInfo(pendingConstraints);
+    MStatus status = MThreadPool::newParallelRegion(backupRegion, pairs);
+    if (!status) {
+        status = MThreadPool::init();
+        if (!status) {
+            endConstraintIdle();
+            delete pairs;
+            report("Insufficient Memory!!", 125);
+            return;
+        }
+        status = MThreadPool::newParallelRegion(backupRegion, pairs);
+        if (!status) {
+            endConstraintIdle();
+            delete pairs;
+            report("Error on adding task!!", 137);
+            return;
+        }
+    }
+    endConstraintIdle();
+}

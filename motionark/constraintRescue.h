@@ -1,0 +1,31 @@
+// The constraint backup: per-node callbacks on created constraints, the queue of created,
+// changed and renamed constraints (and pair blends, which stand for the constraint that feeds
+// them), its idle handler, and the "DELETED" marker written at once for removed constraints and
+// the old names of renamed ones.
+#pragma once
+#include "constraintCallbackRemoval.h"
+
+#include <MNodeMessage.h>
+#include <MObject.h>
+#include <MStatus.h>
+#include <MString.h>
+
+// The flag every constraint callback reads (with backupEnabled).
+void setConstraintRescueFlag(bool on);
+// Appends the node to pendingConstraints unless it is queued already.
+void queueConstraintNode(const MObject& node);
+// Registers the node-added callbacks for "constraint" and "pairBlend" (when none are
+// registered) and the before-open and before-new callbacks (each only when its slot is 0).
+MStatus addConstraintRescueCallback();
+// Writes "DELETED" and a line break into the ".cons" file of the name in the current point
+// folder, at once. Does nothing while constraint backup is not active.
+MStatus writeDeletedCons(const MString& nodeName);
+
+void onConstraintAdded(MObject& node, void* clientData);
+void onPairBlendAdded(MObject& node, void* clientData);
+void onConstraintAttrChanged(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug,
+                             void* clientData);
+void onConstraintRenamed(MObject& node, const MString& previousName, void* clientData);
+void onConstraintRemoved(MObject& node, void* clientData);
+void onSceneLeavingConstraints(void* clientData);
+void onConstraintIdle(void* clientData);

@@ -1,0 +1,21 @@
+// The curve backup road: the seven backup callbacks that "-enable" registers, the queue of
+// edited curves and the idle handler that captures them and hands them to the writing task.
+#pragma once
+#include <MObjectArray.h>
+#include <MStatus.h>
+
+// "-enable" true: registers every backup callback whose slot is empty. Fails at the first
+// registration that fails; the slots filled before it stay registered.
+MStatus registerBackupCallbacks();
+// "-enable" false: removes every registered backup callback, then gives the thread pool back.
+// The first removal that fails is reported and ends the removal with its failure.
+MStatus removeBackupCallbacks();
+
+// Slot 0: queues each edited curve once and makes sure the idle handler is registered.
+void onCurveEdited(MObjectArray& editedCurves, void* clientData);
+// The idle handler: captures the pending curves, writes them and unregisters itself.
+void onCurveIdle(void* clientData);
+// After open, new and save: a new rescue point for the scene.
+void onSceneChanged(void* clientData);
+// Before new, before open and at exit: clears the thread flag.
+void onSceneLeaving(void* clientData);

@@ -1,0 +1,110 @@
+// The constraint backup driven through the host: created, changed and renamed constraints
+// become ".cons" files at the next idle moment; removed ones and old names are marked at once.
+#include "BackupFixture.h"
+
+#include <MAngle.h>
+#include <MString.h>
+#include <hostsim/Scene.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConstraintBackupTest : public BackupFixture {
+  protected:
+    void SetUp() override {
+        BackupFixture::SetUp();
+        load();
+        ASSERT_OK(run("motionArk -e -enable true -constraintBackUp true;"
+                      "createNode transform -n A; setAttr A.tx 1;"
+                      "createNode transform -n B; setAttr B.ty 2;"
+                      "createNode transform -n obj; setAttr obj.tx 5; setAttr obj.rz 0.5;"));
+    }
+    static std::vector<std::string> lines(const std::string& stored) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = stored.find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            out.push_back(stored.substr(start, end - start));
+        EXPECT_EQ(start, stored.size()) << "every line ends with CR LF";
+        return out;
+    }
+};
+
+TEST_F(ConstraintBackupTest, ParentConstraintWithTwoTargets) {
+    ASSERT_OK(run("parentConstraint -mo A B obj;"));
+    runIdle();
+    const std::string deg = hostNumberText(MAngle(0.5, MAngle::kRadians).asDegrees());
+    EXPECT_EQ(lines(readFile(pointDir() / "obj_parentConstraint1.cons")),
+              (std::vector<std::string>{"parentConstraint", "A B ", "obj", "tx ty tz rx ry rz ",
+                                        "1 1 ", "0 1 NULL NULL", "0",
+                                        "4 0 0 0 0 " + deg + " 5 -2 0 0 0 " + deg + " ", "1", ""}));
+    EXPECT_TRUE(errors().empty()) << outputText();
+    EXPECT_FALSE(host().hasIdleWork());
+}
+
+TEST_F(ConstraintBackupTest, KeyedChannelsGoThroughAPairBlend) {
+    ASSERT_OK(run("setKeyframe -t 1 -v 5 obj.tx; pointConstraint -w 0.5 A obj;"
+                  "setAttr pairBlend1.weight 0.25;"));
+    runIdle();
+    EXPECT_EQ(lines(readFile(pointDir() / "obj_pointConstraint1.cons")),
+              (std::vector<std::string>{"pointConstraint", "A ", "obj", "tx ty tz ", "0.5 ",
+                                        "1 0.25 pairBlend1 NULL", "0", "0 0 0 ", "NULL", ""}));
+    // The curve now drives the pair blend, and its backup still names the object.
+    ASSERT_OK(run("setKeyframe -t 2 -v 6 obj.tx;"));
+    runIdle();
+    std::string anic = readFile(pointDir() / "obj_translateX.anic");
+    EXPECT_NE(anic.find("anim translateX translateX obj 0 0 0;"), std::string::npos) << anic;
+}
+
+TEST_F(ConstraintBackupTest, RenameMarksTheOldNameAtOnceAndWritesTheNewAtIdle) {
+    ASSERT_OK(run("orientConstraint A obj;"));
+    runIdle();
+    fs::path dir = pointDir();
+    ASSERT_TRUE(fs::exists(dir / "obj_orientConstraint1.cons"));
+    ASSERT_OK(run("rename obj_orientConstraint1 \"ns:aim\";"));
+    EXPECT_EQ(readFile(dir / "obj_orientConstraint1.cons"), "DELETED\r\n");
+    EXPECT_FALSE(fs::exists(dir / "ns@aim.cons"));
+    runIdle();
+    EXPECT_EQ(lines(readFile(dir / "ns@aim.cons")).at(0), "orientConstraint");
+    // Removal marks the file at once.
+    ASSERT_OK(run("delete \"ns:aim\";"));
+    EXPECT_EQ(readFile(dir / "ns@aim.cons"), "DELETED\r\n");
+}
+
+TEST_F(ConstraintBackupTest, RemovedConstraintLeavesTheWatchEvenWithBackupOff) {
+    ASSERT_OK(run("parentConstraint A obj;"));
+    runIdle();
+    fs::path dir = pointDir();
+    MObject node(hostsim::Scene::instance().find("obj_parentConstraint1"));
+    EXPECT_EQ(host().callbacks().idsForNode(node).size(), 3u);
+    std::string before = readFile(dir / "obj_parentConstraint1.cons");
+    ASSERT_OK(run("motionArk -e -enable false; setAttr obj_parentConstraint1.nodeState 1;"
+                  "delete obj_parentConstraint1;"));
+    EXPECT_TRUE(host().callbacks().idsForNode(node).empty());
+    EXPECT_EQ(readFile(dir / "obj_parentConstraint1.cons"), before); // no marker, no capture
+    EXPECT_FALSE(host().hasIdleWork());
+}
+
+TEST_F(ConstraintBackupTest, ChangesQueueOnlyOnSetAndCallbacksRegisterOnce) {
+    std::size_t registered = host().callbacks().size();
+    ASSERT_OK(run("motionArk -e -constraintBackUp true;"));
+    EXPECT_EQ(host().callbacks().size(), registered);
+    ASSERT_OK(run("pointConstraint A obj;"));
+    runIdle();
+    fs::path file = pointDir() / "obj_pointConstraint1.cons";
+    fs::remove(file);
+    ASSERT_OK(run("connectAttr B.tz obj_pointConstraint1.ox;")); // a connection is no change
+    EXPECT_FALSE(host().hasIdleWork());
+    ASSERT_OK(run("setAttr obj_pointConstraint1.nodeState 2; setAttr obj_pointConstraint1.oy 3;"));
+    runIdle();
+    EXPECT_EQ(lines(readFile(file)).at(6), "2");
+    // The temporary toggle keeps the callbacks but silences them.
+    ASSERT_OK(run("motionArk -e -constraintTempToggle false; setAttr obj_pointConstraint1.oy 4;"));
+    EXPECT_FALSE(host().hasIdleWork());
+    EXPECT_EQ(eval("motionArk -q -constraintBackUp").asInt(), 0);
+    ASSERT_OK(run("motionArk -e -constraintBackUp false;"));
+    EXPECT_EQ(host().callbacks().size(), 7u); // the seven backup callbacks stay
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The curve backup road driven through the host: key edits become ".anic" files in the current
+// rescue point folder at the next idle moment.
+#include "BackupFixture.h"
+
+#include <MAngle.h>
+#include <hostsim/AnimCurve.h>
+#include <hostsim/ThreadPool.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using CurveBackupTest = BackupFixture;
+
+TEST_F(CurveBackupTest, KeyEditsBecomeOneAnicFileWithExactBytes) {
+    load();
+    ASSERT_OK(run("createNode transform -n pCube1; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 2 -bd true pCube1.tx; setKeyframe -t 10 -v -0.5 pCube1.tx;"
+                  "keyTangent -e -t 10 -ia 45 -iw 2 -ott spline pCube1.tx;"
+                  "setInfinity -poi cycle pCube1.tx;"));
+    fs::path dir = pointDir();
+    EXPECT_FALSE(fs::exists(dir)); // nothing is written before the host is idle
+    runIdle();
+    EXPECT_EQ(readFile(dir / "pCube1_translateX.anic"),
+              readFile(fs::path(TEST_SOURCE_DIR) / "motionark/fixtures/pCube1_translateX.anic"));
+    EXPECT_TRUE(errors().empty()) << outputText();
+    EXPECT_FALSE(host().hasIdleWork()); // the idle handler removed itself
+}
+
+TEST_F(CurveBackupTest, DeletedCurveBetweenTwoOthersIsMarked) {
+    load();
+    ASSERT_OK(run("createNode transform -n \"ns:a\"; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 1 ns:a.tx; setKeyframe -t 1 -v 1 ns:a.ty;"
+                  "setKeyframe -t 1 -v 1 ns:a.tz; delete ns:a_translateY;"));
+    runIdle();
+    fs::path dir = pointDir();
+    EXPECT_EQ(headerLine(readFile(dir / "ns@a_translateX.anic")),
+              "anim translateX translateX ns:a 0 0 0;");
+    EXPECT_EQ(readFile(dir / "ns@a_translateY.anic"), "DELETED\r\n");
+    EXPECT_EQ(headerLine(readFile(dir / "ns@a_translateZ.anic")),
+              "anim translateZ translateZ ns:a 0 0 0;");
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
+TEST_F(CurveBackupTest, PairBlendInputsNameThePlainTransformTheyDrive) {
+    struct Case {
+        const char* objectType;
+        const char* input;
+        const char* output;
+        const char* channel;
+        const char* expected;
+    } cases[] = {
+        {"transform", "inTranslateX1", "otx", "tx", "anim translateX translateX obj 0 0 0;"},
+        {"joint", "inTranslateX1", "otx", "tx", "anim translateX translateX pairBlend1 0 0 0;"},
+        {"transform", "inRotateZ1", "orz", "rz", "anim rotateZ rotateZ obj 0 0 0;"},
+    };
+    load();
+    ASSERT_OK(run("motionArk -e -enable true;"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.objectType) + " " + c.input);
+        ASSERT_OK(run(std::string("createNode ") + c.objectType +
+                      " -n obj; createNode pairBlend -n pairBlend1; connectAttr pairBlend1." +
+                      c.output + " obj." + c.channel + "; setKeyframe -t 1 -v 1 pairBlend1." +
+                      c.input + ";"));
+        runIdle();
+        EXPECT_EQ(
+            headerLine(readFile(pointDir() / (std::string("pairBlend1_") + c.input + ".anic"))),
+            c.expected);
+        ASSERT_OK(run(std::string("delete obj pairBlend1 pairBlend1_") + c.input + ";"));
+    }
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
+TEST_F(CurveBackupTest, KeyValuesAreWrittenInTheUserUnits) {
+    load();
+    ASSERT_OK(
+        run("createNode transform -n a; motionArk -e -enable true; currentUnit -angle rad;"
+            "setKeyframe -t 1 -v 0.5 a.rx; currentUnit -linear mm; setKeyframe -t 1 -v 3 a.tx;"));
+    // The unit in use when the capture runs counts, not the one the key was made in.
+    ASSERT_OK(run("currentUnit -angle deg;"));
+    runIdle();
+    auto rx = tokens(keyLines(readFile(pointDir() / "a_rotateX.anic")).at(0));
+    EXPECT_NEAR(std::stod(rx.at(1)), 0.5 * 180 / std::numbers::pi, 1e-12);
+    EXPECT_EQ(tokens(keyLines(readFile(pointDir() / "a_translateX.anic")).at(0)).at(1), "3");
+    ASSERT_OK(run("currentUnit -angle rad -linear cm; setKeyframe -t 2 -v 0.5 a.rx;"
+                  "setKeyframe -t 2 -v 7 a.tx;"));
+    runIdle();
+    EXPECT_EQ(tokens(keyLines(readFile(pointDir() / "a_rotateX.anic")).at(1)).at(1), "0.5");
+    auto tx = keyLines(readFile(pointDir() / "a_translateX.anic"));
+    EXPECT_EQ(tokens(tx.at(0)).at(1), "0.3");
+    EXPECT_EQ(tokens(tx.at(1)).at(1), "7");
+}
+
+TEST_F(CurveBackupTest, TinyValuesAreWrittenAsZero) {
+    struct Case {
+        const char* value;
+        const char* text;
+    } cases[] = {{"1e-10", "0"},
+                 {"-1e-10", "0"},
+                 {"1.0000001e-10", "1.0000001e-10"},
+                 {"-0.0", "0"},
+                 {"2.5", "2.5"}};
+    load();
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"));
+    int frame = 1;
+    for (const auto& c : cases)
+        ASSERT_OK(run("setKeyframe -t " + std::to_string(frame++) + " -v " + c.value + " a.sx;"));
+    runIdle();
+    auto lines = keyLines(readFile(pointDir() / "a_scaleX.anic"));
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(tokens(lines[i]).at(1), cases[i].text) << cases[i].value;
+}
+
+TEST_F(CurveBackupTest, FixedTangentsAddAngleAndWeightFields) {
+    load();
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 0 a.tx; setKeyframe -t 2 -v 0 a.tx;"
+                  "keyTangent -e -t 1 -ia 30 -iw 1.5 -ott spline a.tx;"
+                  "keyTangent -e -t 2 -ia 30 -iw 1.5 -oa -60 -ow 3 a.tx;"));
+    runIdle();
+    auto lines = keyLines(readFile(pointDir() / "a_translateX.anic"));
+    ASSERT_EQ(lines.size(), 2u);
+    auto nine = tokens(lines[0]);
+    ASSERT_EQ(nine.size(), 10u); // nine fields and ";"
+    EXPECT_EQ(nine[2], "fixed");
+    EXPECT_EQ(nine[3], "spline");
+    EXPECT_NEAR(std::stod(nine[7]), 30, 1e-12);
+    EXPECT_EQ(nine[8], "1.5");
+    auto eleven = tokens(lines[1]);
+    ASSERT_EQ(eleven.size(), 12u);
+    EXPECT_NEAR(std::stod(eleven[9]), -60, 1e-12);
+    EXPECT_EQ(eleven[10], "3");
+    EXPECT_EQ(eleven[11], ";");
+    EXPECT_EQ(lines[1].back(), ';');
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 2), " ;");
+}
+
+TEST_F(CurveBackupTest, ReadFailuresSkipAKeyOrACurve) {
+    load();
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 1 a.tx; setKeyframe -t 2 -v 2 a.tx; setKeyframe -t 3 -v 3 "
+                  "a.tx; setKeyframe -t 1 -v 1 a.ty; setKeyframe -t 1 -v 1 a.tz;"));
+    auto curve = [](const char* name) {
+        return std::dynamic_pointer_cast<hostsim::AnimCurveNode>(
+            hostsim::Scene::instance().find(name));
+    };
+    curve("a_translateX")->failingReads = {"time:1"};
+    curve("a_translateY")->failingReads = {"postInfinityType"};
+    testing::internal::CaptureStderr();
+    runIdle();
+    std::string stderrText = testing::internal::GetCapturedStderr();
+    auto lines = keyLines(readFile(pointDir() / "a_translateX.anic"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(tokens(lines[0]).at(0), "1");
+    EXPECT_EQ(tokens(lines[1]).at(0), "3");
+    EXPECT_FALSE(fs::exists(pointDir() / "a_translateY.anic"));
+    EXPECT_TRUE(fs::exists(pointDir() / "a_translateZ.anic"));
+    const std::string keyError = "[MotionArk] Errror on animUtil::getKeyData get time i,File: "
+                                 ".\\animUtil Line:478";
+    const std::string infinityError =
+        "[MotionArk] Errror on get PostInfi,File: .\\animUtil Line:342";
+    EXPECT_EQ(errors(), (std::vector<std::string>{keyError, infinityError}));
+    EXPECT_EQ(stderrText, "\nError: " + keyError + "\nError: " + infinityError);
+}
+
+TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
+    load();
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
+    std::size_t before = host().callbacks().size();
+    ASSERT_OK(run("motionArk -e -enable true; motionArk -enable true;"));
+    EXPECT_EQ(host().callbacks().size(), before + 7);
+    EXPECT_EQ(hostsim::ThreadPoolState::initCount(), 1);
+    EXPECT_EQ(eval("motionArk -q -thread -enable").asInt(), 1); // -enable answers first
+    ASSERT_OK(run("motionArk -e -enable false;"));
+    EXPECT_EQ(host().callbacks().size(), before);
+    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
+    // Off: edits queue nothing.
+    ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
+    EXPECT_FALSE(host().hasIdleWork());
+}
+
+TEST_F(CurveBackupTest, IdleTakesThePoolAgainOrReportsAndDropsTheCapture) {
+    load();
+    // "-thread false" gives the pool back; the idle handler takes it again to write.
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true -thread false;"
+                  "setKeyframe -t 1 -v 1 a.tx;"));
+    runIdle();
+    EXPECT_TRUE(fs::exists(pointDir() / "a_translateX.anic"));
+    EXPECT_TRUE(errors().empty()) << outputText();
+
+    ASSERT_OK(run("motionArk -e -thread false; setKeyframe -t 1 -v 1 a.ty;"));
+    hostsim::ThreadPoolState::setInitFails(true);
+    testing::internal::CaptureStderr();
+    runIdle();
+    testing::internal::GetCapturedStderr();
+    hostsim::ThreadPoolState::setInitFails(false);
+    EXPECT_EQ(errors(), (std::vector<std::string>{
+                            "[MotionArk] Insufficient Memory!!,File: .\\motionArk Line:276"}));
+    EXPECT_FALSE(fs::exists(pointDir() / "a_translateY.anic"));
+    EXPECT_FALSE(host().hasIdleWork()); // the queue is cleared and the handler removed
+}
+
+TEST_F(CurveBackupTest, TenEditsBeforeIdleWriteOneFileOnce) {
+    load();
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"
+                  "for ($i = 1; $i <= 10; $i++) setKeyframe -t $i -v $i a.tx;"));
+    EXPECT_EQ(host().callbacks().idsFor(hostsim::eventTopic("idle")).size(), 1u);
+    runIdle();
+    fs::path dir = pointDir();
+    EXPECT_EQ(keyLines(readFile(dir / "a_translateX.anic")).size(), 10u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove(dir / "a_translateX.anic");
+    runIdle(); // nothing is left to write
+    EXPECT_FALSE(fs::exists(dir / "a_translateX.anic"));
+}
+
+TEST_F(CurveBackupTest, OpenQueuesNothingAndStartsANewPoint) {
+    ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx; file -save;"));
+    load();
+    ASSERT_OK(run("motionArk -e -enable true; setKeyframe -t 2 -v 2 a.tx;"));
+    runIdle();
+    EXPECT_TRUE(fs::exists(sceneDir() + "/00001/a_translateX.anic"));
+    ASSERT_OK(run("file -open " + quote(scene) + ";"));
+    EXPECT_FALSE(host().hasIdleWork()); // the keys the file brought are not edits
+    ASSERT_OK(run("setKeyframe -t 3 -v 3 a.tx;"));
+    runIdle();
+    EXPECT_EQ(keyLines(readFile(sceneDir() + "/00002/a_translateX.anic")).size(), 2u);
+    EXPECT_EQ(keyLines(readFile(sceneDir() + "/00001/a_translateX.anic")).size(), 2u);
+}
+
+TEST_F(CurveBackupTest, RootDirectoryGetsOneSlashAndWarnsAboutTheOldRoot) {
+    load();
+    const std::string other = (tempDir() / "other").string();
+    struct Case {
+        std::string argument, root;
+    } cases[] = {{other, other + "/"}, {other + "/", other + "/"}, {"", other + "/"}};
+    for (const auto& c : cases) {
+        ASSERT_OK(run("motionArk -e -rootDirectory " + quote(c.argument)));
+        EXPECT_EQ(eval("motionArk -q -rootDirectory").asString(), c.root) << c.argument;
+    }
+    fs::create_directories(other);
+    clearOutput();
+    ASSERT_OK(run("motionArk -e -rootDirectory \"/nonexistent-motionark-root\""));
+    EXPECT_TRUE(warnings().empty()); // the old root has room
+    ASSERT_OK(run("motionArk -e -rootDirectory " + quote(other)));
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"The freespace of the target disk partion "
+                                                    "is less than 100MB. But I set it anyway."}));
+    EXPECT_EQ(eval("motionArk -q -rootDirectory").asString(), other + "/");
+}
+
+TEST_F(CurveBackupTest, NewRescuePointQueryAndEdit) {
+    host().setCurrentFile("D:/projects/shotA/scenes/shot010.ma");
+    const std::string sceneFolder = root + "shot010{ma}D$%projects%shotA%scenes";
+    fs::create_directories(sceneFolder + "/00004");
+    load();
+    EXPECT_EQ(eval("motionArk -q -newRescuePoint").asString(), sceneFolder + "/00004/");
+    // The edit starts the next point, and the next backups go there.
+    ASSERT_OK(run("motionArk -e -newRescuePoint"));
+    EXPECT_EQ(eval("motionArk -q -newRescuePoint").asString(), sceneFolder + "/00005/");
+}
+
+TEST_F(CurveBackupTest, NewRescuePointFailsWithoutRoot) {
+    ASSERT_OK(run("global proc string getMotionArkUsrDirForWindows() { return \"\"; }"));
+    load();
+    EXPECT_FALSE(run("motionArk -q -newRescuePoint"));
+    EXPECT_FALSE(run("motionArk -e -newRescuePoint"));
+}
+
+} // namespace
