@@ -31,6 +31,13 @@ TEST_F(LensPeekTest, ContextCommandMakesNamedContexts) {
     EXPECT_EQ(eval("lensPeekToolContext -sp false quiet").asString(), "quiet");
     EXPECT_EQ(eval("lensPeekToolContext -q -sp quiet").asInt(), 0);
     EXPECT_EQ(eval("lensPeekToolContext -q -re quiet").asInt(), 1);
+    // The long flag names.
+    EXPECT_EQ(eval("lensPeekToolContext -snap false long").asString(), "long");
+    EXPECT_OK(run("lensPeekToolContext -e -resetBeforeSave false long"));
+    EXPECT_EQ(eval("lensPeekToolContext -q -snap long").asInt(), 0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -resetBeforeSave long").asInt(), 0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -camera long").asString(), "");
+    EXPECT_OK(run("lensPeekToolContext -e -camera \"\" long"));
 }
 
 TEST_F(LensPeekTest, ToolShowsItsTitleIconCursorAndHelp) {
