@@ -1,5 +1,9 @@
 #include "LensPeekFixture.h"
 
+#include <MGlobal.h>
+
+#include <sstream>
+
 void LensPeekTest::SetUp() {
     HostFixture::SetUp();
     loadPlugin("lensPeek");
@@ -13,7 +17,10 @@ double LensPeekTest::attr(const std::string& plug) {
 }
 
 void LensPeekTest::setAttr(const std::string& plug, double value) {
-    ASSERT_OK(run("setAttr " + plug + " " + std::to_string(value)));
+    std::ostringstream text;
+    text.precision(17);
+    text << "setAttr " << plug << " " << value;
+    ASSERT_OK(run(text.str()));
 }
 
 void LensPeekTest::gesture(const std::string& button, int x0, int y0, int x1, int y1,
@@ -33,4 +40,24 @@ std::size_t LensPeekTest::sceneCallbacks(MSceneMessage::Message message) {
 void LensPeekTest::saveAs(const std::string& name) {
     ASSERT_OK(run("sysFile -md " + quote(tempDir() / "scenes") + "; file -rename " +
                   quote(tempDir() / "scenes" / name) + "; file -save;"));
+}
+
+bool LensPeekTest::hostCursors() {
+    return MGlobal::mayaVersion().asInt() >= 2011;
+}
+
+MCursor LensPeekTest::zoomCursor() {
+    return hostCursors() ? MCursor::doubleCrossHairCursor : MCursor(MString("zoom.cur"));
+}
+MCursor LensPeekTest::zoomInCursor() {
+    return hostCursors() ? MCursor::doubleCrossHairCursor : MCursor(MString("zoomIn.cur"));
+}
+MCursor LensPeekTest::zoomOutCursor() {
+    return hostCursors() ? MCursor::doubleCrossHairCursor : MCursor(MString("zoomOut.cur"));
+}
+MCursor LensPeekTest::panCursor() {
+    return hostCursors() ? MCursor::handCursor : MCursor(MString("hand.cur"));
+}
+MCursor LensPeekTest::rotateCursor() {
+    return hostCursors() ? MCursor::handCursor : MCursor(MString("rotate.cur"));
 }

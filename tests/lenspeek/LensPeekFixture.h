@@ -3,11 +3,17 @@
 #pragma once
 #include "HostFixture.h"
 
+#include <MCursor.h>
 #include <MPxContext.h>
 #include <hostsim/Tools.h>
 #include <hostsim/Views.h>
 
+#include <ostream>
 #include <string>
+
+inline void PrintTo(const MCursor& cursor, std::ostream* os) {
+    *os << cursor.name().asChar() << (cursor.fromFile() ? " (file)" : "");
+}
 
 class LensPeekTest : public HostFixture {
   protected:
@@ -23,6 +29,15 @@ class LensPeekTest : public HostFixture {
     MPxContext* context(const std::string& name) { return hostsim::Tools::instance().find(name); }
     int refreshes() { return hostsim::Views::instance().active()->refreshCount; }
     std::size_t sceneCallbacks(MSceneMessage::Message message);
+    // Tool contexts of hosts from 2011 on show the host's own cursors and the PNG icon; those
+    // of earlier hosts read their cursor files and show the XPM icon.
+    static bool hostCursors();
+    static MCursor zoomCursor();
+    static MCursor zoomInCursor();
+    static MCursor zoomOutCursor();
+    static MCursor panCursor();
+    static MCursor rotateCursor();
+    MCursor cursor() { return context(tool)->cursor(); }
     void saveAs(const std::string& name);
 
     std::string tool; // the active context's name

@@ -9,6 +9,7 @@ namespace {
 struct ZoomCase {
     int dx, dy;
     double postScale;
+    bool zoomIn; // the drag shows the zoom-in cursor, else the zoom-out one
 };
 
 void PrintTo(const ZoomCase& c, std::ostream* os) {
@@ -19,19 +20,59 @@ class LensPeekZoom : public LensPeekTest, public ::testing::WithParamInterface<Z
 
 TEST_P(LensPeekZoom, DragChangesThePostScaleFromThePress) {
     const ZoomCase& c = GetParam();
-    gesture("left", 400, 250, 400 + c.dx, 250 + c.dy);
+    std::string to = std::to_string(400 + c.dx) + " " + std::to_string(250 + c.dy);
+    ASSERT_OK(run("mouse -press 400 250 -button left; mouse -drag " + to + " -button left"));
     EXPECT_NEAR(attr("cam1Shape.postScale"), c.postScale, 1e-9);
+    EXPECT_EQ(cursor(), c.zoomIn ? zoomInCursor() : zoomOutCursor());
+    ASSERT_OK(run("mouse -release " + to + " -button left"));
+    bool click = c.dx == 0 && c.dy == 0; // a click keeps the cursor of the drag
+    EXPECT_EQ(cursor(), click ? zoomInCursor() : zoomCursor());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, LensPeekZoom,
-    ::testing::Values(ZoomCase{300, 400, 0.01},                        // down: out to 0, floored
-                      ZoomCase{300, -400, 2.0},                        // up: in by 1.0
-                      ZoomCase{400, 300, 2.0},                         // right: in
-                      ZoomCase{-400, 0, 0.2},                          // left: out by 0.8
-                      ZoomCase{200, 200, 1.0 + std::sqrt(2.0) * 0.4},  // diagonal right: in
-                      ZoomCase{-200, 200, 1.0 - std::sqrt(2.0) * 0.4}, // diagonal left: out
-                      ZoomCase{0, 0, 1.0})); // a drag event at the press point
+    ::testing::Values(ZoomCase{300, 400, 0.01, false},   // down: out to 0, floored
+                      ZoomCase{300, -400, 2.0, true},    // up: in by 1.0
+                      ZoomCase{400, 300, 2.0, true},     // right: in
+                      ZoomCase{-400, 0, 0.2, false},     // left: out by 0.8
+                      ZoomCase{-300, -400, 2.0, true},   // up and a little left: in
+                      ZoomCase{-400, -300, 0.01, false}, // left and a little up: out, floored
+                      ZoomCase{200, 200, 1.0 + std::sqrt(2.0) * 0.4, true},   // diagonal right
+                      ZoomCase{-200, 200, 1.0 - std::sqrt(2.0) * 0.4, false}, // diagonal left
+                      ZoomCase{0, 0, 1.0, true})); // a drag event at the press point
+
+// The cursor of each mode: shift rolls with any button and wins over ctrl; ctrl zooms to a box;
+// without a modifier the middle button pans and any other one zooms.
+TEST_F(LensPeekTest, PressAndDragShowTheCursorOfTheirMode) {
+    struct Case {
+        const char* button;
+        const char* flags;
+        MCursor press, drag; // the drag goes right and a little up
+    };
+    const Case cases[] = {{"left", "", zoomCursor(), zoomInCursor()},
+                          {"middle", "", panCursor(), panCursor()},
+                          {"right", "", zoomCursor(), zoomInCursor()},
+                          {"right", "-shift", rotateCursor(), rotateCursor()},
+                          {"middle", "-shift -ctrl", rotateCursor(), rotateCursor()},
+                          {"middle", "-ctrl", zoomCursor(), zoomInCursor()},
+                          {"left", "-ctrl", zoomCursor(), zoomInCursor()}};
+    for (const Case& c : cases) {
+        std::string with = std::string(" -button ") + c.button + " " + c.flags;
+        ASSERT_OK(run("mouse -press 300 200" + with));
+        EXPECT_EQ(cursor(), c.press) << with;
+        ASSERT_OK(run("mouse -drag 400 150" + with));
+        EXPECT_EQ(cursor(), c.drag) << with;
+        ASSERT_OK(run("mouse -release 400 150" + with));
+        EXPECT_EQ(cursor(), zoomCursor()) << with;
+    }
+    // A ctrl drag shows which way the box goes; straight up or down the cursor stays.
+    ASSERT_OK(run("mouse -press 300 200 -button left -ctrl; mouse -drag 200 250 -button left "
+                  "-ctrl"));
+    EXPECT_EQ(cursor(), zoomOutCursor());
+    ASSERT_OK(run("mouse -drag 300 100 -button left -ctrl"));
+    EXPECT_EQ(cursor(), zoomOutCursor());
+    EXPECT_TRUE(context(tool)->marqueeActive());
+}
 
 TEST_F(LensPeekTest, ZoomScalesWithThePostScaleOfThePressAndListsTheCameraOnce) {
     setAttr("cam1Shape.postScale", 2);
@@ -48,9 +89,9 @@ TEST_F(LensPeekTest, MiddleDragPansByThePortWidthOverThePostScale) {
     ASSERT_OK(run("mouse -press 500 250 -button middle; mouse -drag 600 300 -button middle"));
     EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), 0.3 - 0.1, 1e-12);
     EXPECT_NEAR(attr("cam1Shape.filmTranslateV"), -0.2 - 0.05, 1e-12);
-    EXPECT_EQ(context(tool)->cursor(), MCursor::handCursor);
+    EXPECT_EQ(cursor(), panCursor());
     ASSERT_OK(run("mouse -release 600 300 -button middle"));
-    EXPECT_EQ(context(tool)->cursor(), MCursor::doubleCrossHairCursor);
+    EXPECT_EQ(cursor(), zoomCursor());
 }
 
 TEST_F(LensPeekTest, PanWithPostScaleZeroWritesNoInfiniteTranslate) {
@@ -100,7 +141,7 @@ TEST_F(LensPeekTest, ClickOnlyRefreshes) {
     int before = refreshes();
     ASSERT_OK(run("mouse -press 300 300 -button middle; mouse -release 301 299 -button left"));
     EXPECT_EQ(refreshes(), before + 1);
-    EXPECT_EQ(context(tool)->cursor(), MCursor::handCursor); // the press's pan cursor stays
+    EXPECT_EQ(cursor(), panCursor()); // the press's pan cursor stays
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
 
     // A ctrl+LMB click begins the marquee and leaves it: there is no box zoom.
@@ -162,7 +203,7 @@ TEST_F(LensPeekTest, PressInAViewWithoutCameraTouchesNoCamera) {
     EXPECT_FALSE(run("mouse -press 400 250 -button left")); // the camera read fails
     ASSERT_OK(run("mouse -drag 700 250 -button left; mouse -release 700 250 -button left"));
     EXPECT_EQ(attr("cam2Shape.postScale"), 1.0);
-    EXPECT_EQ(context(tool)->cursor(), MCursor::doubleCrossHairCursor);
+    EXPECT_EQ(cursor(), zoomCursor());
 }
 
 } // namespace

@@ -31,14 +31,22 @@ TEST_F(LensPeekTest, ContextCommandMakesNamedContexts) {
     EXPECT_EQ(eval("lensPeekToolContext -sp false quiet").asString(), "quiet");
     EXPECT_EQ(eval("lensPeekToolContext -q -sp quiet").asInt(), 0);
     EXPECT_EQ(eval("lensPeekToolContext -q -re quiet").asInt(), 1);
+    // The long flag names.
+    EXPECT_EQ(eval("lensPeekToolContext -snap false long").asString(), "long");
+    EXPECT_OK(run("lensPeekToolContext -e -resetBeforeSave false long"));
+    EXPECT_EQ(eval("lensPeekToolContext -q -snap long").asInt(), 0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -resetBeforeSave long").asInt(), 0);
+    EXPECT_EQ(eval("lensPeekToolContext -q -camera long").asString(), "");
+    EXPECT_OK(run("lensPeekToolContext -e -camera \"\" long"));
 }
 
 TEST_F(LensPeekTest, ToolShowsItsTitleIconCursorAndHelp) {
     MPxContext* ctx = context(tool);
     ASSERT_NE(ctx, nullptr);
     EXPECT_EQ(ctx->titleString(), "lensPeekTool");
-    EXPECT_EQ(ctx->image(MPxContext::kImage1), "lensPeek_Icon.png");
-    EXPECT_EQ(ctx->cursor(), MCursor::doubleCrossHairCursor);
+    EXPECT_EQ(ctx->image(MPxContext::kImage1),
+              hostCursors() ? "lensPeek_Icon.png" : "lensPeek_Icon.xpm");
+    EXPECT_EQ(ctx->cursor(), zoomCursor());
     EXPECT_EQ(ctx->helpString(), kHelp); // set by setToolTo
     EXPECT_EQ(ctx->stringClassName(), "lensPeek");
     MString name;
@@ -74,6 +82,45 @@ TEST_F(LensPeekTest, UnloadRemovesEveryCallbackOnceAndDeletesTheContexts) {
     loadPlugin("lensPeek");
     EXPECT_EQ(eval("lensPeekToolContext").asString(), "lensPeekToolContext1");
     EXPECT_EQ(sceneCallbacks(MSceneMessage::kBeforeSave), 1u);
+}
+
+using LensPeekEntryTest = HostFixture;
+
+bool hasErrorStartingWith(const std::vector<std::string>& errors, const std::string& text) {
+    for (const auto& e : errors)
+        if (e.rfind(text, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(LensPeekEntryTest, RegistrationFailuresShowTheSuitesMessages) {
+    // Another command holds the name: the load fails with the plug-in's own message.
+    auto& commands = host().commands();
+    hostsim::CommandEntry holder;
+    holder.name = "lensPeekToolContext";
+    holder.run = [](const MArgList&, hostsim::Value&) { return MStatus(); };
+    ASSERT_OK(commands.add(holder));
+    EXPECT_FALSE(host().loadPlugin("lensPeek"));
+    ASSERT_OK(commands.remove("lensPeekToolContext"));
+    EXPECT_TRUE(
+        hasErrorStartingWith(errors(), "[Kestrix] Error on registering lensPeek Tool :(: ("))
+        << outputText();
+    EXPECT_FALSE(host().isPluginLoaded("lensPeek"));
+
+    // The command gone before the unload: the unload says so and still removes the callbacks.
+    loadPlugin("lensPeek");
+    eval("lensPeekToolContext");
+    ASSERT_OK(run("global proc KX_lensPeek_Delete() {}"));
+    ASSERT_OK(commands.remove("lensPeekToolContext"));
+    std::size_t failedBefore = host().callbacks().failedRemovals();
+    clearOutput();
+    EXPECT_FALSE(host().unloadPlugin("lensPeek"));
+    EXPECT_TRUE(
+        hasErrorStartingWith(errors(), "[Kestrix] Error on deregistering lensPeek Tool :(: ("))
+        << outputText();
+    EXPECT_FALSE(host().isPluginLoaded("lensPeek"));
+    EXPECT_EQ(host().callbacks().size(), 0u);
+    EXPECT_EQ(host().callbacks().failedRemovals(), failedBefore);
 }
 
 TEST_F(LensPeekTest, ViewCommandsCheckTheirArguments) {

@@ -73,19 +73,44 @@ TEST_F(LensPeekTest, NewAndOpenEmptyTheListsOfContextsWithResetOn) {
     gesture("left", 400, 250, 700, 250); // listed again by the second context
     ASSERT_OK(run("setToolTo " + tool));
     gesture("left", 400, 250, 700, 250);
-    double postScale = attr("cam1Shape.postScale");
+    clearOutput();
 
     ASSERT_OK(run("file -f -new"));
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
+    EXPECT_TRUE(infos().empty()); // emptied, not reset
     // The other context keeps its entry; the camera went with the old scene and has no name.
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + off).asString(), " ");
-    EXPECT_NE(postScale, 1.0);
 
     ASSERT_OK(run("file -f -open " + quote(tempDir() / "scenes" / "scene.ma")));
     ASSERT_OK(run("view -camera cam1 -size 1000 500"));
     gesture("left", 400, 250, 700, 250);
     ASSERT_OK(run("file -f -open " + quote(tempDir() / "scenes" / "scene.ma")));
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
+}
+
+// A context deleted while the plug-in stays loaded takes its scene callbacks with it: later
+// scene events do not reach it, and the unload does not remove its callbacks again.
+TEST_F(LensPeekTest, DeletedContextLeavesNoCallbackBehind) {
+    std::string listing = eval("lensPeekToolContext").asString();
+    std::string off = eval("lensPeekToolContext -re false").asString();
+    ASSERT_OK(run("setToolTo " + listing));
+    gesture("left", 400, 250, 700, 250);
+    ASSERT_OK(run("deleteUI -toolContext " + listing + "; deleteUI -toolContext " + off));
+    EXPECT_EQ(sceneCallbacks(MSceneMessage::kBeforeSave), 1u); // the fixture's context
+    EXPECT_EQ(sceneCallbacks(MSceneMessage::kAfterNew), 1u);
+    EXPECT_EQ(sceneCallbacks(MSceneMessage::kAfterOpen), 1u);
+    EXPECT_FALSE(run("lensPeekToolContext -q -re " + listing));
+
+    clearOutput();
+    saveAs("deleted.ma");
+    EXPECT_NEAR(attr("cam1Shape.postScale"), 1.6, 1e-12); // no reset at the save
+    ASSERT_OK(
+        run("file -f -open " + quote(tempDir() / "scenes" / "deleted.ma") + "; file -f -new"));
+    EXPECT_TRUE(infos().empty()) << outputText();
+    std::size_t failedBefore = host().callbacks().failedRemovals();
+    ASSERT_OK(run("global proc KX_lensPeek_Delete() {}"));
+    unloadPlugin("lensPeek");
+    EXPECT_EQ(host().callbacks().failedRemovals(), failedBefore);
 }
 
 TEST_F(LensPeekTest, CameraFlagQueriesAndEmptiesTheList) {

@@ -13,13 +13,22 @@ double degrees(double radians) {
     return radians / kPi * 180.0;
 }
 
-TEST(LensPeekSnap, SnapsNear90And45DegreeSteps) {
+// A shift drag straight out from the view centre turns by no angle, so the drag writes the
+// roll of the press, snapped while snapping is on.
+TEST_F(LensPeekTest, RollSnapsNear90And45DegreeSteps) {
     const std::pair<double, double> cases[] = {
         {3, 0},   {87, 90}, {-87, -90}, {42, 45},   {48, 45},     {130, 135}, {176, 180},
         {20, 20}, {-3, 0},  {-48, -45}, {95, 90},   {-130, -135}, {450, 450}, {5, 0},
         {85, 90}, {40, 45}, {-50, -45}, {5.5, 5.5}, {84.5, 84.5}};
-    for (auto [in, out] : cases)
-        EXPECT_NEAR(degrees(lensPeekContext::snapRoll(in / 180.0 * kPi)), out, 1e-9) << in;
+    for (bool snap : {true, false}) {
+        ASSERT_OK(run("lensPeekToolContext -e -sp " + std::string(snap ? "on " : "off ") + tool));
+        for (auto [in, out] : cases) {
+            setAttr("cam1Shape.filmRollValue", in / 180.0 * kPi);
+            gesture("left", 600, 250, 700, 250, "-shift");
+            EXPECT_NEAR(degrees(attr("cam1Shape.filmRollValue")), snap ? out : in, 1e-9)
+                << in << (snap ? " snapped" : " not snapped");
+        }
+    }
 }
 
 TEST(LensPeekSnap, AngleIsAlwaysANumber) {
@@ -46,7 +55,7 @@ TEST_F(LensPeekTest, ShiftDragRollsAroundTheViewCentreWithSnapping) {
     gesture("left", 610, 250, 500, 352, "-shift");
     EXPECT_NEAR(degrees(attr("cam1Shape.filmRollValue")), -90.0, 1e-9);
     EXPECT_EQ(attr("cam1Shape.filmRollOrder"), 0.0);
-    EXPECT_EQ(context(tool)->cursor(), MCursor::doubleCrossHairCursor); // the release's cursor
+    EXPECT_EQ(cursor(), zoomCursor()); // the release's cursor
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
 }
 
@@ -56,7 +65,7 @@ TEST_F(LensPeekTest, RollWithoutSnappingKeepsTheExactAngle) {
     setAttr("cam1Shape.filmRollValue", 0.25);
     ASSERT_OK(run("mouse -press 600 250 -button left -shift; mouse -drag 500 350 -button left "
                   "-shift"));
-    EXPECT_EQ(context(tool)->cursor(), MCursor::handCursor);
+    EXPECT_EQ(cursor(), rotateCursor());
     EXPECT_NEAR(attr("cam1Shape.filmRollValue"), 0.25 - M_PI / 2, 1e-12);
 }
 

@@ -38,6 +38,8 @@ class HOST_API Tools {
     MStatus completeAction();
     MStatus abortAction();
 
+    // Deletes one context (the user's deleteUI -toolContext); fails when there is none.
+    MStatus deleteContext(const std::string& name);
     // Deletes the contexts made by the commands of one plug-in, or all of them.
     void deleteContextsOf(const std::string& owner);
     void deleteAll();

@@ -1,4 +1,5 @@
-// Built-in commands of cameras, views and tools: camera, view, setToolTo, mouse and toolKey.
+// Built-in commands of cameras, views and tools: camera, view, setToolTo, deleteUI, mouse and
+// toolKey.
 // Also registers the camera node type, and drops the contexts a plug-in made when it unloads.
 #include <hostsim/Scene.h>
 #include <hostsim/Tools.h>
@@ -193,6 +194,17 @@ void registerViewCommands(Host& host) {
             (db.isFlagSet("-sh") ? static_cast<unsigned int>(MEvent::shiftKey) : 0u) |
             (db.isFlagSet("-ct") ? static_cast<unsigned int>(MEvent::controlKey) : 0u);
         return Tools::instance().mouse(action, x, y, button, modifiers);
+    });
+
+    MSyntax deleteUI;
+    deleteUI.addFlag("-tc", "-toolContext");
+    deleteUI.setObjectType(MSyntax::kStringObjects, 1, 1);
+    c.addBuiltin("deleteUI", deleteUI, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+        if (!db.isFlagSet("-tc"))
+            return fail(host, "deleteUI: only tool contexts (-toolContext) can be deleted.");
+        MStringArray objs;
+        db.getObjects(objs);
+        return Tools::instance().deleteContext(objs[0].asChar());
     });
 
     MSyntax key;

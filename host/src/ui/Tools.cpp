@@ -199,6 +199,16 @@ void Tools::destroy(std::vector<Record>::iterator it) {
     record.maker.reset();
 }
 
+MStatus Tools::deleteContext(const std::string& name) {
+    for (auto it = records_.begin(); it != records_.end(); ++it) {
+        if (it->name == name) {
+            destroy(it);
+            return MS::kSuccess;
+        }
+    }
+    return fail("deleteUI: object not found: " + name);
+}
+
 void Tools::deleteContextsOf(const std::string& owner) {
     for (auto it = records_.begin(); it != records_.end();) {
         if (it->owner == owner) {
