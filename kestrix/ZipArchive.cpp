@@ -18,6 +18,7 @@ const uint16_t zipEntryCommentLength = static_cast<uint16_t>(std::strlen(zipEntr
 namespace {
 
 constexpr long reservedBytes = 1024;
+constexpr uint64_t endRecordSize = 22; // the end of central directory record
 
 // ---- Writing: a file source whose archive starts after the reserved zero bytes. Positions
 // are those of the file, so the offsets stored in the archive count the reserved bytes.
@@ -273,6 +274,12 @@ bool ZipArchive::isOpen(const ZipArchive* archive, int forWrite) {
 bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& detail) {
     detail.clear();
     *this = ZipArchive{};
+    // A block too short for the end record is no archive (libzip would take an empty block
+    // as an archive without entries).
+    if (block == nullptr || size < endRecordSize) {
+        detail = "Error init mz_zip_archive from package memory block.";
+        return false;
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(block, size, 0, &error);

@@ -51,10 +51,25 @@ TEST_F(KestrixCommandTest, RunsWithoutAKnownFlagFail) {
         EXPECT_EQ(e.find("[Kestrix]"), std::string::npos) << e;
 }
 
-TEST_F(KestrixCommandTest, LoadScriptAndArchiveRefuseQueryMode) {
+TEST_F(KestrixCommandTest, QueryMode) {
     loadPlugin("Kestrix");
     EXPECT_FALSE(run("Kestrix -q -loadScript \"kestrixHello.mel\" \"\";"));
     EXPECT_FALSE(run("Kestrix -q -archieve \"x.zip\" \"a\" \"b\";"));
     EXPECT_FALSE(fs::exists("x.zip"));
     EXPECT_TRUE(eval("Kestrix -hasScript \"kestrixHello.mel\";").truthy());
+
+    // Flags without arguments act the same in query mode.
+    EXPECT_EQ(eval("Kestrix -q -loadDirectory;").asString(),
+              eval("Kestrix -loadDirectory;").asString());
+    clearOutput();
+    EXPECT_OK(run("Kestrix -q -refresh;"));
+    ASSERT_EQ(infos().size(), 1u) << outputText();
+    EXPECT_EQ(infos()[0].rfind("[Kestrix] Script Refreshing Report:", 0), 0u);
+    // In query mode a flag takes no arguments: the name is a string object, the flag has no
+    // name to look for, and the command fails without a result.
+    clearOutput();
+    EXPECT_FALSE(run("Kestrix -q -hasScript \"kestrixHello.mel\";"));
+    EXPECT_FALSE(run("Kestrix -q -listArchieve \"x.zip\";"));
+    for (const auto& e : errors())
+        EXPECT_EQ(e.find("[Kestrix]"), std::string::npos) << e;
 }

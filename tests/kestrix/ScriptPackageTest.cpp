@@ -162,3 +162,18 @@ TEST_F(ScriptPackageTest, RefreshSkipsUnknownAndUpperCaseAndReportsSubFolderScri
     EXPECT_EQ(errors().front(), errorLine("Error unpacking a script: ", 758));
     EXPECT_TRUE(tempLeftovers().empty());
 }
+
+TEST_F(ScriptPackageTest, WithoutATemporaryNameTheScriptGoesThroughTheWorkingFolder) {
+    loadWith({{"scripts/hello.mel", helloScript}});
+    setenv("TMPDIR", (tempDir() / "no-such-folder").c_str(), 1); // no temporary name can be had
+    fs::path work = tempDir() / "work";
+    fs::create_directories(work);
+    fs::path saved = fs::current_path();
+    fs::current_path(work);
+    MStatus loaded = run("Kestrix -lsc \"hello.mel\" \"hello\";");
+    auto left = std::distance(fs::directory_iterator(work), fs::directory_iterator());
+    fs::current_path(saved);
+    EXPECT_OK(loaded);
+    EXPECT_NE(outputText().find("hello sourced"), std::string::npos) << outputText();
+    EXPECT_EQ(left, 0);
+}
