@@ -177,6 +177,16 @@ TEST_F(UseRescueTest, RemoveDirectoryThroughFileSystemOnly) {
     EXPECT_FALSE(run("useRescue -rd " + quote(tempDir() / "file.txt")));
     EXPECT_TRUE(fs::exists(tempDir() / "file.txt"));
     EXPECT_FALSE(run("useRescue -rd \"\""));
+
+    // A linked point folder, given with its final "/" as -addToResult stores it: the link goes,
+    // the folder it points to keeps its files.
+    fs::path target = tempDir() / "elsewhere";
+    writeFile(target / "ns@ctrl.anic", "x");
+    fs::create_directories(sceneA);
+    fs::create_directory_symlink(target, sceneA / "00007");
+    EXPECT_EQ(eval("useRescue -rd " + quote((sceneA / "00007").string() + "/")).asInt(), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sceneA / "00007")));
+    EXPECT_TRUE(fs::exists(target / "ns@ctrl.anic"));
 }
 
 TEST_F(UseRescueTest, FolderNamesCannotActAsCommands) {
