@@ -68,6 +68,38 @@ TEST_F(UseRescueTest, AddToResultUsesDisplayDatesAndDateOrder) {
     EXPECT_EQ(strings("useRescue -q -ap")[1], (sceneB / "00001").string() + "/");
 }
 
+TEST_F(UseRescueTest, AddToResultTakesOnlyNumberedFoldersOfDriveScenes) {
+    point(sceneA / "0003", 2016, 1, 1, 0, 0, 0);          // four digits: no point folder
+    point(sceneA / "000010", 2018, 1, 1, 0, 0, 0);        // six digits: a point folder
+    point(sceneA / "00004", 2016, 5, 1, 12, 0, 0);        // same date as shotB's point
+    writeFile(sceneA / "00005.anic", "x");                // not a folder
+    fs::path network = root1 / "shotN{ma}%%server%share"; // a scene on a network path
+    point(network / "00001", 2016, 1, 1, 0, 0, 0);
+
+    ASSERT_OK(run("useRescue -add " + quote(sceneB / "00001")));
+    ASSERT_OK(run("useRescue -add " + quote(sceneA)));
+    ASSERT_OK(run("useRescue -add " + quote(network)));
+    ASSERT_OK(run("useRescue -add " + quote(network / "00001")));
+    ASSERT_OK(run("useRescue -add " + quote(sceneA / "0003")));
+    EXPECT_EQ(strings("useRescue -q -apd"),
+              (std::vector<std::string>{"shotA.ma  Save:00001  @ 09:05:31  03/07/2016",
+                                        "shotB.mb  Save:00001  @ 12:00:00  05/01/2016",
+                                        "shotA.ma  Save:00004  @ 12:00:00  05/01/2016",
+                                        "shotA.ma  Save:00002  @ 09:05:07  02/03/2017",
+                                        "shotA.ma  Save:000010  @ 00:00:00  01/01/2018"}));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 5);
+    EXPECT_EQ(strings("useRescue -q -ap")[2], (sceneA / "00004").string());
+}
+
+TEST_F(UseRescueTest, InitializeWithoutDirectoryKeepsTheRootOfThatMoment) {
+    ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root1)));
+    ASSERT_OK(run("useRescue -initialize \"\" 0"));
+    EXPECT_EQ(strings("useRescue -q -allPoints"),
+              (std::vector<std::string>{(sceneA / "00001").string(), (sceneA / "00002").string()}));
+    ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root2)));
+    EXPECT_EQ(eval("useRescue -q -Directory").asString(), root1.string() + "/");
+}
+
 TEST_F(UseRescueTest, FirstFlagSetDecidesAndWrongModeDoesNothing) {
     ASSERT_OK(run("useRescue -Directory " + quote(roots())));
     ASSERT_OK(run("useRescue -currentDateInt -addToResult " + quote(sceneA)));
