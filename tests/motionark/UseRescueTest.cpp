@@ -184,10 +184,13 @@ TEST_F(UseRescueTest, IsDeletedAndAnicObjectNameOfEachFileKind) {
          {"pCube1", "rotate.rotateX"}},
         {"short.anic", "DELE", 0, {"DELE", ""}},
         {"empty.anic", "", 0, {"", ""}},
+        {"folder.anic", "", 1, {}}, // a folder cannot be opened as a file
     };
     for (const Case& c : cases) {
         fs::path p = tempDir() / c.name;
-        if (c.bytes)
+        if (c.name == std::string("folder.anic"))
+            fs::create_directories(p);
+        else if (c.bytes)
             writeFile(p, c.bytes);
         EXPECT_EQ(eval("useRescue -q -isDeleted " + quote(p)).asInt(), c.deleted) << c.name;
         EXPECT_EQ(strings("useRescue -anicObjectName " + quote(p)), c.head) << c.name;
