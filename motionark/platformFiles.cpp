@@ -43,7 +43,12 @@ bool lastWriteLocal(const std::string& path, int parts[6]) {
     return true;
 }
 
-bool removeFolderTree(const std::string& path) {
+bool removeFolderTree(const std::string& given) {
+    // A trailing "/" would make the system follow a symbolic link, so that the folder it points
+    // to would be emptied instead of the link being removed: look at the path without it.
+    std::string path = given;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     if (path.empty())
         return false;
     std::error_code ec;

@@ -1,5 +1,5 @@
 // Load and unload of the backup plug-in as the host does them.
-#include "HostFixture.h"
+#include "BackupFixture.h"
 
 #include <hostsim/ThreadPool.h>
 
@@ -55,4 +55,22 @@ TEST_F(PluginLoadTest, BackupCommandHasItsSyntax) {
     EXPECT_EQ(outputText().find("Invalid flag"), std::string::npos) << outputText();
     EXPECT_FALSE(run("motionArk -nosuchflag"));
     EXPECT_NE(outputText().find("Invalid flag"), std::string::npos);
+}
+
+using PluginUnloadTest = BackupFixture;
+
+TEST_F(PluginUnloadTest, UnloadWithBackupOnRemovesEveryCallback) {
+    load();
+    EXPECT_EQ(host().callbacks().size(), 0u); // the load registers none
+    ASSERT_OK(run("motionArk -e -enable true -constraintBackUp true;"
+                  "createNode transform -n A; createNode transform -n obj;"
+                  "pointConstraint A obj; setKeyframe -t 1 -v 2 obj.tx;"));
+    // Seven backup callbacks, two node-added and two scene callbacks of the constraint backup,
+    // three on the constraint, and both idle callbacks waiting.
+    EXPECT_EQ(host().callbacks().size(), 16u);
+    clearOutput();
+    unloadPlugin("motionArk");
+    EXPECT_EQ(host().callbacks().size(), 0u);
+    EXPECT_TRUE(errors().empty()) << outputText();
+    EXPECT_FALSE(run("useRescue -q -consNumber"));
 }

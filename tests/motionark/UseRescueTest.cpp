@@ -68,6 +68,38 @@ TEST_F(UseRescueTest, AddToResultUsesDisplayDatesAndDateOrder) {
     EXPECT_EQ(strings("useRescue -q -ap")[1], (sceneB / "00001").string() + "/");
 }
 
+TEST_F(UseRescueTest, AddToResultTakesOnlyNumberedFoldersOfDriveScenes) {
+    point(sceneA / "0003", 2016, 1, 1, 0, 0, 0);          // four digits: no point folder
+    point(sceneA / "000010", 2018, 1, 1, 0, 0, 0);        // six digits: a point folder
+    point(sceneA / "00004", 2016, 5, 1, 12, 0, 0);        // same date as shotB's point
+    writeFile(sceneA / "00005.anic", "x");                // not a folder
+    fs::path network = root1 / "shotN{ma}%%server%share"; // a scene on a network path
+    point(network / "00001", 2016, 1, 1, 0, 0, 0);
+
+    ASSERT_OK(run("useRescue -add " + quote(sceneB / "00001")));
+    ASSERT_OK(run("useRescue -add " + quote(sceneA)));
+    ASSERT_OK(run("useRescue -add " + quote(network)));
+    ASSERT_OK(run("useRescue -add " + quote(network / "00001")));
+    ASSERT_OK(run("useRescue -add " + quote(sceneA / "0003")));
+    EXPECT_EQ(strings("useRescue -q -apd"),
+              (std::vector<std::string>{"shotA.ma  Save:00001  @ 09:05:31  03/07/2016",
+                                        "shotB.mb  Save:00001  @ 12:00:00  05/01/2016",
+                                        "shotA.ma  Save:00004  @ 12:00:00  05/01/2016",
+                                        "shotA.ma  Save:00002  @ 09:05:07  02/03/2017",
+                                        "shotA.ma  Save:000010  @ 00:00:00  01/01/2018"}));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 5);
+    EXPECT_EQ(strings("useRescue -q -ap")[2], (sceneA / "00004").string());
+}
+
+TEST_F(UseRescueTest, InitializeWithoutDirectoryKeepsTheRootOfThatMoment) {
+    ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root1)));
+    ASSERT_OK(run("useRescue -initialize \"\" 0"));
+    EXPECT_EQ(strings("useRescue -q -allPoints"),
+              (std::vector<std::string>{(sceneA / "00001").string(), (sceneA / "00002").string()}));
+    ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root2)));
+    EXPECT_EQ(eval("useRescue -q -Directory").asString(), root1.string() + "/");
+}
+
 TEST_F(UseRescueTest, FirstFlagSetDecidesAndWrongModeDoesNothing) {
     ASSERT_OK(run("useRescue -Directory " + quote(roots())));
     ASSERT_OK(run("useRescue -currentDateInt -addToResult " + quote(sceneA)));
@@ -152,10 +184,13 @@ TEST_F(UseRescueTest, IsDeletedAndAnicObjectNameOfEachFileKind) {
          {"pCube1", "rotate.rotateX"}},
         {"short.anic", "DELE", 0, {"DELE", ""}},
         {"empty.anic", "", 0, {"", ""}},
+        {"folder.anic", "", 1, {}}, // a folder cannot be opened as a file
     };
     for (const Case& c : cases) {
         fs::path p = tempDir() / c.name;
-        if (c.bytes)
+        if (c.name == std::string("folder.anic"))
+            fs::create_directories(p);
+        else if (c.bytes)
             writeFile(p, c.bytes);
         EXPECT_EQ(eval("useRescue -q -isDeleted " + quote(p)).asInt(), c.deleted) << c.name;
         EXPECT_EQ(strings("useRescue -anicObjectName " + quote(p)), c.head) << c.name;
@@ -177,6 +212,16 @@ TEST_F(UseRescueTest, RemoveDirectoryThroughFileSystemOnly) {
     EXPECT_FALSE(run("useRescue -rd " + quote(tempDir() / "file.txt")));
     EXPECT_TRUE(fs::exists(tempDir() / "file.txt"));
     EXPECT_FALSE(run("useRescue -rd \"\""));
+
+    // A linked point folder, given with its final "/" as -addToResult stores it: the link goes,
+    // the folder it points to keeps its files.
+    fs::path target = tempDir() / "elsewhere";
+    writeFile(target / "ns@ctrl.anic", "x");
+    fs::create_directories(sceneA);
+    fs::create_directory_symlink(target, sceneA / "00007");
+    EXPECT_EQ(eval("useRescue -rd " + quote((sceneA / "00007").string() + "/")).asInt(), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sceneA / "00007")));
+    EXPECT_TRUE(fs::exists(target / "ns@ctrl.anic"));
 }
 
 TEST_F(UseRescueTest, FolderNamesCannotActAsCommands) {
