@@ -3,6 +3,7 @@
 #include "BackupFixture.h"
 
 #include <MAngle.h>
+#include <MSceneMessage.h>
 #include <hostsim/AnimCurve.h>
 #include <hostsim/ThreadPool.h>
 
@@ -183,6 +184,37 @@ TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
     // Off: edits queue nothing.
     ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
     EXPECT_FALSE(host().hasIdleWork());
+}
+
+TEST_F(CurveBackupTest, FailedRegistrationOrRemovalKeepsTheSlotsAsTheyAre) {
+    using hostsim::sceneTopic;
+    load();
+    std::size_t before = host().callbacks().size();
+    // Slot 3 (after save) cannot be registered: slots 0 to 2 stay, backup stays on.
+    host().callbacks().refuse(sceneTopic(MSceneMessage::kAfterSave));
+    EXPECT_FALSE(run("motionArk -e -enable true;"));
+    host().callbacks().refuse(sceneTopic(MSceneMessage::kAfterSave), false);
+    EXPECT_EQ(host().callbacks().size(), before + 3);
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 1);
+    ASSERT_OK(run("motionArk -e -enable true;")); // fills only the empty slots
+    EXPECT_EQ(host().callbacks().size(), before + 7);
+
+    // Slot 2 (after new) was removed behind the plug-in's back: removal stops there.
+    auto afterNew = host().callbacks().idsFor(sceneTopic(MSceneMessage::kAfterNew));
+    ASSERT_EQ(afterNew.size(), 1u);
+    ASSERT_OK(host().callbacks().remove(afterNew[0]));
+    int releases = hostsim::ThreadPoolState::releaseCalls();
+    clearOutput();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(run("motionArk -e -enable false;"));
+    const std::string error =
+        "[MotionArk] Error removing animCallBack!!,File: .\\motionArk Line:535";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError: " + error);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().front(), error);
+    EXPECT_EQ(host().callbacks().size(), before + 4); // slots 3 to 6 keep their callbacks
+    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), releases); // the pool is kept
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
 }
 
 TEST_F(CurveBackupTest, IdleTakesThePoolAgainOrReportsAndDropsTheCapture) {
