@@ -91,6 +91,29 @@ TEST_F(ConstraintBackupTest, RemovedConstraintLeavesTheWatchEvenWithBackupOff) {
     EXPECT_TRUE(errors().empty()) << outputText();
 }
 
+TEST_F(ConstraintBackupTest, NewSceneDropsTheWatchedNodesButKeepsWatching) {
+    ASSERT_OK(run("pointConstraint A obj;"));
+    runIdle();
+    fs::path first = pointDir() / "obj_pointConstraint1.cons";
+    std::string text = readFile(first);
+    MObject old(hostsim::Scene::instance().find("obj_pointConstraint1"));
+    ASSERT_EQ(host().callbacks().idsForNode(old).size(), 3u);
+    std::size_t failed = host().callbacks().failedRemovals();
+    ASSERT_OK(run("file -new;"));
+    // Before the scene goes, the node loses its callbacks: no marker for it.
+    EXPECT_TRUE(host().callbacks().idsForNode(old).empty());
+    EXPECT_EQ(readFile(first), text);
+    ASSERT_OK(
+        run("createNode transform -n A; createNode transform -n obj; orientConstraint A obj;"));
+    MObject fresh(hostsim::Scene::instance().find("obj_orientConstraint1"));
+    EXPECT_EQ(host().callbacks().idsForNode(fresh).size(), 3u);
+    runIdle();
+    EXPECT_TRUE(fs::exists(pointDir() / "obj_orientConstraint1.cons"));
+    ASSERT_OK(run("motionArk -e -constraintBackUp false;"));
+    EXPECT_EQ(host().callbacks().failedRemovals(), failed);
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
 TEST_F(ConstraintBackupTest, CaptureEndsAtANodeItCannotCapture) {
     struct Case {
         const char* setup;  // creates o<n> and queues the node that ends the capture
