@@ -191,6 +191,27 @@ TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
     EXPECT_FALSE(host().hasIdleWork());
 }
 
+TEST_F(CurveBackupTest, FlagsAreHandledInOneFixedOrder) {
+    load();
+    // Edit: -constraintBackUp is applied before -constraintTempToggle, whatever the order given.
+    std::size_t before = host().callbacks().size();
+    ASSERT_OK(run("motionArk -constraintTempToggle false -constraintBackUp true -thread true;"));
+    EXPECT_EQ(host().callbacks().size(), before + 4); // the constraint callbacks are there
+    // Query: the first set flag in the order enable, constraintBackUp, constraintTempToggle,
+    // rootDirectory, thread, newRescuePoint answers.
+    struct Case {
+        const char* flags;
+        std::string result;
+    } cases[] = {
+        {"-thread -constraintBackUp", "0"},
+        {"-thread -constraintTempToggle", "0"},
+        {"-newRescuePoint -thread", "1"},
+        {"-newRescuePoint -rootDirectory", root},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eval(std::string("motionArk -q ") + c.flags).asString(), c.result) << c.flags;
+}
+
 TEST_F(CurveBackupTest, FailedRegistrationOrRemovalKeepsTheSlotsAsTheyAre) {
     using hostsim::sceneTopic;
     load();
