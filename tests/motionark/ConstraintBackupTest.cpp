@@ -2,9 +2,10 @@
 // become ".cons" files at the next idle moment; removed ones and old names are marked at once.
 #include "BackupFixture.h"
 
-#include <MAngle.h>
+#include <MSceneMessage.h>
 #include <MString.h>
 #include <hostsim/Scene.h>
+#include <hostsim/ThreadPool.h>
 
 namespace fs = std::filesystem;
 
@@ -31,14 +32,13 @@ class ConstraintBackupTest : public BackupFixture {
     }
 };
 
-TEST_F(ConstraintBackupTest, ParentConstraintWithTwoTargets) {
-    ASSERT_OK(run("parentConstraint -mo A B obj;"));
+TEST_F(ConstraintBackupTest, ParentConstraintWithTwoTargetsIsStoredByteForByte) {
+    // Twelve offsets: per target translate X, Y, Z then rotate X, Y, Z in degrees.
+    ASSERT_OK(run("setAttr A.rx 0.25; parentConstraint -mo -w 0.5 A B obj;"));
     runIdle();
-    const std::string deg = hostNumberText(MAngle(0.5, MAngle::kRadians).asDegrees());
-    EXPECT_EQ(lines(readFile(pointDir() / "obj_parentConstraint1.cons")),
-              (std::vector<std::string>{"parentConstraint", "A B ", "obj", "tx ty tz rx ry rz ",
-                                        "1 1 ", "0 1 NULL NULL", "0",
-                                        "4 0 0 0 0 " + deg + " 5 -2 0 0 0 " + deg + " ", "1", ""}));
+    EXPECT_EQ(
+        readFile(pointDir() / "obj_parentConstraint1.cons"),
+        readFile(fs::path(TEST_SOURCE_DIR) / "motionark/fixtures/obj_parentConstraint1.cons"));
     EXPECT_TRUE(errors().empty()) << outputText();
     EXPECT_FALSE(host().hasIdleWork());
 }
@@ -83,6 +83,91 @@ TEST_F(ConstraintBackupTest, RemovedConstraintLeavesTheWatchEvenWithBackupOff) {
                   "delete obj_parentConstraint1;"));
     EXPECT_TRUE(host().callbacks().idsForNode(node).empty());
     EXPECT_EQ(readFile(dir / "obj_parentConstraint1.cons"), before); // no marker, no capture
+    EXPECT_FALSE(host().hasIdleWork());
+    // Its ids left the plug-in's list too: switching the watch off removes only live callbacks.
+    std::size_t failed = host().callbacks().failedRemovals();
+    ASSERT_OK(run("motionArk -e -constraintBackUp false;"));
+    EXPECT_EQ(host().callbacks().failedRemovals(), failed);
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
+TEST_F(ConstraintBackupTest, NewSceneDropsTheWatchedNodesButKeepsWatching) {
+    ASSERT_OK(run("pointConstraint A obj;"));
+    runIdle();
+    fs::path first = pointDir() / "obj_pointConstraint1.cons";
+    std::string text = readFile(first);
+    MObject old(hostsim::Scene::instance().find("obj_pointConstraint1"));
+    ASSERT_EQ(host().callbacks().idsForNode(old).size(), 3u);
+    std::size_t failed = host().callbacks().failedRemovals();
+    ASSERT_OK(run("file -new;"));
+    // Before the scene goes, the node loses its callbacks: no marker for it.
+    EXPECT_TRUE(host().callbacks().idsForNode(old).empty());
+    EXPECT_EQ(readFile(first), text);
+    ASSERT_OK(
+        run("createNode transform -n A; createNode transform -n obj; orientConstraint A obj;"));
+    MObject fresh(hostsim::Scene::instance().find("obj_orientConstraint1"));
+    EXPECT_EQ(host().callbacks().idsForNode(fresh).size(), 3u);
+    runIdle();
+    EXPECT_TRUE(fs::exists(pointDir() / "obj_orientConstraint1.cons"));
+    ASSERT_OK(run("motionArk -e -constraintBackUp false;"));
+    EXPECT_EQ(host().callbacks().failedRemovals(), failed);
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
+TEST_F(ConstraintBackupTest, CaptureEndsAtANodeItCannotCapture) {
+    struct Case {
+        const char* setup;  // creates o<n> and queues the node that ends the capture
+        const char* file;   // that node's file
+        const char* stored; // what it holds; null: no file
+    } cases[] = {
+        // A pair blend whose inputs lead to no constraint gets no file.
+        {"createNode transform -n o1; createNode pairBlend -n pb;", "pb.cons", nullptr},
+        // A constraint that lost its constrained object is marked in place of its text.
+        {"createNode transform -n o2; pointConstraint A o2; disconnectAttr o2.parentInverseMatrix "
+         "o2_pointConstraint1.constraintParentInverseMatrix;",
+         "o2_pointConstraint1.cons", "DELETED\r\n\r\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setup);
+        std::string o = "o" + std::to_string(++n);
+        ASSERT_OK(run(std::string(c.setup) + "orientConstraint B " + o + ";"));
+        runIdle();
+        if (c.stored) {
+            EXPECT_EQ(readFile(pointDir() / c.file), c.stored);
+        } else {
+            EXPECT_FALSE(fs::exists(pointDir() / c.file));
+        }
+        // The constraint queued after it is not captured, and the queue is emptied.
+        EXPECT_FALSE(fs::exists(pointDir() / (o + "_orientConstraint1.cons")));
+        EXPECT_FALSE(host().hasIdleWork());
+    }
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
+TEST_F(ConstraintBackupTest, FailuresAreReportedWithTheirLines) {
+    // The before-new callback cannot be registered.
+    ASSERT_OK(run("motionArk -e -constraintBackUp false;"));
+    host().callbacks().refuse(hostsim::sceneTopic(MSceneMessage::kBeforeNew));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(run("motionArk -e -constraintBackUp true;"));
+    host().callbacks().refuse(hostsim::sceneTopic(MSceneMessage::kBeforeNew), false);
+    // The thread pool is given back and cannot be taken again when the idle handler writes.
+    ASSERT_OK(run("motionArk -e -thread false; pointConstraint A obj;"));
+    hostsim::ThreadPoolState::setInitFails(true);
+    runIdle();
+    hostsim::ThreadPoolState::setInitFails(false);
+    std::string stderrText = testing::internal::GetCapturedStderr();
+    const std::string addError =
+        "[MotionArk] Error adding constraintCreateCallBack!!,File: .\\motionArk Line:589";
+    const std::string poolError =
+        "[MotionArk] Insufficient Memory!!,File: .\\constraintRescue Line:125";
+    auto shown = errors();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), addError);
+    EXPECT_EQ(shown.back(), poolError);
+    EXPECT_EQ(stderrText, "\nError: " + addError + "\nError: " + poolError);
+    EXPECT_FALSE(fs::exists(pointDir() / "obj_pointConstraint1.cons"));
     EXPECT_FALSE(host().hasIdleWork());
 }
 

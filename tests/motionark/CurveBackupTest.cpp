@@ -3,6 +3,7 @@
 #include "BackupFixture.h"
 
 #include <MAngle.h>
+#include <MSceneMessage.h>
 #include <hostsim/AnimCurve.h>
 #include <hostsim/ThreadPool.h>
 
@@ -176,13 +177,70 @@ TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
     EXPECT_EQ(host().callbacks().size(), before + 7);
     EXPECT_EQ(hostsim::ThreadPoolState::initCount(), 1);
     EXPECT_EQ(eval("motionArk -q -thread -enable").asInt(), 1); // -enable answers first
-    ASSERT_OK(run("motionArk -e -enable false;"));
-    EXPECT_EQ(host().callbacks().size(), before);
+    ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"
+                  "motionArk -e -enable false;"));
+    EXPECT_EQ(host().callbacks().size(), before + 1); // only the idle handler is left
     EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
     EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
+    // A curve queued before backup went off is still written.
+    runIdle();
+    EXPECT_TRUE(fs::exists(pointDir() / "a_translateX.anic"));
+    EXPECT_EQ(host().callbacks().size(), before);
     // Off: edits queue nothing.
-    ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
+    ASSERT_OK(run("setKeyframe -t 2 -v 1 a.tx;"));
     EXPECT_FALSE(host().hasIdleWork());
+}
+
+TEST_F(CurveBackupTest, FlagsAreHandledInOneFixedOrder) {
+    load();
+    // Edit: -constraintBackUp is applied before -constraintTempToggle, whatever the order given.
+    std::size_t before = host().callbacks().size();
+    ASSERT_OK(run("motionArk -constraintTempToggle false -constraintBackUp true -thread true;"));
+    EXPECT_EQ(host().callbacks().size(), before + 4); // the constraint callbacks are there
+    // Query: the first set flag in the order enable, constraintBackUp, constraintTempToggle,
+    // rootDirectory, thread, newRescuePoint answers.
+    struct Case {
+        const char* flags;
+        std::string result;
+    } cases[] = {
+        {"-thread -constraintBackUp", "0"},
+        {"-thread -constraintTempToggle", "0"},
+        {"-newRescuePoint -thread", "1"},
+        {"-newRescuePoint -rootDirectory", root},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eval(std::string("motionArk -q ") + c.flags).asString(), c.result) << c.flags;
+}
+
+TEST_F(CurveBackupTest, FailedRegistrationOrRemovalKeepsTheSlotsAsTheyAre) {
+    using hostsim::sceneTopic;
+    load();
+    std::size_t before = host().callbacks().size();
+    // Slot 3 (after save) cannot be registered: slots 0 to 2 stay, backup stays on.
+    host().callbacks().refuse(sceneTopic(MSceneMessage::kAfterSave));
+    EXPECT_FALSE(run("motionArk -e -enable true;"));
+    host().callbacks().refuse(sceneTopic(MSceneMessage::kAfterSave), false);
+    EXPECT_EQ(host().callbacks().size(), before + 3);
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 1);
+    ASSERT_OK(run("motionArk -e -enable true;")); // fills only the empty slots
+    EXPECT_EQ(host().callbacks().size(), before + 7);
+
+    // Slot 2 (after new) was removed behind the plug-in's back: removal stops there.
+    auto afterNew = host().callbacks().idsFor(sceneTopic(MSceneMessage::kAfterNew));
+    ASSERT_EQ(afterNew.size(), 1u);
+    ASSERT_OK(host().callbacks().remove(afterNew[0]));
+    int releases = hostsim::ThreadPoolState::releaseCalls();
+    clearOutput();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(run("motionArk -e -enable false;"));
+    const std::string error =
+        "[MotionArk] Error removing animCallBack!!,File: .\\motionArk Line:535";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError: " + error);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().front(), error);
+    EXPECT_EQ(host().callbacks().size(), before + 4); // slots 3 to 6 keep their callbacks
+    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), releases); // the pool is kept
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
 }
 
 TEST_F(CurveBackupTest, IdleTakesThePoolAgainOrReportsAndDropsTheCapture) {
