@@ -140,16 +140,28 @@ BENCHMARK(BM_Capture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteFloor)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print their ratio at the end.
+// Keeps each benchmark's time per iteration to print their ratio at the end: the median when
+// the run is repeated (--benchmark_repetitions), as the file system's times vary a lot.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                perIteration[name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> perIteration;
+    double time(const std::string& name) {
+        return medians.count(name) ? medians[name] : perIteration[name];
+    }
+
+  private:
+    std::map<std::string, double> perIteration, medians;
 };
 
 // Checks that the plug-in's files hold the floor's bytes, so both sides write the same.
@@ -182,8 +194,8 @@ int main(int argc, char** argv) {
     prepareFloor();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double plugin = reporter.perIteration["BM_CaptureAndWrite"];
-    double floor = reporter.perIteration["BM_PlainWriteFloor"];
+    double plugin = reporter.time("BM_CaptureAndWrite");
+    double floor = reporter.time("BM_PlainWriteFloor");
     if (plugin > 0 && !sameFilesWritten())
         std::cout << "the plug-in's files differ from the floor's bytes\n";
     if (plugin > 0 && floor > 0)
