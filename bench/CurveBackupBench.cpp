@@ -1,7 +1,8 @@
 // One idle moment of the curve backup: 500 edited curves of 100 keys each captured as ".anic"
 // texts and written by the writing task into the current rescue point, the way the idle
 // handler does it. Against it, the floor: the same bytes written to the same number of files
-// with plain C file calls. Prints the ratio of the two times.
+// with plain C file calls. Prints the ratio of the two medians. The files go to the system's
+// temporary folder (TMPDIR).
 #include "animUtil.h"
 #include "motionArkGlobals.h"
 #include "writingTask.h"
@@ -183,7 +184,23 @@ bool sameFilesWritten() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // File-system times vary from run to run: unless told otherwise, each benchmark runs five
+    // times, interleaved with the others, and the medians are compared.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    bool repeated = false;
+    for (int i = 1; i < argc; ++i)
+        repeated = repeated || std::string(argv[i]).starts_with("--benchmark_repetitions");
+    if (!repeated) {
+        args.push_back(repetitions.data());
+        args.push_back(interleave.data());
+        args.push_back(aggregates.data());
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     std::random_device rd;
     gTemp = fs::temp_directory_path() / ("curveBackup-bench-" + std::to_string(rd()));
     fs::create_directories(gTemp / "scenes");
