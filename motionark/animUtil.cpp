@@ -294,10 +294,12 @@ MStatus animUtil::getKeyData(MStringArray& lines) const {
         report("Errror on animUtil::getKeyData get numKeyframes", 471);
         return status;
     }
-    // A key that cannot be read is left out; the keys after it are still read.
+    // A key that cannot be read is left out; the keys after it are still read. One line buffer
+    // serves every key, so its storage is reused.
+    MString line;
     for (unsigned int i = 0; i < count; ++i) {
         MStatus s;
-        MString line("    ");
+        line = "    ";
         MTime time = this->time(i, &s);
         if (!s) {
             report("Errror on animUtil::getKeyData get time i", 478);
@@ -436,8 +438,10 @@ MStringArray captureCurves(const MObjectArray& curves) {
         text += "  preInfinity " + pre + ";" + newLine;
         text += "  postInfinity " + post + ";" + newLine;
         text += "  keys {" + newLine;
-        for (unsigned int k = 0; k < keyLines.length(); ++k)
-            text += keyLines[k] + newLine;
+        for (unsigned int k = 0; k < keyLines.length(); ++k) {
+            text += keyLines[k];
+            text += newLine;
+        }
         text += "  }" + newLine;
         text += "}" + newLine;
         pairs.append(text);

@@ -86,7 +86,7 @@ MStatus writeDeletedCons(const MString& nodeName) {
     MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
     MStatus status = createFolder(folder);
     MString path = folder + replaceAll(nodeName, ":", "@") + ".cons";
-    if (!platformFiles::writeTextFile(path.asChar(), "DELETED\n"))
+    if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"}))
         return MS::kFailure;
     return status;
 }

@@ -1,8 +1,9 @@
 #include "platformFiles.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -66,20 +67,32 @@ bool removeFolderTree(const std::string& given) {
     return !ec && !fs::exists(fs::symlink_status(path, ec));
 }
 
-bool writeTextFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open())
+bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
         return false;
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size +=
+            piece.size() + static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+    // The stored form is built whole and written with one call: a line at a time would cost a
+    // call per line, and a byte at a time a check per byte.
     std::string stored;
-    stored.reserve(text.size() + text.size() / 16 + 2);
-    for (char c : text) {
-        if (c == '\n')
-            stored += '\r';
-        stored += c;
+    stored.reserve(size);
+    for (std::string_view piece : pieces) {
+        for (std::size_t start = 0; start < piece.size();) {
+            std::size_t end = piece.find('\n', start);
+            if (end == std::string_view::npos) {
+                stored.append(piece.substr(start));
+                break;
+            }
+            stored.append(piece.substr(start, end - start));
+            stored.append("\r\n");
+            start = end + 1;
+        }
     }
-    out.write(stored.data(), static_cast<std::streamsize>(stored.size()));
-    out.flush();
-    out.close();
+    std::fwrite(stored.data(), 1, stored.size(), out);
+    std::fclose(out);
     return true;
 }
 

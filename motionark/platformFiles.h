@@ -1,7 +1,9 @@
 // The few operating-system services the backup plug-in needs beyond the host: disk space,
 // file times, removing a folder tree and writing text files in the stored line-break form.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace platformFiles {
 
@@ -19,8 +21,8 @@ bool lastWriteLocal(const std::string& path, int parts[6]);
 // folder; a symbolic link to a folder is removed as a link, its target stays.
 bool removeFolderTree(const std::string& path);
 
-// Replaces the file with the text, every "\n" stored as "\r\n". False when it cannot be
-// opened; the text is then not written.
-bool writeTextFile(const std::string& path, const std::string& text);
+// Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". False
+// when it cannot be opened; nothing is then written.
+bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces);
 
 } // namespace platformFiles

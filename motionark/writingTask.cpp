@@ -28,8 +28,8 @@ MThreadRetVal writeBackupFiles(void* data) {
         const MString& path = (*pairs)[k];
         if (path.length() == 0)
             continue;
-        std::string text = k + 1 < n ? (*pairs)[k + 1].str() : std::string();
-        if (!platformFiles::writeTextFile(path.asChar(), text + "\n")) {
+        std::string_view text = k + 1 < n ? std::string_view((*pairs)[k + 1].str()) : "";
+        if (!platformFiles::writeTextFile(path.str(), {text, "\n"})) {
             std::cout << "Error opening file" << std::flush;
         }
     }

@@ -126,8 +126,13 @@ template <typename T> T answer(MStatus* status, bool ok, T value) {
 }
 // The curve and key for a per-key read; null when the read fails.
 const hostsim::AnimKey* keyFor(const MObject& obj, unsigned int index, const char* what) {
-    auto c = hostsim::curveOf(obj);
-    if (!c || index >= c->keys.size() || c->fails(std::string(what) + ":" + std::to_string(index)))
+    // The object holds the node, so a plain pointer will do for the read.
+    const auto* c = dynamic_cast<const hostsim::AnimCurveNode*>(obj.object().get());
+    if (!c || index >= c->keys.size())
+        return nullptr;
+    // The failure name is built only when a test has made some read fail: a capture reads
+    // every key several times.
+    if (!c->failingReads.empty() && c->fails(std::string(what) + ":" + std::to_string(index)))
         return nullptr;
     return &c->keys[index];
 }

@@ -8,21 +8,33 @@
 #include <cstdlib>
 #include <ostream>
 
-std::string hostNumberText(double value) {
+namespace {
+// Writes the host's text of a number into the buffer and gives its end.
+char* numberText(double value, char* buffer, char* last) {
+    auto copy = [&](const char* text) {
+        for (; *text; ++text)
+            *buffer++ = *text;
+        return buffer;
+    };
     if (std::isnan(value))
-        return "nan";
+        return copy("nan");
     if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
+        return copy(value < 0 ? "-inf" : "inf");
     if (value == 0)
-        return "0";
+        return copy("0");
     // Whole numbers keep all their digits ("100000", not "1e+05").
+    std::to_chars_result r;
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
-        return std::to_string(static_cast<long long>(value));
+        r = std::to_chars(buffer, last, static_cast<long long>(value));
+    else
+        r = std::to_chars(buffer, last, value);
+    return r.ec == std::errc() ? r.ptr : copy("0");
+}
+} // namespace
+
+std::string hostNumberText(double value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc())
-        return "0";
-    return std::string(buffer, end);
+    return std::string(buffer, numberText(value, buffer, buffer + sizeof buffer));
 }
 
 const char* MString::asChar(int& length) const {
@@ -62,7 +74,8 @@ MString& MString::operator+=(char c) {
     return *this;
 }
 MString& MString::operator+=(double value) {
-    s_ += hostNumberText(value);
+    char buffer[64];
+    s_.append(buffer, numberText(value, buffer, buffer + sizeof buffer));
     return *this;
 }
 MString& MString::operator+=(int value) {

@@ -1,0 +1,118 @@
+// A whole backup session in the hostsim runner, as a user runs it: the suite's root procedure,
+// backup switched on, a saved scene, keys and constraints, a second save. Afterwards the rescue
+// tree on disk is what the browser scripts and the user find: folder and file names, and the
+// stored bytes.
+#include "HostFixture.h"
+
+#include <array>
+#include <cstdio>
+#include <set>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    std::string out;
+    int status;
+};
+
+RunResult runHostsim(const fs::path& workspace, const fs::path& script) {
+    std::string cmd = std::string(HOSTSIM_EXE) + " --workspace '" + workspace.string() + "' '" +
+                      script.string() + "' 2>&1";
+    RunResult r{"", -1};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        r.out.append(buf.data(), n);
+    int st = pclose(pipe);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// A folder path as the scene folder name encodes it: the parts joined by "%", without the
+// empty part before the leading "/".
+std::string encodedFolder(const fs::path& folder) {
+    std::string out;
+    for (char c : folder.string().substr(1))
+        out += c == '/' ? '%' : c;
+    return out;
+}
+
+class HostsimBackupTest : public HostFixture {};
+
+TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
+    const fs::path root = tempDir() / "backup";
+    const fs::path scenes = tempDir() / "scenes";
+    fs::create_directories(scenes);
+    const fs::path script = tempDir() / "session.mel";
+    writeFile(script,
+              "global proc string getMotionArkUsrDirForWindows() { return " +
+                  quote(root.string() + "/") +
+                  "; }\n"
+                  "global proc changeMinitoolBoxIcon_via_backupState() { print \"icon\\n\"; }\n"
+                  "loadPlugin motionArk;\n"
+                  "motionArk -e -enable true -constraintBackUp true;\n"
+                  "file -rename " +
+                  quote(scenes / "shot010.ma") +
+                  ";\n"
+                  "file -save;\n"
+                  "createNode transform -n \"ns:ball\";\n"
+                  "setKeyframe -t 1 -v 0 ns:ball.tx;\n"
+                  "setKeyframe -t 24 -v 10 ns:ball.tx;\n"
+                  "createNode transform -n hand;\n"
+                  "createNode transform -n arm;\n"
+                  "parentConstraint hand arm;\n"
+                  "createNode transform -n \"ns:prop\";\n"
+                  "pointConstraint hand \"ns:prop\";\n"
+                  "delete \"ns:prop_pointConstraint1\";\n"
+                  "file -save;\n"
+                  "setKeyframe -t 5 -v 2 ns:ball.ty;\n"
+                  "unloadPlugin motionArk;\n");
+
+    RunResult r = runHostsim(tempDir(), script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("icon\n"), std::string::npos) << r.out; // the unload queued it
+
+    const fs::path sceneDir = root / ("shot010{ma}" + encodedFolder(scenes));
+    std::set<std::string> tree;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        tree.insert(fs::relative(e.path(), root).string());
+    const std::string scene = sceneDir.filename().string();
+    EXPECT_EQ(tree, (std::set<std::string>{
+                        scene,
+                        scene + "/00001",
+                        scene + "/00001/ns@ball_translateX.anic",
+                        scene + "/00001/arm_parentConstraint1.cons",
+                        scene + "/00001/ns@prop_pointConstraint1.cons",
+                        scene + "/00002",
+                        scene + "/00002/ns@ball_translateY.anic",
+                    }));
+
+    EXPECT_EQ(readFile(sceneDir / "00001" / "ns@ball_translateX.anic"),
+              "animVersion 1.1;\r\n"
+              "anim translateX translateX ns:ball 0 0 0;\r\n"
+              "animData {\r\n"
+              "  input time;\r\n"
+              "  output linear;\r\n"
+              "  weighted 0;\r\n"
+              "  preInfinity constant;\r\n"
+              "  postInfinity constant;\r\n"
+              "  keys {\r\n"
+              "    1 0 clamped clamped 1 1 0 ;\r\n"
+              "    24 10 clamped clamped 1 1 0 ;\r\n"
+              "  }\r\n"
+              "}\r\n"
+              "\r\n");
+    EXPECT_EQ(readFile(sceneDir / "00001" / "ns@prop_pointConstraint1.cons"), "DELETED\r\n");
+    std::string cons = readFile(sceneDir / "00001" / "arm_parentConstraint1.cons");
+    EXPECT_EQ(cons.substr(0, cons.find("\r\n", cons.find("\r\n") + 2)),
+              "parentConstraint\r\nhand ");
+}
+
+} // namespace
