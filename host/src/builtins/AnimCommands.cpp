@@ -4,6 +4,8 @@
 #include <MDistance.h>
 #include <hostsim/AnimCurve.h>
 
+#include "builtins/CommandHelpers.h"
+
 #include <cmath>
 
 namespace hostsim {
@@ -12,11 +14,6 @@ void installNodeMessages();
 void registerConstraintCommands(Host& host);
 
 namespace {
-
-MStatus fail(Host& host, const std::string& text) {
-    host.output().write(OutputKind::Error, text);
-    return MS::kFailure;
-}
 
 AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, double def = 0) {
     AttributeSpec a;

@@ -3,16 +3,13 @@
 // with its curve through a pair blend, as the host does.
 #include <hostsim/AnimCurve.h>
 
+#include "builtins/CommandHelpers.h"
+
 #include <cctype>
 
 namespace hostsim {
 
 namespace {
-
-MStatus fail(Host& host, const std::string& text) {
-    host.output().write(OutputKind::Error, text);
-    return MS::kFailure;
-}
 
 AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, double def = 0) {
     AttributeSpec a;

@@ -5,15 +5,12 @@
 #include <hostsim/Tools.h>
 #include <hostsim/Views.h>
 
+#include "builtins/CommandHelpers.h"
+
 #include <limits>
 
 namespace hostsim {
 namespace {
-
-MStatus fail(Host& host, const std::string& text) {
-    host.output().write(OutputKind::Error, text);
-    return MS::kFailure;
-}
 
 AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, Value def = Value()) {
     AttributeSpec a;
