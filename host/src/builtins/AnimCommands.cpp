@@ -5,6 +5,7 @@
 #include <hostsim/AnimCurve.h>
 
 #include "builtins/CommandHelpers.h"
+#include "dg/AttributeBuilders.h"
 
 #include <cmath>
 
@@ -14,28 +15,6 @@ void installNodeMessages();
 void registerConstraintCommands(Host& host);
 
 namespace {
-
-AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, double def = 0) {
-    AttributeSpec a;
-    a.longName = l;
-    a.shortName = s;
-    a.kind = kind;
-    if (kind != AttrKind::Compound && kind != AttrKind::Message && kind != AttrKind::Matrix)
-        a.defaultValue = kind == AttrKind::Int || kind == AttrKind::Enum || kind == AttrKind::Bool
-                             ? Value::ofInt(static_cast<int>(def))
-                             : Value::ofFloat(def);
-    return a;
-}
-
-// A compound of three children named long + axis + suffix ("inTranslateX1").
-AttributeSpec triple(const std::string& l, const std::string& s, const std::string& suffix,
-                     AttrKind kind) {
-    AttributeSpec c = attr(l + suffix, s + suffix, AttrKind::Compound);
-    for (const char* axis : {"X", "Y", "Z"})
-        c.children.push_back(
-            attr(l + axis + suffix, s + static_cast<char>(std::tolower(axis[0])) + suffix, kind));
-    return c;
-}
 
 void registerNodeTypes(Scene& scene) {
     const std::pair<MFn::Type, AttrKind> curves[] = {
@@ -52,8 +31,8 @@ void registerNodeTypes(Scene& scene) {
         spec.name = animCurveTypeName(static_cast<MFnAnimCurve::AnimCurveType>(i));
         spec.type = curves[i].first;
         spec.isA = {MFn::kAnimCurve};
-        spec.attributes = {attr("input", "i", AttrKind::Double),
-                           attr("output", "o", curves[i].second)};
+        spec.attributes = {numberAttribute("input", "i", AttrKind::Double),
+                           numberAttribute("output", "o", curves[i].second)};
         spec.make = [] { return std::make_shared<AnimCurveNode>(); };
         scene.registerType(spec);
     }
@@ -61,15 +40,15 @@ void registerNodeTypes(Scene& scene) {
     NodeTypeSpec blend;
     blend.name = "pairBlend";
     blend.type = MFn::kPairBlend;
-    blend.attributes = {triple("inTranslate", "it", "1", AttrKind::Distance),
-                        triple("inRotate", "ir", "1", AttrKind::Angle),
-                        triple("inTranslate", "it", "2", AttrKind::Distance),
-                        triple("inRotate", "ir", "2", AttrKind::Angle),
-                        triple("outTranslate", "ot", "", AttrKind::Distance),
-                        triple("outRotate", "or", "", AttrKind::Angle),
-                        attr("weight", "w", AttrKind::Double, 1),
-                        attr("rotInterpolation", "ri", AttrKind::Enum),
-                        attr("currentDriver", "cd", AttrKind::Enum)};
+    blend.attributes = {compound3("inTranslate", "it", AttrKind::Distance, 0, "1"),
+                        compound3("inRotate", "ir", AttrKind::Angle, 0, "1"),
+                        compound3("inTranslate", "it", AttrKind::Distance, 0, "2"),
+                        compound3("inRotate", "ir", AttrKind::Angle, 0, "2"),
+                        compound3("outTranslate", "ot", AttrKind::Distance),
+                        compound3("outRotate", "or", AttrKind::Angle),
+                        numberAttribute("weight", "w", AttrKind::Double, 1),
+                        numberAttribute("rotInterpolation", "ri", AttrKind::Enum),
+                        numberAttribute("currentDriver", "cd", AttrKind::Enum)};
     scene.registerType(blend);
 }
 
