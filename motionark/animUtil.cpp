@@ -43,6 +43,30 @@ MString channelName(const MString& name) {
     return name;
 }
 
+// The on/off fields of a key, in the order a key's line holds them.
+struct KeyFlag {
+    bool (MFnAnimCurve::*read)(unsigned int, MStatus*) const;
+    const char* error;
+    int line;
+};
+const KeyFlag kKeyFlags[] = {
+    {&MFnAnimCurve::tangentsLocked, "Errror on animUtil::getKeyData get tangentsLocked i", 504},
+    {&MFnAnimCurve::weightsLocked, "Errror on animUtil::getKeyData get weightsLocked i", 510},
+    {&MFnAnimCurve::isBreakdown, "Errror on animUtil::getKeyData get isBreakdown i", 516},
+};
+
+// The keyword of an infinity type read by read; a failed read is reported.
+MString infinityKeyword(const MFnAnimCurve& curve,
+                        MFnAnimCurve::InfinityType (MFnAnimCurve::*read)(MStatus*) const,
+                        const char* error, int line, MStatus* status) {
+    MStatus own;
+    MStatus& s = status ? *status : own;
+    MString keyword = infinityName((curve.*read)(&s));
+    if (!s)
+        report(error, line);
+    return keyword;
+}
+
 } // namespace
 
 const char* tangentTypeName(int type) {
@@ -253,21 +277,13 @@ bool animUtil::isWeighted(MStatus* status) const {
 }
 
 MString animUtil::getPreInfinity(MStatus* status) const {
-    MStatus own;
-    MStatus& s = status ? *status : own;
-    MString keyword = infinityName(preInfinityType(&s));
-    if (!s)
-        report("Errror on get PreInfi", 329);
-    return keyword;
+    return infinityKeyword(*this, &MFnAnimCurve::preInfinityType, "Errror on get PreInfi", 329,
+                           status);
 }
 
 MString animUtil::getPostInfinity(MStatus* status) const {
-    MStatus own;
-    MStatus& s = status ? *status : own;
-    MString keyword = infinityName(postInfinityType(&s));
-    if (!s)
-        report("Errror on get PostInfi", 342);
-    return keyword;
+    return infinityKeyword(*this, &MFnAnimCurve::postInfinityType, "Errror on get PostInfi", 342,
+                           status);
 }
 
 MStatus animUtil::getKeyData(MStringArray& lines) const {
@@ -331,28 +347,19 @@ MStatus animUtil::getKeyData(MStringArray& lines) const {
         line += " ";
         line += tangentTypeName(outType);
         line += " ";
-        bool flag = tangentsLocked(i, &s);
-        if (!s) {
-            report("Errror on animUtil::getKeyData get tangentsLocked i", 504);
-            continue;
-        }
-        line += flag ? 1.0 : 0.0;
-        line += " ";
-        flag = weightsLocked(i, &s);
-        if (!s) {
-            report("Errror on animUtil::getKeyData get weightsLocked i", 510);
-            continue;
-        }
-        line += flag ? 1.0 : 0.0;
-        line += " ";
-        flag = isBreakdown(i, &s);
-        if (!s) {
-            report("Errror on animUtil::getKeyData get isBreakdown i", 516);
-            continue;
-        }
-        line += flag ? 1.0 : 0.0;
-        line += " ";
         bool keyRead = true;
+        for (const KeyFlag& f : kKeyFlags) {
+            bool flag = (this->*f.read)(i, &s);
+            if (!s) {
+                report(f.error, f.line);
+                keyRead = false;
+                break;
+            }
+            line += flag ? 1.0 : 0.0;
+            line += " ";
+        }
+        if (!keyRead)
+            continue;
         for (bool in : {true, false}) {
             if ((in ? inType : outType) != kTangentFixed)
                 continue;

@@ -10,6 +10,8 @@
 #include <MGlobal.h>
 #include <MThreadPool.h>
 
+#include <type_traits>
+
 void* motionArk::creator() {
     return new motionArk;
 }
@@ -34,11 +36,6 @@ MSyntax motionArk::newSyntax() {
 }
 
 namespace {
-
-// Reads a flag's one boolean argument; false status ends the command.
-MStatus boolArgument(const MArgDatabase& db, const char* flag, bool& value) {
-    return db.getFlagArgument(flag, 0, value);
-}
 
 MStatus setConstraintBackup(bool on) {
     constraintBackupEnabled = on;
@@ -82,78 +79,52 @@ MStatus motionArk::doIt(const MArgList& args) {
     if (!status)
         return status;
 
-    bool set = db.isFlagSet("-en", &status);
-    if (!status)
-        return status;
-    if (set) {
+    // A flag that is set either answers a query with its current value, which ends the command,
+    // or reads its argument, of the same type, and applies it.
+    bool answered = false;
+    auto handleFlag = [&](const char* flag, const auto& current, auto apply) -> MStatus {
+        MStatus flagStatus;
+        bool set = db.isFlagSet(flag, &flagStatus);
+        if (!flagStatus || !set)
+            return flagStatus;
         if (query) {
-            setResult(backupEnabled);
+            setResult(current);
+            answered = true;
             return MS::kSuccess;
         }
-        bool on = false;
-        if (!(status = boolArgument(db, "-en", on)))
-            return status;
+        std::decay_t<decltype(current)> value{};
+        if (!(flagStatus = db.getFlagArgument(flag, 0, value)))
+            return flagStatus;
+        return apply(value);
+    };
+
+    status = handleFlag("-en", backupEnabled, [](bool on) {
         backupEnabled = on;
-        status = on ? registerBackupCallbacks() : removeBackupCallbacks();
-        if (!status)
-            return status;
-    }
-
-    set = db.isFlagSet("-con", &status);
-    if (!status)
+        return on ? registerBackupCallbacks() : removeBackupCallbacks();
+    });
+    if (!status || answered)
         return status;
-    if (set) {
-        if (query) {
-            setResult(constraintBackupEnabled);
-            return MS::kSuccess;
-        }
-        bool on = false;
-        if (!(status = boolArgument(db, "-con", on)))
-            return status;
-        if (!(status = setConstraintBackup(on)))
-            return status;
-    }
 
-    set = db.isFlagSet("-ctt", &status);
-    if (!status)
+    status = handleFlag("-con", constraintBackupEnabled, setConstraintBackup);
+    if (!status || answered)
         return status;
-    if (set) {
-        if (query) {
-            setResult(constraintBackupEnabled);
-            return MS::kSuccess;
-        }
-        bool on = false;
-        if (!(status = boolArgument(db, "-ctt", on)))
-            return status;
+
+    status = handleFlag("-ctt", constraintBackupEnabled, [](bool on) {
         constraintBackupEnabled = on;
         setConstraintRescueFlag(on);
-    }
-
-    set = db.isFlagSet("-dir", &status);
-    if (!status)
+        return MStatus(MS::kSuccess);
+    });
+    if (!status || answered)
         return status;
-    if (set) {
-        if (query) {
-            setResult(backupRoot);
-            return MS::kSuccess;
-        }
-        MString root;
-        if (!(status = db.getFlagArgument("-dir", 0, root)))
-            return status;
+
+    status = handleFlag("-dir", backupRoot, [](const MString& root) {
         setRootDirectory(root);
-    }
-
-    set = db.isFlagSet("-th", &status);
-    if (!status)
+        return MStatus(MS::kSuccess);
+    });
+    if (!status || answered)
         return status;
-    if (set) {
-        if (query) {
-            setResult(threadEnabled);
-            return MS::kSuccess;
-        }
-        bool on = false;
-        if (!(status = boolArgument(db, "-th", on)))
-            return status;
+
+    status = handleFlag("-th", threadEnabled, [](bool on) {
         threadEnabled = on;
         if (on) {
             MThreadPool::init();
@@ -161,9 +132,12 @@ MStatus motionArk::doIt(const MArgList& args) {
             MThreadPool::release();
             MThreadPool::release();
         }
-    }
+        return MStatus(MS::kSuccess);
+    });
+    if (!status || answered)
+        return status;
 
-    set = db.isFlagSet("-new", &status);
+    bool set = db.isFlagSet("-new", &status);
     if (!status)
         return status;
     if (set) {

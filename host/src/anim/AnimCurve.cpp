@@ -143,6 +143,27 @@ hostsim::AnimKey* editKey(const MObject& obj, unsigned int index) {
     hostsim::noteCurveEdited(c);
     return &c->keys[index];
 }
+// Sets one field of a key and notes the curve as edited; fails when there is no such key on a
+// live curve.
+template <typename Field, typename T>
+MStatus setKeyField(const MObject& obj, unsigned int index, Field hostsim::AnimKey::*field,
+                    T value) {
+    auto* k = editKey(obj, index);
+    if (!k)
+        return MS::kFailure;
+    k->*field = value;
+    return MS::kSuccess;
+}
+// Sets one field of a live curve and notes it as edited.
+template <typename Field, typename T>
+MStatus setCurveField(const MObject& obj, Field AnimCurveNode::*field, T value) {
+    auto c = curveOf(obj);
+    if (!c || !c->alive())
+        return MS::kFailure;
+    (*c).*field = value;
+    hostsim::noteCurveEdited(c);
+    return MS::kSuccess;
+}
 } // namespace
 
 MFnAnimCurve::MFnAnimCurve(const MObject& curve, MStatus* status) {
@@ -283,25 +304,13 @@ unsigned int MFnAnimCurve::addKey(const MTime& time, double value, TangentType i
     return i;
 }
 MStatus MFnAnimCurve::setValue(unsigned int index, double value) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    k->value = value;
-    return MS::kSuccess;
+    return setKeyField(object_, index, &hostsim::AnimKey::value, value);
 }
 MStatus MFnAnimCurve::setInTangentType(unsigned int index, TangentType type) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    k->inType = type;
-    return MS::kSuccess;
+    return setKeyField(object_, index, &hostsim::AnimKey::inType, type);
 }
 MStatus MFnAnimCurve::setOutTangentType(unsigned int index, TangentType type) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    k->outType = type;
-    return MS::kSuccess;
+    return setKeyField(object_, index, &hostsim::AnimKey::outType, type);
 }
 MStatus MFnAnimCurve::setTangent(unsigned int index, const MAngle& angle, double weight,
                                  bool inTangent) {
@@ -314,49 +323,22 @@ MStatus MFnAnimCurve::setTangent(unsigned int index, const MAngle& angle, double
     return MS::kSuccess;
 }
 MStatus MFnAnimCurve::setTangentsLocked(unsigned int index, bool locked) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    k->tangentsLocked = locked;
-    return MS::kSuccess;
+    return setKeyField(object_, index, &hostsim::AnimKey::tangentsLocked, locked);
 }
 MStatus MFnAnimCurve::setWeightsLocked(unsigned int index, bool locked) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    k->weightsLocked = locked;
-    return MS::kSuccess;
+    return setKeyField(object_, index, &hostsim::AnimKey::weightsLocked, locked);
 }
 MStatus MFnAnimCurve::setIsBreakdown(unsigned int index, bool breakdown) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    k->breakdown = breakdown;
-    return MS::kSuccess;
+    return setKeyField(object_, index, &hostsim::AnimKey::breakdown, breakdown);
 }
 MStatus MFnAnimCurve::setIsWeighted(bool weighted) {
-    auto c = curveOf(object_);
-    if (!c || !c->alive())
-        return MS::kFailure;
-    c->weighted = weighted;
-    hostsim::noteCurveEdited(c);
-    return MS::kSuccess;
+    return setCurveField(object_, &AnimCurveNode::weighted, weighted);
 }
 MStatus MFnAnimCurve::setPreInfinityType(InfinityType type) {
-    auto c = curveOf(object_);
-    if (!c || !c->alive())
-        return MS::kFailure;
-    c->preInfinity = type;
-    hostsim::noteCurveEdited(c);
-    return MS::kSuccess;
+    return setCurveField(object_, &AnimCurveNode::preInfinity, type);
 }
 MStatus MFnAnimCurve::setPostInfinityType(InfinityType type) {
-    auto c = curveOf(object_);
-    if (!c || !c->alive())
-        return MS::kFailure;
-    c->postInfinity = type;
-    hostsim::noteCurveEdited(c);
-    return MS::kSuccess;
+    return setCurveField(object_, &AnimCurveNode::postInfinity, type);
 }
 
 MCallbackId MAnimMessage::addAnimCurveEditedCallback(MObjArray func, void* clientData,

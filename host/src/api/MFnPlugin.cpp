@@ -16,6 +16,31 @@ namespace {
 hostsim::PluginObject* pluginOf(const MObject& object) {
     return dynamic_cast<hostsim::PluginObject*>(object.object().get());
 }
+
+// Registers a command the plug-in owns; makeRun gives what a run of it does.
+template <typename MakeRun>
+MStatus addPluginCommand(const MObject& plugin, const MString& name, MCreatorFunction creator,
+                         bool contextCommand, MakeRun makeRun) {
+    auto* p = pluginOf(plugin);
+    if (!p || !creator || name.length() == 0)
+        return MS::kInvalidParameter;
+    hostsim::CommandEntry entry;
+    entry.name = name.asChar();
+    entry.owner = p->name;
+    entry.contextCommand = contextCommand;
+    entry.run = makeRun(entry);
+    return hostsim::Host::instance().commands().add(std::move(entry));
+}
+
+// Removes a command the plug-in registered, of the same sort (context command or not).
+MStatus removePluginCommand(const MObject& plugin, const MString& name, bool contextCommand) {
+    auto* p = pluginOf(plugin);
+    auto& commands = hostsim::Host::instance().commands();
+    const auto* entry = commands.find(name.asChar());
+    if (!p || !entry || entry->owner != p->name || entry->contextCommand != contextCommand)
+        return MS::kFailure;
+    return commands.remove(name.asChar());
+}
 } // namespace
 
 MFnPlugin::MFnPlugin(MObject plugin, const char* vendor, const char* version, const char*,
@@ -36,54 +61,35 @@ MFnPlugin::~MFnPlugin() = default;
 
 MStatus MFnPlugin::registerCommand(const MString& name, MCreatorFunction creator,
                                    MCreateSyntaxFunction syntaxCreator) {
-    auto* p = pluginOf(plugin_);
-    if (!p || !creator || name.length() == 0)
-        return MS::kInvalidParameter;
-    hostsim::CommandEntry entry;
-    entry.name = name.asChar();
-    entry.owner = p->name;
-    entry.run = [creator, syntaxCreator](const MArgList& args, hostsim::Value&) -> MStatus {
-        std::unique_ptr<MPxCommand> command(static_cast<MPxCommand*>(creator()));
-        if (!command)
-            return MS::kFailure;
-        hostsim::setCommandSyntax(*command, syntaxCreator ? syntaxCreator() : MSyntax());
-        return command->doIt(args);
-    };
-    return hostsim::Host::instance().commands().add(std::move(entry));
+    return addPluginCommand(plugin_, name, creator, false, [&](const hostsim::CommandEntry&) {
+        return [creator, syntaxCreator](const MArgList& args, hostsim::Value&) -> MStatus {
+            std::unique_ptr<MPxCommand> command(static_cast<MPxCommand*>(creator()));
+            if (!command)
+                return MS::kFailure;
+            hostsim::setCommandSyntax(*command, syntaxCreator ? syntaxCreator() : MSyntax());
+            return command->doIt(args);
+        };
+    });
 }
 
 MStatus MFnPlugin::deregisterCommand(const MString& name) {
-    auto* p = pluginOf(plugin_);
-    auto& commands = hostsim::Host::instance().commands();
-    const auto* entry = commands.find(name.asChar());
-    if (!p || !entry || entry->owner != p->name || entry->contextCommand)
-        return MS::kFailure;
-    return commands.remove(name.asChar());
+    return removePluginCommand(plugin_, name, false);
 }
 
 // A context command: each run makes a context or edits or queries one (see hostsim::Tools).
 MStatus MFnPlugin::registerContextCommand(const MString& name, MCreatorFunction creator) {
-    auto* p = pluginOf(plugin_);
-    if (!p || !creator || name.length() == 0)
-        return MS::kInvalidParameter;
-    hostsim::CommandEntry entry;
-    entry.name = name.asChar();
-    entry.owner = p->name;
-    entry.contextCommand = true;
-    entry.run = [command = entry.name, owner = p->name,
-                 creator](const MArgList& args, hostsim::Value& result) -> MStatus {
-        return hostsim::Tools::instance().runContextCommand(command, owner, creator, args, result);
-    };
-    return hostsim::Host::instance().commands().add(std::move(entry));
+    return addPluginCommand(
+        plugin_, name, creator, true, [creator](const hostsim::CommandEntry& entry) {
+            return [command = entry.name, owner = entry.owner,
+                    creator](const MArgList& args, hostsim::Value& result) -> MStatus {
+                return hostsim::Tools::instance().runContextCommand(command, owner, creator, args,
+                                                                    result);
+            };
+        });
 }
 
 MStatus MFnPlugin::deregisterContextCommand(const MString& name) {
-    auto* p = pluginOf(plugin_);
-    auto& commands = hostsim::Host::instance().commands();
-    const auto* entry = commands.find(name.asChar());
-    if (!p || !entry || entry->owner != p->name || !entry->contextCommand)
-        return MS::kFailure;
-    return commands.remove(name.asChar());
+    return removePluginCommand(plugin_, name, true);
 }
 
 MString MFnPlugin::loadPath(MStatus* status) const {

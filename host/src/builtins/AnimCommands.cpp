@@ -4,6 +4,9 @@
 #include <MDistance.h>
 #include <hostsim/AnimCurve.h>
 
+#include "builtins/CommandHelpers.h"
+#include "dg/AttributeBuilders.h"
+
 #include <cmath>
 
 namespace hostsim {
@@ -12,33 +15,6 @@ void installNodeMessages();
 void registerConstraintCommands(Host& host);
 
 namespace {
-
-MStatus fail(Host& host, const std::string& text) {
-    host.output().write(OutputKind::Error, text);
-    return MS::kFailure;
-}
-
-AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, double def = 0) {
-    AttributeSpec a;
-    a.longName = l;
-    a.shortName = s;
-    a.kind = kind;
-    if (kind != AttrKind::Compound && kind != AttrKind::Message && kind != AttrKind::Matrix)
-        a.defaultValue = kind == AttrKind::Int || kind == AttrKind::Enum || kind == AttrKind::Bool
-                             ? Value::ofInt(static_cast<int>(def))
-                             : Value::ofFloat(def);
-    return a;
-}
-
-// A compound of three children named long + axis + suffix ("inTranslateX1").
-AttributeSpec triple(const std::string& l, const std::string& s, const std::string& suffix,
-                     AttrKind kind) {
-    AttributeSpec c = attr(l + suffix, s + suffix, AttrKind::Compound);
-    for (const char* axis : {"X", "Y", "Z"})
-        c.children.push_back(
-            attr(l + axis + suffix, s + static_cast<char>(std::tolower(axis[0])) + suffix, kind));
-    return c;
-}
 
 void registerNodeTypes(Scene& scene) {
     const std::pair<MFn::Type, AttrKind> curves[] = {
@@ -55,8 +31,8 @@ void registerNodeTypes(Scene& scene) {
         spec.name = animCurveTypeName(static_cast<MFnAnimCurve::AnimCurveType>(i));
         spec.type = curves[i].first;
         spec.isA = {MFn::kAnimCurve};
-        spec.attributes = {attr("input", "i", AttrKind::Double),
-                           attr("output", "o", curves[i].second)};
+        spec.attributes = {numberAttribute("input", "i", AttrKind::Double),
+                           numberAttribute("output", "o", curves[i].second)};
         spec.make = [] { return std::make_shared<AnimCurveNode>(); };
         scene.registerType(spec);
     }
@@ -64,15 +40,15 @@ void registerNodeTypes(Scene& scene) {
     NodeTypeSpec blend;
     blend.name = "pairBlend";
     blend.type = MFn::kPairBlend;
-    blend.attributes = {triple("inTranslate", "it", "1", AttrKind::Distance),
-                        triple("inRotate", "ir", "1", AttrKind::Angle),
-                        triple("inTranslate", "it", "2", AttrKind::Distance),
-                        triple("inRotate", "ir", "2", AttrKind::Angle),
-                        triple("outTranslate", "ot", "", AttrKind::Distance),
-                        triple("outRotate", "or", "", AttrKind::Angle),
-                        attr("weight", "w", AttrKind::Double, 1),
-                        attr("rotInterpolation", "ri", AttrKind::Enum),
-                        attr("currentDriver", "cd", AttrKind::Enum)};
+    blend.attributes = {compound3("inTranslate", "it", AttrKind::Distance, 0, "1"),
+                        compound3("inRotate", "ir", AttrKind::Angle, 0, "1"),
+                        compound3("inTranslate", "it", AttrKind::Distance, 0, "2"),
+                        compound3("inRotate", "ir", AttrKind::Angle, 0, "2"),
+                        compound3("outTranslate", "ot", AttrKind::Distance),
+                        compound3("outRotate", "or", AttrKind::Angle),
+                        numberAttribute("weight", "w", AttrKind::Double, 1),
+                        numberAttribute("rotInterpolation", "ri", AttrKind::Enum),
+                        numberAttribute("currentDriver", "cd", AttrKind::Enum)};
     scene.registerType(blend);
 }
 
@@ -191,18 +167,44 @@ double internalValue(const AttributeSpec* a, double v) {
     return v;
 }
 
+// Runs edit on the curve of each object, then reports the curve edits; stops at the first object
+// without a curve or the first edit that fails.
+template <typename Edit> MStatus editCurves(Host& host, const MArgDatabase& db, Edit edit) {
+    MStringArray objs;
+    db.getObjects(objs);
+    for (const auto& obj : objs) {
+        auto curve = curveNamed(obj.asChar());
+        if (!curve)
+            return fail(host, std::string("No animation curve for ") + obj.asChar());
+        MStatus status = edit(curve);
+        if (!status)
+            return status;
+    }
+    deliverCurveEdits();
+    return MS::kSuccess;
+}
+
+// The in and out sides of a key's tangents, with the keyTangent flags that set them.
+struct TangentSide {
+    const char *typeFlag, *angleFlag, *weightFlag;
+    int AnimKey::*type;
+    double AnimKey::*angle;
+    double AnimKey::*weight;
+};
+const TangentSide kTangentSides[] = {
+    {"-itt", "-ia", "-iw", &AnimKey::inType, &AnimKey::inAngle, &AnimKey::inWeight},
+    {"-ott", "-oa", "-ow", &AnimKey::outType, &AnimKey::outAngle, &AnimKey::outWeight}};
+
 // The keys a time or index flag picks, all keys without either.
 std::vector<unsigned> pickedKeys(const MArgDatabase& db, const AnimCurveNode& curve) {
     std::vector<unsigned> picked;
-    if (db.isFlagSet("-t")) {
-        double t = 0;
-        db.getFlagArgument("-t", 0, t);
+    double t = 0;
+    unsigned index = 0;
+    if (flagValue(db, "-t", t)) {
         for (unsigned i = 0; i < curve.keys.size(); ++i)
             if (curve.keys[i].ticks == ticksOf(t))
                 picked.push_back(i);
-    } else if (db.isFlagSet("-in")) {
-        unsigned index = 0;
-        db.getFlagArgument("-in", 0, index);
+    } else if (flagValue(db, "-in", index)) {
         if (index < curve.keys.size())
             picked.push_back(index);
     } else {
@@ -265,8 +267,7 @@ void registerAnimCommands(Host& host) {
                 return MStatus(MS::kSuccess);
             }
             MString text;
-            if (db.isFlagSet("-l")) {
-                db.getFlagArgument("-l", 0, text);
+            if (flagValue(db, "-l", text)) {
                 std::string t = text.asChar();
                 static const std::pair<const char*, MDistance::Unit> names[] = {
                     {"in", MDistance::kInches},      {"inch", MDistance::kInches},
@@ -286,8 +287,7 @@ void registerAnimCommands(Host& host) {
                 if (!found)
                     return fail(host, "Unknown linear unit: " + t);
             }
-            if (db.isFlagSet("-a")) {
-                db.getFlagArgument("-a", 0, text);
+            if (flagValue(db, "-a", text)) {
                 std::string t = text.asChar();
                 if (t == "deg" || t == "degree")
                     MAngle::setUIUnit(MAngle::kDegrees);
@@ -300,8 +300,7 @@ void registerAnimCommands(Host& host) {
                 else
                     return fail(host, "Unknown angular unit: " + t);
             }
-            if (db.isFlagSet("-t")) {
-                db.getFlagArgument("-t", 0, text);
+            if (flagValue(db, "-t", text)) {
                 bool found = false;
                 for (int u = MTime::kHours; u < MTime::kLast; ++u)
                     if (unitName(static_cast<MTime::Unit>(u)) == text.asChar()) {
@@ -329,11 +328,9 @@ void registerAnimCommands(Host& host) {
             db.getFlagArgument("-t", 0, time);
             int inType = MFnAnimCurve::kTangentClamped, outType = MFnAnimCurve::kTangentClamped;
             MString text;
-            if (db.isFlagSet("-itt") &&
-                (db.getFlagArgument("-itt", 0, text), !tangentType(text.asChar(), inType)))
+            if (flagValue(db, "-itt", text) && !tangentType(text.asChar(), inType))
                 return fail(host, std::string("Unknown tangent type: ") + text.asChar());
-            if (db.isFlagSet("-ott") &&
-                (db.getFlagArgument("-ott", 0, text), !tangentType(text.asChar(), outType)))
+            if (flagValue(db, "-ott", text) && !tangentType(text.asChar(), outType))
                 return fail(host, std::string("Unknown tangent type: ") + text.asChar());
             int count = 0;
             for (const auto& obj : objs) {
@@ -366,8 +363,7 @@ void registerAnimCommands(Host& host) {
                     a = curve->attribute("output");
                 }
                 double value = 0;
-                if (db.isFlagSet("-v")) {
-                    db.getFlagArgument("-v", 0, value);
+                if (flagValue(db, "-v", value)) {
                     value = internalValue(a, value);
                 } else if (plug.node) {
                     value = scene.getValue(plug).asFloat();
@@ -377,11 +373,9 @@ void registerAnimCommands(Host& host) {
                 k.value = value;
                 k.inType = inType;
                 k.outType = outType;
-                if (db.isFlagSet("-bd")) {
-                    bool bd = false;
-                    db.getFlagArgument("-bd", 0, bd);
+                bool bd = false;
+                if (flagValue(db, "-bd", bd))
                     k.breakdown = bd;
-                }
                 noteCurveEdited(curve);
                 ++count;
             }
@@ -405,68 +399,41 @@ void registerAnimCommands(Host& host) {
     tangent.setObjectType(MSyntax::kStringObjects, 1);
     tangent.enableEdit();
     c.addBuiltin("keyTangent", tangent, [&host](const MArgDatabase& db, const MArgList&, Value&) {
-        MStringArray objs;
-        db.getObjects(objs);
-        for (const auto& obj : objs) {
-            auto curve = curveNamed(obj.asChar());
-            if (!curve)
-                return fail(host, std::string("No animation curve for ") + obj.asChar());
+        return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
             MString text;
             int type = 0;
             double d = 0;
             bool b = false;
-            if (db.isFlagSet("-wt")) {
-                db.getFlagArgument("-wt", 0, b);
+            if (flagValue(db, "-wt", b))
                 curve->weighted = b;
-            }
             for (unsigned i : pickedKeys(db, *curve)) {
                 AnimKey& k = curve->keys[i];
-                if (db.isFlagSet("-itt")) {
-                    db.getFlagArgument("-itt", 0, text);
-                    if (!tangentType(text.asChar(), type))
-                        return fail(host, std::string("Unknown tangent type: ") + text.asChar());
-                    k.inType = type;
-                }
-                if (db.isFlagSet("-ott")) {
-                    db.getFlagArgument("-ott", 0, text);
-                    if (!tangentType(text.asChar(), type))
-                        return fail(host, std::string("Unknown tangent type: ") + text.asChar());
-                    k.outType = type;
-                }
+                for (const auto& side : kTangentSides)
+                    if (flagValue(db, side.typeFlag, text)) {
+                        if (!tangentType(text.asChar(), type))
+                            return fail(host,
+                                        std::string("Unknown tangent type: ") + text.asChar());
+                        k.*side.type = type;
+                    }
                 // Angles are given in degrees; giving one makes that tangent fixed.
-                if (db.isFlagSet("-ia")) {
-                    db.getFlagArgument("-ia", 0, d);
-                    k.inAngle = MAngle(d, MAngle::kDegrees).asRadians();
-                    k.inType = MFnAnimCurve::kTangentFixed;
-                }
-                if (db.isFlagSet("-oa")) {
-                    db.getFlagArgument("-oa", 0, d);
-                    k.outAngle = MAngle(d, MAngle::kDegrees).asRadians();
-                    k.outType = MFnAnimCurve::kTangentFixed;
-                }
-                if (db.isFlagSet("-iw")) {
-                    db.getFlagArgument("-iw", 0, d);
-                    k.inWeight = d;
-                    k.inType = MFnAnimCurve::kTangentFixed;
-                }
-                if (db.isFlagSet("-ow")) {
-                    db.getFlagArgument("-ow", 0, d);
-                    k.outWeight = d;
-                    k.outType = MFnAnimCurve::kTangentFixed;
-                }
-                if (db.isFlagSet("-l")) {
-                    db.getFlagArgument("-l", 0, b);
+                for (const auto& side : kTangentSides)
+                    if (flagValue(db, side.angleFlag, d)) {
+                        k.*side.angle = MAngle(d, MAngle::kDegrees).asRadians();
+                        k.*side.type = MFnAnimCurve::kTangentFixed;
+                    }
+                for (const auto& side : kTangentSides)
+                    if (flagValue(db, side.weightFlag, d)) {
+                        k.*side.weight = d;
+                        k.*side.type = MFnAnimCurve::kTangentFixed;
+                    }
+                if (flagValue(db, "-l", b))
                     k.tangentsLocked = b;
-                }
-                if (db.isFlagSet("-wl")) {
-                    db.getFlagArgument("-wl", 0, b);
+                if (flagValue(db, "-wl", b))
                     k.weightsLocked = b;
-                }
             }
             noteCurveEdited(curve);
-        }
-        deliverCurveEdits();
-        return MStatus(MS::kSuccess);
+            return MStatus(MS::kSuccess);
+        });
     });
 
     MSyntax keyframe;
@@ -478,28 +445,23 @@ void registerAnimCommands(Host& host) {
     keyframe.enableEdit();
     keyframe.enableQuery();
     c.addBuiltin("keyframe", keyframe, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-        MStringArray objs;
-        db.getObjects(objs);
         int count = 0;
-        for (const auto& obj : objs) {
-            auto curve = curveNamed(obj.asChar());
-            if (!curve)
-                return fail(host, std::string("No animation curve for ") + obj.asChar());
+        MStatus status = editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
             if (db.isQuery()) {
                 count += static_cast<int>(pickedKeys(db, *curve).size());
-                continue;
+                return MStatus(MS::kSuccess);
             }
-            if (db.isFlagSet("-bd")) {
-                bool b = false;
-                db.getFlagArgument("-bd", 0, b);
+            bool b = false;
+            if (flagValue(db, "-bd", b)) {
                 for (unsigned i : pickedKeys(db, *curve))
                     curve->keys[i].breakdown = b;
                 noteCurveEdited(curve);
             }
-        }
-        deliverCurveEdits();
-        r = Value::ofInt(count);
-        return MStatus(MS::kSuccess);
+            return MStatus(MS::kSuccess);
+        });
+        if (status)
+            r = Value::ofInt(count);
+        return status;
     });
 
     MSyntax infinity;
@@ -507,26 +469,19 @@ void registerAnimCommands(Host& host) {
     infinity.addFlag("-poi", "-postInfinite", MSyntax::kString);
     infinity.setObjectType(MSyntax::kStringObjects, 1);
     c.addBuiltin("setInfinity", infinity, [&host](const MArgDatabase& db, const MArgList&, Value&) {
-        MStringArray objs;
-        db.getObjects(objs);
-        for (const auto& obj : objs) {
-            auto curve = curveNamed(obj.asChar());
-            if (!curve)
-                return fail(host, std::string("No animation curve for ") + obj.asChar());
+        return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
             MString text;
             int type = 0;
             for (const char* flag : {"-pri", "-poi"}) {
-                if (!db.isFlagSet(flag))
+                if (!flagValue(db, flag, text))
                     continue;
-                db.getFlagArgument(flag, 0, text);
                 if (!infinityType(text.asChar(), type))
                     return fail(host, std::string("Unknown infinity type: ") + text.asChar());
                 (flag[2] == 'r' ? curve->preInfinity : curve->postInfinity) = type;
             }
             noteCurveEdited(curve);
-        }
-        deliverCurveEdits();
-        return MStatus(MS::kSuccess);
+            return MStatus(MS::kSuccess);
+        });
     });
 
     // Written by saved scenes: curve settings, or one key with every field in internal units.

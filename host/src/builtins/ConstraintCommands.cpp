@@ -3,35 +3,12 @@
 // with its curve through a pair blend, as the host does.
 #include <hostsim/AnimCurve.h>
 
-#include <cctype>
+#include "builtins/CommandHelpers.h"
+#include "dg/AttributeBuilders.h"
 
 namespace hostsim {
 
 namespace {
-
-MStatus fail(Host& host, const std::string& text) {
-    host.output().write(OutputKind::Error, text);
-    return MS::kFailure;
-}
-
-AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, double def = 0) {
-    AttributeSpec a;
-    a.longName = l;
-    a.shortName = s;
-    a.kind = kind;
-    if (kind == AttrKind::Int || kind == AttrKind::Enum || kind == AttrKind::Bool)
-        a.defaultValue = Value::ofInt(static_cast<int>(def));
-    else if (kind != AttrKind::Matrix && kind != AttrKind::Message && kind != AttrKind::Compound)
-        a.defaultValue = Value::ofFloat(def);
-    return a;
-}
-
-AttributeSpec xyz(const std::string& l, const std::string& s, AttrKind kind) {
-    AttributeSpec c = attr(l, s, AttrKind::Compound);
-    for (const char* axis : {"X", "Y", "Z"})
-        c.children.push_back(attr(l + axis, s + static_cast<char>(std::tolower(axis[0])), kind));
-    return c;
-}
 
 enum class Kind { Parent, Point, Orient };
 
@@ -54,35 +31,36 @@ void registerConstraintType(Scene& scene, const ConstraintKind& k) {
     spec.type = k.type;
     spec.isA = {MFn::kConstraint};
     spec.inherits = "transform";
-    AttributeSpec target = attr("target", "tg", AttrKind::Compound);
+    AttributeSpec target = simpleAttribute("target", "tg", AttrKind::Compound);
     target.array = true;
     // The first child is the one a target's own attribute feeds.
     if (k.kind == Kind::Parent)
-        target.children = {attr("targetParentMatrix", "tpm", AttrKind::Matrix),
-                           attr("targetWeight", "tw", AttrKind::Double, 1),
-                           xyz("targetTranslate", "tt", AttrKind::Distance),
-                           xyz("targetRotate", "tr", AttrKind::Angle),
-                           xyz("targetOffsetTranslate", "tot", AttrKind::Distance),
-                           xyz("targetOffsetRotate", "tor", AttrKind::Angle)};
+        target.children = {simpleAttribute("targetParentMatrix", "tpm", AttrKind::Matrix),
+                           numberAttribute("targetWeight", "tw", AttrKind::Double, 1),
+                           compound3("targetTranslate", "tt", AttrKind::Distance),
+                           compound3("targetRotate", "tr", AttrKind::Angle),
+                           compound3("targetOffsetTranslate", "tot", AttrKind::Distance),
+                           compound3("targetOffsetRotate", "tor", AttrKind::Angle)};
     else if (k.kind == Kind::Point)
-        target.children = {xyz("targetTranslate", "tt", AttrKind::Distance),
-                           attr("targetParentMatrix", "tpm", AttrKind::Matrix),
-                           attr("targetWeight", "tw", AttrKind::Double, 1)};
+        target.children = {compound3("targetTranslate", "tt", AttrKind::Distance),
+                           simpleAttribute("targetParentMatrix", "tpm", AttrKind::Matrix),
+                           numberAttribute("targetWeight", "tw", AttrKind::Double, 1)};
     else
-        target.children = {xyz("targetRotate", "tr", AttrKind::Angle),
-                           attr("targetParentMatrix", "tpm", AttrKind::Matrix),
-                           attr("targetWeight", "tw", AttrKind::Double, 1)};
-    spec.attributes = {target, attr("constraintParentInverseMatrix", "cpim", AttrKind::Matrix),
-                       attr("nodeState", "nds", AttrKind::Enum)};
+        target.children = {compound3("targetRotate", "tr", AttrKind::Angle),
+                           simpleAttribute("targetParentMatrix", "tpm", AttrKind::Matrix),
+                           numberAttribute("targetWeight", "tw", AttrKind::Double, 1)};
+    spec.attributes = {target,
+                       simpleAttribute("constraintParentInverseMatrix", "cpim", AttrKind::Matrix),
+                       numberAttribute("nodeState", "nds", AttrKind::Enum)};
     if (k.translate)
-        spec.attributes.push_back(xyz("constraintTranslate", "ct", AttrKind::Distance));
+        spec.attributes.push_back(compound3("constraintTranslate", "ct", AttrKind::Distance));
     if (k.rotate)
-        spec.attributes.push_back(xyz("constraintRotate", "cr", AttrKind::Angle));
+        spec.attributes.push_back(compound3("constraintRotate", "cr", AttrKind::Angle));
     if (k.kind != Kind::Point)
-        spec.attributes.push_back(attr("interpType", "int", AttrKind::Enum, 1));
+        spec.attributes.push_back(numberAttribute("interpType", "int", AttrKind::Enum, 1));
     if (k.kind != Kind::Parent)
-        spec.attributes.push_back(
-            xyz("offset", "o", k.kind == Kind::Orient ? AttrKind::Angle : AttrKind::Distance));
+        spec.attributes.push_back(compound3(
+            "offset", "o", k.kind == Kind::Orient ? AttrKind::Angle : AttrKind::Distance));
     scene.registerType(spec);
 }
 

@@ -2,6 +2,8 @@
 // disconnectAttr, objExists, nodeType and ls.
 #include <hostsim/Scene.h>
 
+#include "builtins/CommandHelpers.h"
+
 namespace hostsim {
 namespace {
 
@@ -9,11 +11,6 @@ MStringArray objectsOf(const MArgDatabase& db) {
     MStringArray objs;
     db.getObjects(objs);
     return objs;
-}
-
-MStatus fail(Host& host, const std::string& text) {
-    host.output().write(OutputKind::Error, text);
-    return MS::kFailure;
 }
 
 Value readValue(const std::string& text) {

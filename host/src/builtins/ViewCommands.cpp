@@ -5,24 +5,13 @@
 #include <hostsim/Tools.h>
 #include <hostsim/Views.h>
 
+#include "builtins/CommandHelpers.h"
+#include "dg/AttributeBuilders.h"
+
 #include <limits>
 
 namespace hostsim {
 namespace {
-
-MStatus fail(Host& host, const std::string& text) {
-    host.output().write(OutputKind::Error, text);
-    return MS::kFailure;
-}
-
-AttributeSpec attr(const std::string& l, const std::string& s, AttrKind kind, Value def = Value()) {
-    AttributeSpec a;
-    a.longName = l;
-    a.shortName = s;
-    a.kind = kind;
-    a.defaultValue = std::move(def);
-    return a;
-}
 
 void registerCameraType() {
     NodeTypeSpec camera;
@@ -30,13 +19,13 @@ void registerCameraType() {
     camera.type = MFn::kCamera;
     camera.isA = {MFn::kShape, MFn::kDagNode};
     camera.dag = true;
-    camera.attributes = {attr("postScale", "ps", AttrKind::Double, Value::ofFloat(1.0)),
-                         attr("filmTranslateH", "fth", AttrKind::Double),
-                         attr("filmTranslateV", "ftv", AttrKind::Double),
-                         attr("filmRollValue", "frv", AttrKind::Double),
-                         attr("horizontalRollPivot", "hrp", AttrKind::Double),
-                         attr("verticalRollPivot", "vrp", AttrKind::Double),
-                         attr("filmRollOrder", "fro", AttrKind::Enum)};
+    camera.attributes = {simpleAttribute("postScale", "ps", AttrKind::Double, Value::ofFloat(1.0)),
+                         simpleAttribute("filmTranslateH", "fth", AttrKind::Double),
+                         simpleAttribute("filmTranslateV", "ftv", AttrKind::Double),
+                         simpleAttribute("filmRollValue", "frv", AttrKind::Double),
+                         simpleAttribute("horizontalRollPivot", "hrp", AttrKind::Double),
+                         simpleAttribute("verticalRollPivot", "vrp", AttrKind::Double),
+                         simpleAttribute("filmRollOrder", "fro", AttrKind::Enum)};
     Scene::instance().registerType(camera);
 }
 

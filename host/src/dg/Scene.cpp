@@ -2,6 +2,8 @@
 // rebuild it from a saved scene file.
 #include <hostsim/Scene.h>
 
+#include "dg/AttributeBuilders.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -105,39 +107,6 @@ Value convertTo(const AttributeSpec& a, const Value& v) {
     }
 }
 
-std::vector<AttributeSpec> xyz(const std::string& l, const std::string& s, AttrKind kind,
-                               double def) {
-    std::vector<AttributeSpec> r;
-    for (const char* axis : {"X", "Y", "Z"}) {
-        AttributeSpec a;
-        a.longName = l + axis;
-        a.shortName = s + static_cast<char>(std::tolower(axis[0]));
-        a.kind = kind;
-        a.defaultValue = Value::ofFloat(def);
-        r.push_back(a);
-    }
-    return r;
-}
-
-AttributeSpec compound3(const std::string& l, const std::string& s, AttrKind kind, double def) {
-    AttributeSpec c;
-    c.longName = l;
-    c.shortName = s;
-    c.kind = AttrKind::Compound;
-    c.children = xyz(l, s, kind, def);
-    return c;
-}
-
-AttributeSpec simple(const std::string& l, const std::string& s, AttrKind kind,
-                     Value def = Value()) {
-    AttributeSpec a;
-    a.longName = l;
-    a.shortName = s;
-    a.kind = kind;
-    a.defaultValue = std::move(def);
-    return a;
-}
-
 } // namespace
 
 NodePtr liveNode(const MObject& object) {
@@ -231,11 +200,11 @@ Scene::Scene() {
     transform.attributes = {compound3("translate", "t", AttrKind::Distance, 0),
                             compound3("rotate", "r", AttrKind::Angle, 0),
                             compound3("scale", "s", AttrKind::Double, 1),
-                            simple("visibility", "v", AttrKind::Bool, Value::ofInt(1)),
-                            simple("rotateOrder", "ro", AttrKind::Enum),
-                            simple("parentMatrix", "pm", AttrKind::Matrix),
-                            simple("parentInverseMatrix", "pim", AttrKind::Matrix),
-                            simple("worldMatrix", "wm", AttrKind::Matrix)};
+                            simpleAttribute("visibility", "v", AttrKind::Bool, Value::ofInt(1)),
+                            simpleAttribute("rotateOrder", "ro", AttrKind::Enum),
+                            simpleAttribute("parentMatrix", "pm", AttrKind::Matrix),
+                            simpleAttribute("parentInverseMatrix", "pim", AttrKind::Matrix),
+                            simpleAttribute("worldMatrix", "wm", AttrKind::Matrix)};
     registerType(transform);
 
     NodeTypeSpec joint;

@@ -1,0 +1,26 @@
+// Small pieces the built-in commands share.
+#pragma once
+
+#include <MArgDatabase.h>
+#include <MStatus.h>
+#include <hostsim/Host.h>
+
+#include <string>
+
+namespace hostsim {
+
+// Reports an error the way a failing built-in does and returns the failure to hand back.
+inline MStatus fail(Host& host, const std::string& text) {
+    host.output().write(OutputKind::Error, text);
+    return MS::kFailure;
+}
+
+// Reads the first argument of a flag into value when the flag is set; says whether it is.
+template <typename T> bool flagValue(const MArgDatabase& db, const char* flag, T& value) {
+    if (!db.isFlagSet(flag))
+        return false;
+    db.getFlagArgument(flag, 0, value);
+    return true;
+}
+
+} // namespace hostsim
