@@ -59,6 +59,10 @@ MStatus Host::executeInteractive(const std::string& text, const std::string& sou
     return status;
 }
 
+void Host::setScriptStepLimit(std::uint64_t steps) {
+    interpreter_->setStepLimit(steps);
+}
+
 MStatus Host::sourceFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
