@@ -94,8 +94,8 @@ int clampedInt(double v) {
 }
 
 int clampedInt(long v) {
-    return static_cast<int>(std::clamp<long>(v, std::numeric_limits<int>::min(),
-                                             std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The simulated host: script runs, idle work, plug-ins and the scene file.
-#include <hostsim/Host.h>
 #include <cctype>
+#include <hostsim/Host.h>
 #include <hostsim/ThreadPool.h>
 
 #include "PluginLoader.h"

@@ -225,8 +225,8 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<StmtPtr>& body, Value
 Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
     checkStack(st->line);
     if (stepLimit_ != 0 && ++steps_ > stepLimit_)
-        error(st->line, "The script was stopped after " + std::to_string(stepLimit_) +
-                            " statements.");
+        error(st->line,
+              "The script was stopped after " + std::to_string(stepLimit_) + " statements.");
     switch (st->kind) {
     case Stmt::Kind::Empty:
         return Flow::Normal;

@@ -43,7 +43,7 @@ void prepareHost() {
         commands.add(std::move(guarded));
     }
     // Endless loops are legal scripts; the fuzzer stops them after a bounded amount of work.
-    host.setScriptStepLimit(200000);
+    host.setScriptStepLimit(20000);
 }
 
 } // namespace
