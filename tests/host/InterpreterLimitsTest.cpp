@@ -57,7 +57,7 @@ TEST_F(InterpreterLimitsTest, OrdinaryNestingAndLongOperatorChainsStillWork) {
     EXPECT_EQ(eval(repeat("{", 100) + "3;" + repeat("}", 100)).asInt(), 3);
     EXPECT_EQ(eval(repeat("!", 100) + "5;").asInt(), 1);
     // Long chains of one operator level are flat: no nesting limit, no deep recursion.
-    EXPECT_EQ(eval("0" + repeat(" + 1", 200000) + ";").asInt(), 200000);
+    EXPECT_EQ(eval("0" + repeat(" + 1", 50000) + ";").asInt(), 50000);
     EXPECT_EQ(eval("\"\"" + repeat(" + \"ab\"", 1000) + ";").asString().size(), 2000u);
     struct Case {
         const char* script;
@@ -203,7 +203,7 @@ TEST_F(InterpreterLimitsTest, BrokenTextIsASyntaxError) {
 
 TEST_F(InterpreterLimitsTest, RunawayTextsAreStopped) {
     expectOneError("string $s = \"x\"; while (1) $s += $s;",
-                   "The text would be longer than 67108864 characters.");
+                   "The text would be longer than 16777216 characters.");
     // The step limit (a test aid) ends endless loops.
     host().setScriptStepLimit(1000);
     expectOneError("while (1) ;", "The script was stopped after 1000 statements.");

@@ -15,7 +15,7 @@ using namespace lang;
 namespace {
 constexpr int kMaxDepth = 200;
 // Longest text "+" makes; longer ones end the script instead of exhausting memory.
-constexpr std::size_t kMaxTextLength = std::size_t(64) << 20;
+constexpr std::size_t kMaxTextLength = std::size_t(16) << 20;
 // Stack kept free below a running statement, for the error path and the commands it calls.
 constexpr std::size_t kStackReserve = std::size_t(256) << 10;
 // Stack a text needs to be parsed (the parser limits its own nesting) besides the reserve.
