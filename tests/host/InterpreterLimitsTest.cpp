@@ -233,6 +233,7 @@ TEST_F(InterpreterLimitsTest, MatchTakesLongTextsAndRefusesRunawayExpressions) {
              {"[(]a[)]", "b(a)", "(a)"},
              {"\\\\(a", "(a", "(a"},
              {"((a{20}){20}){20}", "aaa", ""},
+             {"a+++b+?", "xaaab", "aaab"},
          })
         EXPECT_EQ(eval(std::string("match \"") + pattern + "\" \"" + text + "\";").asString(),
                   result)
@@ -241,6 +242,7 @@ TEST_F(InterpreterLimitsTest, MatchTakesLongTextsAndRefusesRunawayExpressions) {
              {repeat("(", 100000) + "a", "match: the regular expression nests too deep."},
              {"(a{30000}){30000}", "match: the regular expression repeats more than 255 times."},
              {"((a{100}){100}){100}", "match: the regular expression is too large."},
+             {"a" + repeat("+", 40), "match: the regular expression is too large."},
              {"a{2,1}", "match: bad regular expression \"a{2,1}\"."},
          }) {
         clearOutput();

@@ -20,11 +20,12 @@ MSyntax objects(unsigned int min, unsigned int max) {
     return s;
 }
 
-// Compiling a regular expression recurses once per nested group and copies a bounded
-// repetition ("x{3}") once per count, so both are held to sizes that stay quick and small.
+// Compiling a regular expression recurses once per nested group and copies the atom of a
+// bounded repetition ("x{3}") once per count and that of "x+" once, so nesting and size are held
+// to what stays quick and small.
 constexpr int kMaxGroupDepth = 100;
 constexpr long kMaxRepeat = 255; // the least bound every regular expression library takes
-constexpr long kMaxRegexSize = 100000;
+constexpr long kMaxRegexSize = 20000;
 
 // Why an extended regular expression is too complex to compile, or "" when it is fine. The size
 // counts the atoms a compiled expression holds once bounded repetitions are expanded.
@@ -78,7 +79,11 @@ std::string regexTooComplex(const std::string& pattern) {
             long extra = std::min(last * std::max(bound - 1, 0L), kMaxRegexSize + 1);
             groups.back() = std::min(groups.back() + extra, kMaxRegexSize + 1);
             last = std::min(last * std::max(bound, 1L), kMaxRegexSize + 1);
-        } else if (c != '*' && c != '+' && c != '?' && c != '|') {
+        } else if (c == '+') {
+            // "x+" compiles as "xx*": the atom once more.
+            groups.back() = std::min(groups.back() + last, kMaxRegexSize + 1);
+            last = std::min(last * 2, kMaxRegexSize + 1);
+        } else if (c != '*' && c != '?' && c != '|') {
             add(1);
         }
         if (groups.back() > kMaxRegexSize)
