@@ -2,6 +2,7 @@
 // parts (script output, commands, callbacks, idle work, plug-ins, scene file) through it.
 #pragma once
 #include <MSceneMessage.h>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <hostsim/Callbacks.h>
@@ -43,6 +44,9 @@ class HOST_API Host {
     MStatus sourceFile(const std::string& path);
     // Runs a text like the interactive host: each top-level statement, then the idle work.
     MStatus executeInteractive(const std::string& text, const std::string& sourceName = "");
+    // Test aid: stop a text (with an error) once it has run this many statements; 0, the
+    // default, sets no limit. Fuzzing uses it to end endless loops.
+    void setScriptStepLimit(std::uint64_t steps);
 
     // Idle: one round of "idle" event callbacks, then the texts queued for idle, in order.
     void queueIdleCommand(const std::string& text);

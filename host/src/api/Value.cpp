@@ -2,7 +2,10 @@
 #include <MString.h>
 #include <hostsim/Value.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace hostsim {
 
@@ -77,14 +80,34 @@ std::string Value::asString() const {
     }
 }
 
+namespace {
+
+// A float as an int: the fraction dropped, values beyond the range held at its ends, NaN as 0.
+int clampedInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+int clampedInt(long v) {
+    return static_cast<int>(
+        std::clamp<long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 int Value::asInt() const {
     switch (type_) {
     case Type::Int:
         return i_;
     case Type::Float:
-        return static_cast<int>(f_);
+        return clampedInt(f_);
     case Type::String:
-        return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10));
+        return clampedInt(std::strtol(s_.c_str(), nullptr, 10));
     default:
         return static_cast<int>(size());
     }
@@ -146,11 +169,11 @@ std::vector<int> Value::asIntArray() const {
         return ints_;
     case Type::FloatArray:
         for (double v : floats_)
-            r.push_back(static_cast<int>(v));
+            r.push_back(clampedInt(v));
         return r;
     case Type::StringArray:
         for (auto& v : strings_)
-            r.push_back(static_cast<int>(std::strtol(v.c_str(), nullptr, 10)));
+            r.push_back(clampedInt(std::strtol(v.c_str(), nullptr, 10)));
         return r;
     case Type::None:
         return r;

@@ -4,9 +4,12 @@
 
 #include "lang/Interpreter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fnmatch.h>
-#include <regex>
+#include <regex.h>
+#include <vector>
 
 namespace hostsim {
 namespace {
@@ -15,6 +18,78 @@ MSyntax objects(unsigned int min, unsigned int max) {
     MSyntax s;
     s.setObjectType(MSyntax::kStringObjects, min, max);
     return s;
+}
+
+// Compiling a regular expression recurses once per nested group and copies the atom of a
+// bounded repetition ("x{3}") once per count and that of "x+" once, so nesting and size are held
+// to what stays quick and small.
+constexpr int kMaxGroupDepth = 100;
+constexpr long kMaxRepeat = 255; // the least bound every regular expression library takes
+constexpr long kMaxRegexSize = 20000;
+
+// Why an extended regular expression is too complex to compile, or "" when it is fine. The size
+// counts the atoms a compiled expression holds once bounded repetitions are expanded.
+std::string regexTooComplex(const std::string& pattern) {
+    std::vector<long> groups{0}; // size of each open group so far, outermost first
+    long last = 0;               // size of the atom just read
+    auto add = [&](long size) {
+        groups.back() = std::min(groups.back() + size, kMaxRegexSize + 1);
+        last = size;
+    };
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '\\') {
+            ++i;
+            add(1);
+        } else if (c == '[') {
+            std::size_t j = i + 1; // a bracket expression is one atom; "(" inside is a character
+            if (j < pattern.size() && pattern[j] == '^')
+                ++j;
+            if (j < pattern.size() && pattern[j] == ']')
+                ++j;
+            while (j < pattern.size() && pattern[j] != ']')
+                ++j;
+            i = j;
+            add(1);
+        } else if (c == '(') {
+            if (static_cast<int>(groups.size()) > kMaxGroupDepth)
+                return "nests too deep";
+            groups.push_back(0);
+        } else if (c == ')' && groups.size() > 1) {
+            long size = std::max(groups.back(), 1L);
+            groups.pop_back();
+            add(size);
+        } else if (c == '{' && i + 1 < pattern.size() &&
+                   std::isdigit(static_cast<unsigned char>(pattern[i + 1]))) {
+            long bound = 0;
+            std::size_t j = i + 1;
+            for (; j < pattern.size() && pattern[j] != '}'; ++j) {
+                if (std::isdigit(static_cast<unsigned char>(pattern[j]))) {
+                    long n = 0;
+                    while (j < pattern.size() &&
+                           std::isdigit(static_cast<unsigned char>(pattern[j])) && n <= kMaxRepeat)
+                        n = n * 10 + (pattern[j++] - '0');
+                    --j;
+                    bound = std::max(bound, n);
+                }
+            }
+            if (bound > kMaxRepeat)
+                return "repeats more than " + std::to_string(kMaxRepeat) + " times";
+            i = j;
+            long extra = std::min(last * std::max(bound - 1, 0L), kMaxRegexSize + 1);
+            groups.back() = std::min(groups.back() + extra, kMaxRegexSize + 1);
+            last = std::min(last * std::max(bound, 1L), kMaxRegexSize + 1);
+        } else if (c == '+') {
+            // "x+" compiles as "xx*": the atom once more.
+            groups.back() = std::min(groups.back() + last, kMaxRegexSize + 1);
+            last = std::min(last * 2, kMaxRegexSize + 1);
+        } else if (c != '*' && c != '?' && c != '|') {
+            add(1);
+        }
+        if (groups.back() > kMaxRegexSize)
+            return "is too large";
+    }
+    return "";
 }
 
 std::string object(const MArgDatabase& db, unsigned int i) {
@@ -54,17 +129,27 @@ void registerLanguageCommands(Host& host) {
     // match REGEX TEXT: the first part of TEXT that the expression matches, or "".
     c.addBuiltin(
         "match", objects(2, 2), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-            try {
-                std::regex re(object(db, 0), std::regex::extended);
-                std::smatch m;
-                std::string text = object(db, 1);
-                r = Value::ofString(std::regex_search(text, m, re) ? m.str(0) : std::string());
-                return MStatus(MS::kSuccess);
-            } catch (const std::regex_error&) {
+            std::string pattern = object(db, 0);
+            std::string tooComplex = regexTooComplex(pattern);
+            if (!tooComplex.empty()) {
                 host.output().write(OutputKind::Error,
-                                    "match: bad regular expression \"" + object(db, 0) + "\".");
+                                    "match: the regular expression " + tooComplex + ".");
                 return MStatus(MS::kFailure);
             }
+            regex_t re;
+            if (regcomp(&re, pattern.c_str(), REG_EXTENDED) != 0) {
+                host.output().write(OutputKind::Error,
+                                    "match: bad regular expression \"" + pattern + "\".");
+                return MStatus(MS::kFailure);
+            }
+            std::string text = object(db, 1);
+            regmatch_t m;
+            bool found = regexec(&re, text.c_str(), 1, &m, 0) == 0 && m.rm_so >= 0;
+            regfree(&re);
+            r = Value::ofString(found ? text.substr(static_cast<std::size_t>(m.rm_so),
+                                                    static_cast<std::size_t>(m.rm_eo - m.rm_so))
+                                      : std::string());
+            return MStatus(MS::kSuccess);
         });
 
     // gmatch TEXT PATTERN: 1 when the glob pattern (*, ?, [...]) matches the whole text.

@@ -1,6 +1,6 @@
 // The simulated host: script runs, idle work, plug-ins and the scene file.
-#include <hostsim/Host.h>
 #include <cctype>
+#include <hostsim/Host.h>
 #include <hostsim/ThreadPool.h>
 
 #include "PluginLoader.h"
@@ -59,6 +59,10 @@ MStatus Host::executeInteractive(const std::string& text, const std::string& sou
     MStatus status = interpreter_->run(text, nullptr, sourceName, [this] { runIdle(); });
     runIdle();
     return status;
+}
+
+void Host::setScriptStepLimit(std::uint64_t steps) {
+    interpreter_->setStepLimit(steps);
 }
 
 MStatus Host::sourceFile(const std::string& path) {

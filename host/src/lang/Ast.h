@@ -36,9 +36,13 @@ struct Expr {
     };
     Kind kind;
     int line = 0;
-    Value literal;                 // Literal
-    std::string name;              // Var, Call, Command (the command or procedure name)
-    std::string op;                // Unary, Binary, Assign, IncDec
+    Value literal;    // Literal
+    std::string name; // Var, Call, Command (the command or procedure name)
+    std::string op;   // Unary, Assign, IncDec
+    // Binary: a chain of operators of one precedence level, applied left to right to the
+    // children ("a - b + c" holds three children and the operators "-", "+"). A flat chain
+    // keeps long sums from making a deep tree.
+    std::vector<std::string> ops;
     bool prefix = false;           // IncDec
     std::vector<ExprPtr> children; // operands, call arguments, array items
     std::vector<CommandArg> args;  // Command

@@ -5,6 +5,8 @@
 #include <hostsim/Host.h>
 
 #include <cmath>
+#include <cstdint>
+#include <pthread.h>
 
 namespace hostsim {
 
@@ -12,6 +14,34 @@ using namespace lang;
 
 namespace {
 constexpr int kMaxDepth = 200;
+// Longest text "+" makes; longer ones end the script instead of exhausting memory.
+constexpr std::size_t kMaxTextLength = std::size_t(16) << 20;
+// Stack kept free below a running statement, for the error path and the commands it calls.
+constexpr std::size_t kStackReserve = std::size_t(256) << 10;
+// Stack a text needs to be parsed (the parser limits its own nesting) besides the reserve.
+constexpr std::size_t kParseStack = std::size_t(1) << 20;
+
+// The lowest address of this thread's stack, or 0 when it can't be told.
+std::uintptr_t stackBottom() {
+    thread_local const std::uintptr_t bottom = [] {
+        std::uintptr_t r = 0;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0)
+            return r;
+        void* addr = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attr, &addr, &size) == 0 && size > 4 * kStackReserve)
+            r = reinterpret_cast<std::uintptr_t>(addr);
+        pthread_attr_destroy(&attr);
+        return r;
+    }();
+    return bottom;
+}
+
+// Whole-number arithmetic wraps around as 32-bit ints do; C++20 defines the narrowing.
+int wrapped(long long v) {
+    return static_cast<int>(v);
+}
 
 bool isStringLike(const Value& v) {
     return v.type() == Value::Type::String;
@@ -32,6 +62,15 @@ void Interpreter::reset() {
     frames_.clear();
     programs_.clear();
     depth_ = 0;
+}
+
+// Deep recursion (procedures, eval, nested expressions) ends the script with an error before
+// the thread's stack runs out.
+void Interpreter::checkStack(int line, std::size_t extra) {
+    std::uintptr_t bottom = stackBottom();
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (bottom != 0 && here < bottom + kStackReserve + extra)
+        error(line, "The script nests too deep: out of stack space.");
 }
 
 void Interpreter::error(int line, const std::string& text) {
@@ -55,11 +94,15 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
             self.source_ = saved;
             self.frames_.resize(frames);
             self.depth_ = depth;
+            --self.runDepth_;
         }
     } restore{*this, savedSource, frames_.size(), depth_};
+    if (runDepth_++ == 0)
+        steps_ = 0;
 
     auto program = std::make_shared<std::vector<StmtPtr>>();
     try {
+        checkStack(1, kParseStack);
         *program = parse(text);
     } catch (const ParseError& e) {
         std::string where = sourceName.empty()
@@ -67,6 +110,8 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
                                 : "file: " + sourceName + " line " + std::to_string(e.line) + ": ";
         Host::instance().output().write(OutputKind::Error, where + e.what());
         return MS::kFailure;
+    } catch (const ScriptError&) {
+        return MS::kFailure; // shown already
     }
     programs_.push_back(program);
 
@@ -178,6 +223,10 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<StmtPtr>& body, Value
 }
 
 Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
+    checkStack(st->line);
+    if (stepLimit_ != 0 && ++steps_ > stepLimit_)
+        error(st->line,
+              "The script was stopped after " + std::to_string(stepLimit_) + " statements.");
     switch (st->kind) {
     case Stmt::Kind::Empty:
         return Flow::Normal;
@@ -332,18 +381,24 @@ Value Interpreter::binaryOp(const std::string& op, const Value& a, const Value& 
     bool bothString = isStringLike(a) && isStringLike(b);
     bool anyFloat = a.type() == Value::Type::Float || b.type() == Value::Type::Float;
     if (op == "+") {
-        if (anyString)
-            return Value::ofString(a.asString() + b.asString());
+        if (anyString) {
+            std::string x = a.asString(), y = b.asString();
+            if (x.size() + y.size() > kMaxTextLength)
+                error(line, "The text would be longer than " + std::to_string(kMaxTextLength) +
+                                " characters.");
+            return Value::ofString(x + y);
+        }
         if (anyFloat)
             return Value::ofFloat(a.asFloat() + b.asFloat());
-        return Value::ofInt(a.asInt() + b.asInt());
+        return Value::ofInt(wrapped(static_cast<long long>(a.asInt()) + b.asInt()));
     }
     if (op == "-" || op == "*") {
         if (anyFloat || anyString) {
             double r = op == "-" ? a.asFloat() - b.asFloat() : a.asFloat() * b.asFloat();
             return Value::ofFloat(r);
         }
-        return Value::ofInt(op == "-" ? a.asInt() - b.asInt() : a.asInt() * b.asInt());
+        long long x = a.asInt(), y = b.asInt();
+        return Value::ofInt(wrapped(op == "-" ? x - y : x * y));
     }
     if (op == "/" || op == "%") {
         if (anyFloat || anyString) {
@@ -351,9 +406,11 @@ Value Interpreter::binaryOp(const std::string& op, const Value& a, const Value& 
                 return Value::ofFloat(std::fmod(a.asFloat(), b.asFloat()));
             return Value::ofFloat(a.asFloat() / b.asFloat());
         }
-        if (b.asInt() == 0)
+        long long x = a.asInt(), y = b.asInt();
+        if (y == 0)
             error(line, "Division by zero.");
-        return Value::ofInt(op == "/" ? a.asInt() / b.asInt() : a.asInt() % b.asInt());
+        // In 64 bits the smallest int divided by -1 has its true value, which then wraps.
+        return Value::ofInt(wrapped(op == "/" ? x / y : x % y));
     }
     if (op == "==" || op == "!=") {
         bool eq = bothString || (anyString && !a.isNumber() && !b.isNumber())
@@ -375,7 +432,22 @@ Value Interpreter::binaryOp(const std::string& op, const Value& a, const Value& 
     error(line, "Unknown operator " + op);
 }
 
+Value Interpreter::evalChain(const ExprPtr& e) {
+    Value v = eval(e->children[0]);
+    for (std::size_t i = 1; i < e->children.size(); ++i) {
+        const std::string& op = e->ops[i - 1];
+        if (op == "&&")
+            v = Value::ofInt(v.truthy() && eval(e->children[i]).truthy());
+        else if (op == "||")
+            v = Value::ofInt(v.truthy() || eval(e->children[i]).truthy());
+        else
+            v = binaryOp(op, v, eval(e->children[i]), e->line);
+    }
+    return v;
+}
+
 Value Interpreter::eval(const ExprPtr& e) {
+    checkStack(e->line);
     switch (e->kind) {
     case Expr::Kind::Literal:
         return e->literal;
@@ -410,17 +482,10 @@ Value Interpreter::eval(const ExprPtr& e) {
             return Value::ofInt(!v.truthy());
         if (v.type() == Value::Type::Float)
             return Value::ofFloat(-v.asFloat());
-        return Value::ofInt(-v.asInt());
+        return Value::ofInt(wrapped(-static_cast<long long>(v.asInt())));
     }
-    case Expr::Kind::Binary: {
-        if (e->op == "&&")
-            return Value::ofInt(eval(e->children[0]).truthy() && eval(e->children[1]).truthy());
-        if (e->op == "||")
-            return Value::ofInt(eval(e->children[0]).truthy() || eval(e->children[1]).truthy());
-        Value a = eval(e->children[0]);
-        Value b = eval(e->children[1]);
-        return binaryOp(e->op, a, b, e->line);
-    }
+    case Expr::Kind::Binary:
+        return evalChain(e);
     case Expr::Kind::Ternary:
         return eval(e->children[0]).truthy() ? eval(e->children[1]) : eval(e->children[2]);
     case Expr::Kind::ArrayLit: {

@@ -2,6 +2,7 @@
 #pragma once
 #include "Ast.h"
 #include <MStatus.h>
+#include <cstdint>
 #include <functional>
 #include <hostsim/Value.h>
 #include <map>
@@ -31,6 +32,8 @@ class Interpreter {
                 const std::function<void()>& afterEach = {});
 
     bool procExists(const std::string& name) const { return procs_.count(name) != 0; }
+    // Statements a top-level text may run before it is stopped; 0 for no limit.
+    void setStepLimit(std::uint64_t steps) { stepLimit_ = steps; }
     // Language functions that are not commands (print, size, catch, ...).
     static bool isIntrinsic(const std::string& name);
     void reset();
@@ -62,6 +65,8 @@ class Interpreter {
     Value intrinsic(const std::string& name, const std::vector<lang::ExprPtr>& args, int line,
                     bool& handled);
     Value binaryOp(const std::string& op, const Value& a, const Value& b, int line);
+    Value evalChain(const lang::ExprPtr& e);
+    void checkStack(int line, std::size_t extra = 0);
     void assign(const lang::ExprPtr& target, const Value& v, int line);
     VarPtr lookup(const std::string& name);
     VarPtr declare(const std::string& name, lang::VarType type, bool isArray, bool global);
@@ -74,6 +79,8 @@ class Interpreter {
     std::vector<std::shared_ptr<std::vector<lang::StmtPtr>>> programs_; // keep proc bodies alive
     std::string source_;
     int depth_ = 0;
+    int runDepth_ = 0; // texts being run, nested through eval and source
+    std::uint64_t steps_ = 0, stepLimit_ = 0;
     Value returnValue_;
 };
 

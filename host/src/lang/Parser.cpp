@@ -3,6 +3,9 @@
 #include "Parser.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace hostsim::lang {
@@ -21,6 +24,10 @@ bool isIdentChar(char c) {
 bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
+
+// Deepest nesting of blocks, statements, brackets and operators the parser accepts. The parser
+// and the interpreter recurse once per level, so this bounds their use of the stack.
+constexpr int kMaxNesting = 256;
 
 class Parser {
   public:
@@ -49,6 +56,20 @@ class Parser {
         return c;
     }
     [[noreturn]] void fail(const std::string& what) { throw ParseError(line_, what); }
+
+    // Held while parsing one nesting level.
+    struct Nest {
+        Parser& p;
+        explicit Nest(Parser& parser) : p(parser) {
+            if (++p.nesting_ > kMaxNesting) {
+                --p.nesting_;
+                p.fail("Syntax error: too deeply nested");
+            }
+        }
+        ~Nest() { --p.nesting_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+    };
 
     void skipSpace() {
         for (;;) {
@@ -175,15 +196,15 @@ class Parser {
             }
         }
         std::string text = s_.substr(pos_, p - pos_);
-        if (isFloat) {
-            out = Value::ofFloat(std::stod(text));
-        } else {
-            try {
-                out = Value::ofInt(std::stoi(text));
-            } catch (...) {
-                out = Value::ofFloat(std::stod(text));
-            }
-        }
+        // A whole number too large for an int reads as a float; a float beyond the range of
+        // double reads as infinity.
+        errno = 0;
+        long long whole = isFloat ? 0 : std::strtoll(text.c_str(), nullptr, 10);
+        if (!isFloat && errno == 0 && whole >= std::numeric_limits<int>::min() &&
+            whole <= std::numeric_limits<int>::max())
+            out = Value::ofInt(static_cast<int>(whole));
+        else
+            out = Value::ofFloat(std::strtod(text.c_str(), nullptr));
         pos_ = p;
         return true;
     }
@@ -218,6 +239,7 @@ class Parser {
     }
 
     StmtPtr statement() {
+        Nest nest(*this);
         skipSpace();
         int startLine = line_;
         if (peek() == ';') {
@@ -468,8 +490,7 @@ class Parser {
         auto e = make(Expr::Kind::Command);
         e->name = identifier();
         for (;;) {
-            while (!atEnd() &&
-                   (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+            while (!atEnd() && std::isspace(static_cast<unsigned char>(peek())))
                 get();
             if (peek() == '/' && (peek(1) == '/' || peek(1) == '*')) {
                 skipSpace();
@@ -512,6 +533,9 @@ class Parser {
                     std::string word;
                     while (!atEnd() && !isWordEnd(peek()))
                         word += get();
+                    if (word.empty()) // a character no argument can start with, such as NUL
+                        fail("Syntax error: unexpected character (code " +
+                             std::to_string(static_cast<unsigned char>(peek())) + ")");
                     auto lit = make(Expr::Kind::Literal);
                     lit->literal = Value::ofString(word);
                     a.value = lit;
@@ -541,6 +565,7 @@ class Parser {
     ExprPtr expression() { return assignment(); }
 
     ExprPtr assignment() {
+        Nest nest(*this);
         ExprPtr left = ternary();
         skipSpace();
         static const char* ops[] = {"+=", "-=", "*=", "/="};
@@ -591,6 +616,7 @@ class Parser {
         if (level == static_cast<int>(levels.size()))
             return unary();
         ExprPtr left = binary(level + 1);
+        ExprPtr chain;
         for (;;) {
             skipSpace();
             std::string found;
@@ -605,16 +631,19 @@ class Parser {
                 break;
             }
             if (found.empty())
-                return left;
+                return chain ? chain : left;
+            if (!chain) {
+                chain = make(Expr::Kind::Binary);
+                chain->children.push_back(left);
+            }
             pos_ += found.size();
-            auto e = make(Expr::Kind::Binary);
-            e->op = found;
-            e->children = {left, binary(level + 1)};
-            left = e;
+            chain->ops.push_back(found);
+            chain->children.push_back(binary(level + 1));
         }
     }
 
     ExprPtr unary() {
+        Nest nest(*this);
         skipSpace();
         if (peek() == '!') {
             get();
@@ -734,12 +763,16 @@ class Parser {
         }
         if (atEnd())
             fail("Syntax error: unexpected end of text");
+        if (!std::isprint(static_cast<unsigned char>(c)))
+            fail("Syntax error: unexpected character (code " +
+                 std::to_string(static_cast<unsigned char>(c)) + ")");
         fail(std::string("Syntax error near \"") + c + "\"");
     }
 
     const std::string& s_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    int nesting_ = 0;
 };
 
 } // namespace
