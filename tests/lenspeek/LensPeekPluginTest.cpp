@@ -1,14 +1,12 @@
 // The plug-in's load and unload, the contexts its command makes, what the host shows of the
 // tool, and a whole session in the hostsim runner.
+#include "HostsimProcess.h"
 #include "LensPeekFixture.h"
 
 #include <MSceneMessage.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -157,16 +155,9 @@ TEST(LensPeekRunner, ScriptZoomsSavesAndReportsTheReset) {
                          "file -save;\n"
                          "print (\"after save \" + `getAttr cam1Shape.postScale` + \"\\n\");\n";
     { std::ofstream(work / "zoom.mel") << script; }
-    std::string cmd = std::string(HOSTSIM_EXE) + " --plugin-path " + PLUGIN_DIR + " --workspace " +
-                      work.string() + " " + (work / "zoom.mel").string() + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    pclose(pipe);
+    std::string out = runHostsim({"--plugin-path", PLUGIN_DIR, "--workspace", work.string(),
+                                  (work / "zoom.mel").string()})
+                          .out;
     fs::remove_all(work);
     EXPECT_NE(out.find("zoomed to 1.6\n"
                        "lensPeek: The camera \"cam1\" has been reseted :)\n"

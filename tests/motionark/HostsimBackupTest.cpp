@@ -3,36 +3,13 @@
 // tree on disk is what the browser scripts and the user find: folder and file names, and the
 // stored bytes.
 #include "HostFixture.h"
+#include "HostsimProcess.h"
 
-#include <array>
-#include <cstdio>
 #include <set>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult {
-    std::string out;
-    int status;
-};
-
-RunResult runHostsim(const fs::path& workspace, const fs::path& script) {
-    std::string cmd = std::string(HOSTSIM_EXE) + " --workspace '" + workspace.string() + "' '" +
-                      script.string() + "' 2>&1";
-    RunResult r{"", -1};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        r.out.append(buf.data(), n);
-    int st = pclose(pipe);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 // A folder path as the scene folder name encodes it: the parts joined by "%", without the
 // empty part before the leading "/".
@@ -74,7 +51,7 @@ TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
                   "setKeyframe -t 5 -v 2 ns:ball.ty;\n"
                   "unloadPlugin motionArk;\n");
 
-    RunResult r = runHostsim(tempDir(), script);
+    HostsimRun r = runHostsim({"--workspace", tempDir().string(), script.string()});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("icon\n"), std::string::npos) << r.out; // the unload queued it
