@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-HostsimRun runHostsim(const std::vector<std::string>& args) {
+HostsimRun runHostsim(const std::vector<std::string>& args, const std::string& workingFolder) {
     HostsimRun run;
     int fds[2];
     if (pipe(fds) != 0)
@@ -15,6 +15,8 @@ HostsimRun runHostsim(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     std::vector<std::string> argv{HOSTSIM_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;

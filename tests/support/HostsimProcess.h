@@ -9,5 +9,6 @@ struct HostsimRun {
     int status = -1; // the exit status, -1 when it did not exit normally
 };
 
-// The arguments are passed as they are, without a shell.
-HostsimRun runHostsim(const std::vector<std::string>& args);
+// The arguments are passed as they are, without a shell; the runner starts in workingFolder
+// when one is given.
+HostsimRun runHostsim(const std::vector<std::string>& args, const std::string& workingFolder = "");
