@@ -74,6 +74,12 @@ TEST_F(InterpreterTest, AnErrorEndsTheScriptAndIsShown) {
     EXPECT_EQ(outputText(), "before\n// Error: line 2: Cannot find procedure \"noSuchThing\".\n");
 }
 
+TEST_F(InterpreterTest, WarningGoesOnAndErrorStopsUnlessCaught) {
+    EXPECT_FALSE(run("warning \"w\"; int $c = catch(`error \"held\"`); print $c;\n"
+                     "error \"stop\"; print \"after\";"));
+    EXPECT_EQ(outputText(), "// Warning: w\n// Error: held\n1// Error: stop\n");
+}
+
 TEST_F(InterpreterTest, SyntaxErrorsRunNothing) {
     EXPECT_FALSE(run("print \"a\";\nif (1 { print \"b\"; }"));
     ASSERT_EQ(errors().size(), 1u);

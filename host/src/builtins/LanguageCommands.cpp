@@ -158,6 +158,17 @@ void registerLanguageCommands(Host& host) {
         return MStatus(MS::kSuccess);
     });
 
+    // warning TEXT shows a warning line and goes on; error TEXT shows an error line and fails,
+    // which ends the script unless a catch holds it.
+    c.addBuiltin("warning", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
+        host.output().write(OutputKind::Warning, object(db, 0));
+        return MStatus(MS::kSuccess);
+    });
+    c.addBuiltin("error", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
+        host.output().write(OutputKind::Error, object(db, 0));
+        return MStatus(MS::kFailure);
+    });
+
     c.addBuiltin("getenv", objects(1, 1), [](const MArgDatabase& db, const MArgList&, Value& r) {
         const char* v = std::getenv(object(db, 0).c_str());
         r = Value::ofString(v ? v : "");
