@@ -243,6 +243,56 @@ TEST_F(CurveBackupTest, FailedRegistrationOrRemovalKeepsTheSlotsAsTheyAre) {
     EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
 }
 
+TEST_F(CurveBackupTest, SceneEventsStartANewPointOrClearTheThreadFlag) {
+    using M = MSceneMessage;
+    struct Case {
+        M::Message message;
+        bool newPoint;
+        bool clearsThread;
+    } cases[] = {{M::kAfterOpen, true, false},  {M::kAfterNew, true, false},
+                 {M::kAfterSave, true, false},  {M::kBeforeNew, false, true},
+                 {M::kBeforeOpen, false, true}, {M::kMayaExiting, false, true}};
+    load();
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hostsim::sceneTopic(c.message));
+        // A written file makes the current point exist, so that a new point has a new number.
+        ASSERT_OK(run("motionArk -e -thread true; setKeyframe -t 1 -v 1 a.tx;"));
+        runIdle();
+        fs::path before = pointDir();
+        ASSERT_TRUE(fs::exists(before / "a_translateX.anic"));
+        host().callbacks().fire(hostsim::sceneTopic(c.message));
+        EXPECT_EQ(pointDir() != before, c.newPoint) << pointDir();
+        EXPECT_EQ(eval("motionArk -q -thread").asInt(), c.clearsThread ? 0 : 1);
+    }
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
+TEST_F(CurveBackupTest, ConstraintBackupOffReportsFailedRemovalsAndGoesOn) {
+    load();
+    std::size_t before = host().callbacks().size();
+    ASSERT_OK(run("motionArk -e -constraintBackUp true;"));
+    // The last node-added and the last scene callback of the constraint backup are removed
+    // behind the plug-in's back, so that both removals fail at their last entry.
+    auto nodeAdded = host().callbacks().idsFor("dg:nodeAdded");
+    auto beforeNew = host().callbacks().idsFor(hostsim::sceneTopic(MSceneMessage::kBeforeNew));
+    ASSERT_EQ(nodeAdded.size(), 2u);
+    ASSERT_EQ(beforeNew.size(), 1u);
+    ASSERT_OK(host().callbacks().remove(nodeAdded[1]));
+    ASSERT_OK(host().callbacks().remove(beforeNew[0]));
+    clearOutput();
+    testing::internal::CaptureStderr();
+    EXPECT_OK(run("motionArk -e -constraintBackUp false;"));
+    const std::vector<std::string> expected = {
+        "[MotionArk] Error removing constraint Rescue callback 0,File: .\\motionArk Line:595",
+        "[MotionArk] Error removing constraint Rescue callback 2,File: .\\motionArk Line:597"};
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\nError: " + expected[0] + "\nError: " + expected[1]);
+    EXPECT_EQ(errors(), expected);
+    EXPECT_EQ(host().callbacks().size(), before); // every other one was removed
+    EXPECT_EQ(eval("motionArk -q -constraintBackUp").asInt(), 0);
+}
+
 TEST_F(CurveBackupTest, IdleTakesThePoolAgainOrReportsAndDropsTheCapture) {
     load();
     // "-thread false" gives the pool back; the idle handler takes it again to write.

@@ -1,6 +1,7 @@
 // Load and unload of the backup plug-in as the host does them.
 #include "BackupFixture.h"
 
+#include <MSceneMessage.h>
 #include <hostsim/ThreadPool.h>
 
 namespace fs = std::filesystem;
@@ -73,4 +74,33 @@ TEST_F(PluginUnloadTest, UnloadWithBackupOnRemovesEveryCallback) {
     EXPECT_EQ(host().callbacks().size(), 0u);
     EXPECT_TRUE(errors().empty()) << outputText();
     EXPECT_FALSE(run("useRescue -q -consNumber"));
+}
+
+TEST_F(PluginUnloadTest, FailedRemovalsAtUnloadAreReportedAndUnloadGoesOn) {
+    load();
+    ASSERT_OK(run("motionArk -e -enable true -constraintBackUp true;"));
+    // One backup callback, the last node-added and the last scene callback of the constraint
+    // backup are removed behind the plug-in's back.
+    using hostsim::sceneTopic;
+    auto exiting = host().callbacks().idsFor(sceneTopic(MSceneMessage::kMayaExiting));
+    auto nodeAdded = host().callbacks().idsFor("dg:nodeAdded");
+    auto beforeNew = host().callbacks().idsFor(sceneTopic(MSceneMessage::kBeforeNew));
+    ASSERT_EQ(exiting.size(), 1u);
+    ASSERT_EQ(nodeAdded.size(), 2u);
+    ASSERT_EQ(beforeNew.size(), 2u); // the backup's, then the constraint backup's
+    for (MCallbackId id : {exiting[0], nodeAdded[1], beforeNew[1]})
+        ASSERT_OK(host().callbacks().remove(id));
+    clearOutput();
+    unloadPlugin("motionArk");
+    const std::vector<std::string> prefixes = {
+        "[Kestrix] [motionArk] Error remove motionArk Callback: ",
+        "[Kestrix] [motionArk] Error removeConstraintRescueCallback 0: ",
+        "[Kestrix] [motionArk] Error removeConstraintRescueCallback 2: "};
+    auto errs = errors();
+    ASSERT_EQ(errs.size(), prefixes.size()) << outputText();
+    for (std::size_t i = 0; i < errs.size(); ++i)
+        EXPECT_EQ(errs[i].rfind(prefixes[i], 0), 0u) << errs[i];
+    EXPECT_TRUE(warnings().empty()) << outputText(); // the plug-in left nothing registered
+    EXPECT_EQ(host().callbacks().size(), 0u);
+    EXPECT_FALSE(run("motionArk -q -enable"));
 }

@@ -73,6 +73,7 @@ TEST_F(RescuePointStoreTest, PointNumbers) {
     EXPECT_EQ(rescueStore.pointNumber, "00001");
 
     makePoints(scene, {"00001", "00002", "00003", "notes"});
+    writeFile(root / scene / "00009", "a file, not a point folder");
     EXPECT_OK(rescueStore.updateSceneFolder(false)); // load continues the newest point
     EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00003");
     EXPECT_OK(rescueStore.updateSceneFolder(true)); // a scene event starts a new one
@@ -111,6 +112,10 @@ TEST_F(RescuePointStoreTest, DateNumberAndTexts) {
     MIntArray parts = fileTimeParts(file.string().c_str());
     EXPECT_EQ(parts.values(), (std::vector<int>{2017, 2, 3, 9, 5, 7}));
     EXPECT_EQ(fileDateNumber((tempDir() / "missing").string().c_str()), 0);
+    fs::path folder = tempDir() / "00003";
+    fs::create_directories(folder / "inner");
+    setLocalWriteTime(folder, 2016, 12, 31, 23, 59, 59); // a folder gives its own date
+    EXPECT_DOUBLE_EQ(fileDateNumber(folder.string().c_str()), 20161231.235959);
     EXPECT_EQ(fileTimeParts((tempDir() / "missing").string().c_str()).length(), 0u);
 
     host().setCurrentFile(file.string());
