@@ -91,9 +91,10 @@ bool writeTextFile(const std::string& path, std::initializer_list<std::string_vi
             start = end + 1;
         }
     }
-    std::fwrite(stored.data(), 1, stored.size(), out);
-    std::fclose(out);
-    return true;
+    // A full disk shows only in a short write or a failed close; either means the file on
+    // disk is not the backup, so it is a failure like a file that cannot be opened.
+    bool written = std::fwrite(stored.data(), 1, stored.size(), out) == stored.size();
+    return std::fclose(out) == 0 && written;
 }
 
 } // namespace platformFiles

@@ -22,7 +22,7 @@ bool lastWriteLocal(const std::string& path, int parts[6]);
 bool removeFolderTree(const std::string& path);
 
 // Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". False
-// when it cannot be opened; nothing is then written.
+// when it cannot be opened (nothing is then written) or when the bytes could not all be stored.
 bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces);
 
 } // namespace platformFiles

@@ -49,6 +49,17 @@ TEST_F(WritingTaskTest, UnopenableFileIsReportedAndOthersAreWritten) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(WritingTaskTest, FullDiskIsReportedLikeAnUnopenableFile) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    fs::create_directories(folder);
+    fs::create_symlink("/dev/full", folder / "full.anic"); // opens, but every write fails
+    testing::internal::CaptureStdout();
+    ASSERT_OK(write({path("full.anic"), "animVersion 1.1;", path("after.anic"), "a"}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file");
+    EXPECT_EQ(readFile(folder / "after.anic"), "a\r\n");
+}
+
 TEST_F(WritingTaskTest, EmptyCaptureMakesNoFolder) {
     ASSERT_OK(write({}));
     EXPECT_FALSE(fs::exists(tempDir() / "backup"));
