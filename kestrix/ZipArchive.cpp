@@ -217,9 +217,10 @@ bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target
     return ok && !out.fail();
 }
 
-// Names that entries may carry in archives the suite writes.
+// Names that entries may carry in archives the suite writes: no leading "/", no "\\" and no
+// ":" anywhere. An empty name is a name like any other.
 bool acceptableEntryName(const std::string& name) {
-    return !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
+    return (name.empty() || name.front() != '/') && name.find('\\') == std::string::npos &&
            name.find(':') == std::string::npos;
 }
 

@@ -120,6 +120,32 @@ TEST_F(ArchiveCommandTest, FailedAdditionKeepsEarlierEntriesAndReplacesTheOldArc
               0);
 }
 
+TEST_F(ArchiveCommandTest, InZipNamesTheWriterTakesOrRefuses) {
+    struct Case {
+        const char* name;
+        bool written;
+    };
+    // Refused: a leading "/", a "\\" or a ":" anywhere. An empty name makes an unnamed entry.
+    const Case cases[] = {{"", true},
+                          {"sub/ok.txt", true},
+                          {"/abs.txt", false},
+                          {"ab:c.txt", false},
+                          {"x\\y.txt", false}};
+    std::string a = (src_ / "a.txt").string();
+    std::string zip = p("names.zip");
+    for (const auto& c : cases) {
+        clearOutput();
+        EXPECT_EQ(archive(zip, {a, c.name}).truthy(), c.written) << "\"" << c.name << "\"";
+        EXPECT_EQ(errors(), c.written ? std::vector<std::string>{}
+                                      : std::vector<std::string>{errorLine(
+                                            "Error on zipping multiple files.", 381)})
+            << "\"" << c.name << "\"";
+        EXPECT_EQ(eval("Kestrix -ls " + quote(zip) + ";").asStringArray(),
+                  c.written ? std::vector<std::string>{c.name} : std::vector<std::string>{})
+            << "\"" << c.name << "\"";
+    }
+}
+
 TEST_F(ArchiveCommandTest, InfoZipArchivesAreListedAndExtracted) {
     ASSERT_EQ(shell("cd " + quote(src_) + " && zip -9 -r " + quote(p("info.zip")) + " ."), 0);
     auto names = eval("Kestrix -ls " + quote(p("info.zip")) + ";").asStringArray();
