@@ -118,6 +118,31 @@ TEST_F(LensPeekTest, BoxDrawnRightToLeftZoomsOutToAThird) {
     EXPECT_NEAR(attr("cam1Shape.postScale"), 1.0 / 3.0, 1e-12);
     EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), 0.1 - 0.7, 1e-12);
     EXPECT_NEAR(attr("cam1Shape.filmTranslateV"), 0.25, 1e-12);
+    // A third of a post scale of 0 is no scale: the floor holds.
+    setAttr("cam1Shape.postScale", 0);
+    gesture("left", 200, 350, 100, 400, "-ctrl");
+    EXPECT_EQ(attr("cam1Shape.postScale"), 0.01);
+}
+
+// The release's button decides the box zoom, and a box zoom lists the camera also when no drag
+// event came between press and release.
+TEST_F(LensPeekTest, ReleaseButtonDecidesTheBoxZoom) {
+    struct Case {
+        const char* press;
+        const char* release;
+        bool boxZoom;
+    };
+    const Case cases[] = {{"right", "left", true}, {"left", "right", false}};
+    for (const Case& c : cases) {
+        ASSERT_OK(run(std::string("mouse -press 100 400 -ctrl -button ") + c.press +
+                      "; mouse -release 200 350 -ctrl -button " + c.release));
+        EXPECT_NEAR(attr("cam1Shape.postScale"), c.boxZoom ? 11.0 : 1.0, 1e-12) << c.press;
+        EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(),
+                  c.boxZoom ? "cam1Shape " : "")
+            << c.press;
+        setAttr("cam1Shape.postScale", 1);
+        ASSERT_OK(run("lensPeekToolContext -e -cam \"\" " + tool));
+    }
 }
 
 TEST_F(LensPeekTest, BoxWithShiftAndCtrlReleasedWithCtrlStillBoxZooms) {
@@ -144,17 +169,27 @@ TEST_F(LensPeekTest, ClickOnlyRefreshes) {
     EXPECT_EQ(cursor(), panCursor()); // the press's pan cursor stays
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
 
-    // A ctrl+LMB click begins the marquee and leaves it: there is no box zoom.
-    ASSERT_OK(run("mouse -press 300 300 -button left -ctrl; mouse -release 300 300 -button left "
+    // A ctrl+LMB click begins the marquee and leaves it: there is no box zoom. Two pixels
+    // away the release is no click: it ends the marquee with a box zoom.
+    ASSERT_OK(run("mouse -press 300 300 -button left -ctrl; mouse -release 299 301 -button left "
                   "-ctrl"));
     EXPECT_TRUE(context(tool)->marqueeActive());
     EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+    EXPECT_EQ(attr("cam1Shape.filmTranslateH"), 0.0);
+    ASSERT_OK(run("mouse -press 300 300 -button left -ctrl; mouse -release 300 302 -button left "
+                  "-ctrl"));
+    EXPECT_FALSE(context(tool)->marqueeActive());
+    EXPECT_NE(attr("cam1Shape.filmTranslateH"), 0.0);
 }
 
 TEST_F(LensPeekTest, EveryDragListsTheCameraEvenWhenNothingChanges) {
-    ASSERT_OK(run("mouse -press 300 300 -button right; mouse -drag 320 300 -button right;"));
-    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
-    EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
+    for (std::string with : {" -button right", " -button right -ctrl"}) {
+        ASSERT_OK(run("mouse -press 300 300" + with + "; mouse -drag 320 300" + with));
+        EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ") << with;
+        EXPECT_EQ(attr("cam1Shape.postScale"), 1.0) << with;
+        ASSERT_OK(
+            run("mouse -release 300 300" + with + "; lensPeekToolContext -e -cam \"\" " + tool));
+    }
 }
 
 TEST_F(LensPeekTest, CtrlMiddleClickResetsAndUnlistsButTheDragWorksFromThePress) {
@@ -172,6 +207,38 @@ TEST_F(LensPeekTest, CtrlMiddleClickResetsAndUnlistsButTheDragWorksFromThePress)
     ASSERT_OK(run("mouse -drag 600 250 -button middle; mouse -release 600 250 -button middle"));
     EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), 0.4 - 100.0 / 1000 * 2 / s0, 1e-12);
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
+}
+
+// The full resets (ctrl+MMB click, Enter, abort) bring back the neutral film back with every
+// attribute; the shift+MMB click resets the roll attributes only.
+TEST_F(LensPeekTest, ResetsWriteEveryFilmBackAttribute) {
+    struct Case {
+        const char* commands;
+        bool full;
+    };
+    const Case cases[] = {
+        {"mouse -press 300 200 -button middle -ctrl; mouse -release 300 200 -button middle -ctrl",
+         true},
+        {"toolKey -enter", true},
+        {"toolKey -abort", true},
+        {"mouse -press 300 200 -button middle -shift;"
+         "mouse -release 300 200 -button middle -shift",
+         false}};
+    const std::pair<const char*, double> changed[] = {
+        {"postScale", 2},       {"filmTranslateH", 0.3},      {"filmTranslateV", -0.2},
+        {"filmRollValue", 0.5}, {"horizontalRollPivot", 0.1}, {"verticalRollPivot", -0.1},
+        {"filmRollOrder", 1}};
+    for (const Case& c : cases) {
+        for (auto [name, value] : changed)
+            setAttr(std::string("cam1Shape.") + name, value);
+        ASSERT_OK(run(c.commands));
+        for (auto [name, value] : changed) {
+            bool roll = std::string(name).find("Roll") != std::string::npos;
+            double neutral = std::string(name) == "postScale" ? 1.0 : 0.0;
+            EXPECT_EQ(attr(std::string("cam1Shape.") + name), c.full || roll ? neutral : value)
+                << c.commands << ": " << name;
+        }
+    }
 }
 
 TEST_F(LensPeekTest, EnterResetsTheActiveViewsCameraAndUnlistsIt) {
@@ -197,13 +264,33 @@ TEST_F(LensPeekTest, DragsKeepTheViewOfThePress) {
     EXPECT_EQ(attr("cam2Shape.postScale"), 1.0);
 }
 
-TEST_F(LensPeekTest, PressInAViewWithoutCameraTouchesNoCamera) {
-    gesture("left", 400, 250, 700, 250);
-    ASSERT_OK(run("delete cam1; camera -name cam2"));
-    EXPECT_FALSE(run("mouse -press 400 250 -button left")); // the camera read fails
-    ASSERT_OK(run("mouse -drag 700 250 -button left; mouse -release 700 250 -button left"));
-    EXPECT_EQ(attr("cam2Shape.postScale"), 1.0);
-    EXPECT_EQ(cursor(), zoomCursor());
+// The camera of the last gesture lives on in the context; a gesture or the Enter key in a view
+// whose camera is gone must not act on it.
+TEST_F(LensPeekTest, ViewWithoutCameraTouchesNoCamera) {
+    struct Case {
+        const char* action;
+        const char* press; // run first and failing: the camera read fails
+        const char* rest;
+    };
+    const Case cases[] = {{"drag", "mouse -press 400 250 -button left",
+                           "mouse -drag 700 250 -button left; mouse -release 700 250 -button left"},
+                          {"enter", nullptr, "toolKey -enter"},
+                          {"abort", nullptr, "toolKey -abort"}};
+    ASSERT_OK(run("camera -name cam2"));
+    for (const Case& c : cases) {
+        std::string gone = std::string("gone_") + c.action;
+        ASSERT_OK(run("camera -name " + gone + "; view -camera cam2 -size 1000 500"));
+        setAttr("cam2Shape.postScale", 1);
+        gesture("left", 400, 250, 700, 250); // cam2 zoomed to 1.6 and listed
+        ASSERT_OK(run("view -camera " + gone + " -size 1000 500; delete " + gone));
+        if (c.press) {
+            EXPECT_FALSE(run(c.press)) << c.action;
+            EXPECT_EQ(cursor(), zoomCursor()) << c.action;
+        }
+        ASSERT_OK(run(c.rest));
+        EXPECT_NEAR(attr("cam2Shape.postScale"), 1.6, 1e-12) << c.action;
+        EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam2Shape ") << c.action;
+    }
 }
 
 } // namespace

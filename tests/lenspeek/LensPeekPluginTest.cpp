@@ -46,6 +46,10 @@ TEST_F(LensPeekTest, ToolShowsItsTitleIconCursorAndHelp) {
               hostCursors() ? "lensPeek_Icon.png" : "lensPeek_Icon.xpm");
     EXPECT_EQ(ctx->cursor(), zoomCursor());
     EXPECT_EQ(ctx->helpString(), kHelp); // set by setToolTo
+    ctx->setHelpString("another tool's help");
+    MEvent event;
+    EXPECT_OK(ctx->doEnterRegion(event)); // entering a view shows it again
+    EXPECT_EQ(ctx->helpString(), kHelp);
     EXPECT_EQ(ctx->stringClassName(), "lensPeek");
     MString name;
     ctx->getClassName(name);
@@ -62,8 +66,15 @@ TEST_F(LensPeekTest, UnloadRemovesEveryCallbackOnceAndDeletesTheContexts) {
     ASSERT_OK(run("lensPeekToolContext -e -re false " + off));
     eval("lensPeekToolContext");
     std::size_t failedBefore = host().callbacks().failedRemovals();
+    // The suite's clean-up runs first, while the context command and the scene callbacks are
+    // still there: a save it makes still resets the changed camera.
+    gesture("left", 400, 250, 700, 250);
+    ASSERT_OK(run("sysFile -md " + quote(tempDir() / "scenes") + "; file -rename " +
+                  quote(tempDir() / "scenes" / "unload.ma")));
+    ASSERT_OK(run("global proc KX_lensPeek_Delete() { file -save; print (\"suite clean-up \" + "
+                  "`lensPeekToolContext -q -re " +
+                  tool + "` + \"\\n\"); }"));
     clearOutput();
-    ASSERT_OK(run("global proc KX_lensPeek_Delete() { print \"suite clean-up\\n\"; }"));
 
     unloadPlugin("lensPeek");
     EXPECT_EQ(host().callbacks().failedRemovals(), failedBefore);
@@ -72,7 +83,9 @@ TEST_F(LensPeekTest, UnloadRemovesEveryCallbackOnceAndDeletesTheContexts) {
     EXPECT_EQ(sceneCallbacks(MSceneMessage::kAfterOpen), 0u);
     EXPECT_TRUE(hostsim::Tools::instance().names().empty());
     EXPECT_EQ(hostsim::Tools::instance().current(), nullptr);
-    EXPECT_EQ(outputText(), "suite clean-up\n"); // no left-over warning, no error
+    // No left-over warning, no error.
+    EXPECT_EQ(outputText(), "lensPeek: The camera \"cam1\" has been reseted :)\n"
+                            "suite clean-up 1\n");
     EXPECT_FALSE(run("lensPeekToolContext"));
     EXPECT_FALSE(run("mouse -press 1 1"));
 

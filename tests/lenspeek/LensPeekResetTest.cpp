@@ -173,13 +173,27 @@ TEST_F(LensPeekTest, FailedRegistrationIsReportedAndSwitchingOffRemovesNothing) 
     EXPECT_EQ(sceneCallbacks(MSceneMessage::kBeforeSave), 1u); // the fixture's context
 }
 
+// Only a failure of the last registration (after open) shows the error.
 TEST_F(LensPeekTest, FailedLastRegistrationShowsAnError) {
-    host().callbacks().refuse(hostsim::sceneTopic(MSceneMessage::kAfterOpen));
-    ::testing::internal::CaptureStdout();
-    std::string ctx = eval("lensPeekToolContext").asString();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "AddCallback (After Open) failed\n");
-    EXPECT_EQ(errors(), std::vector<std::string>{"Error turnning on the reset action :("});
-    EXPECT_EQ(eval("lensPeekToolContext -q -re " + ctx).asInt(), 1);
+    struct Case {
+        MSceneMessage::Message message;
+        const char* out;
+        bool error;
+    };
+    const Case cases[] = {{MSceneMessage::kAfterNew, "AddCallback (After New) failed\n", false},
+                          {MSceneMessage::kAfterOpen, "AddCallback (After Open) failed\n", true}};
+    for (const Case& c : cases) {
+        host().callbacks().refuse(hostsim::sceneTopic(c.message));
+        clearOutput();
+        ::testing::internal::CaptureStdout();
+        std::string ctx = eval("lensPeekToolContext").asString();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(errors(), c.error
+                                ? std::vector<std::string>{"Error turnning on the reset action :("}
+                                : std::vector<std::string>{});
+        EXPECT_EQ(eval("lensPeekToolContext -q -re " + ctx).asInt(), 1);
+        host().callbacks().refuse(hostsim::sceneTopic(c.message), false);
+    }
 }
 
 } // namespace
