@@ -486,12 +486,12 @@ bool ZipArchive::addEntryBytes(const std::string& inZipPath, const unsigned char
         detail = failure;
         return false;
     }
-    zip_int64_t index = endsWithSlash(inZipPath) && size == 0
+    bool folderEntry = endsWithSlash(inZipPath) && size == 0;
+    zip_int64_t index = folderEntry
                             ? zip_dir_add(archive, inZipPath.c_str(), ZIP_FL_ENC_GUESS)
                             : zip_file_add(archive, inZipPath.c_str(), source, ZIP_FL_ENC_GUESS);
-    if (endsWithSlash(inZipPath) && size == 0)
-        zip_source_free(source);
-    else if (index < 0)
+    // The archive owns the source only once a file entry was added with it.
+    if (folderEntry || index < 0)
         zip_source_free(source);
     if (index < 0) {
         detail = failure;
