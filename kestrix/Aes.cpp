@@ -5,6 +5,7 @@ namespace {
 unsigned char sBox[256];
 unsigned char invSBox[256];
 uint32_t rcon[10];
+uint32_t fwdRound[4][256]; // SubBytes and MixColumns merged, one table per state row
 uint32_t invRound[4][256]; // InvSubBytes and InvMixColumns merged, one table per state row
 uint32_t invMix[4][256];   // InvMixColumns of a round-key byte
 bool tablesPending = true;
@@ -57,7 +58,27 @@ void aesGenerateTables() {
         invRound[1][v] = rotr32(w, 8);
         invRound[2][v] = rotr32(w, 16);
         invRound[3][v] = rotr32(w, 24);
+
+        int f = sBox[v];
+        uint32_t e = (mul(0x02, f) << 24) | (static_cast<uint32_t>(f) << 16) |
+                     (static_cast<uint32_t>(f) << 8) | mul(0x03, f);
+        fwdRound[0][v] = e;
+        fwdRound[1][v] = rotr32(e, 8);
+        fwdRound[2][v] = rotr32(e, 16);
+        fwdRound[3][v] = rotr32(e, 24);
     }
+}
+
+inline uint32_t loadWord(const unsigned char* bytes) {
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+}
+
+inline void storeWord(uint32_t w, unsigned char* bytes) {
+    bytes[0] = static_cast<unsigned char>(w >> 24);
+    bytes[1] = static_cast<unsigned char>(w >> 16);
+    bytes[2] = static_cast<unsigned char>(w >> 8);
+    bytes[3] = static_cast<unsigned char>(w);
 }
 
 inline uint32_t subWord(uint32_t w) {
@@ -95,9 +116,7 @@ int32_t aesSetKey(AesContext* context, const unsigned char* key, int32_t keyBits
     const int nk = keyBits / 32;
     uint32_t* w = context->encRoundKeys;
     for (int i = 0; i < nk; ++i)
-        w[i] = (static_cast<uint32_t>(key[4 * i]) << 24) |
-               (static_cast<uint32_t>(key[4 * i + 1]) << 16) |
-               (static_cast<uint32_t>(key[4 * i + 2]) << 8) | key[4 * i + 3];
+        w[i] = loadWord(key + 4 * i);
     // Whole steps of nk words: 10 x 4, 8 x 6 or 7 x 8, all inside the 64 words.
     const int steps = nk == 4 ? 10 : nk == 6 ? 8 : 7;
     for (int i = nk; i < nk * (steps + 1); ++i) {
@@ -131,10 +150,7 @@ void aesDecryptBlock(const AesContext* context, const unsigned char input[16],
     const uint32_t* rk = context->decRoundKeys;
     uint32_t s[4];
     for (int j = 0; j < 4; ++j)
-        s[j] = ((static_cast<uint32_t>(input[4 * j]) << 24) |
-                (static_cast<uint32_t>(input[4 * j + 1]) << 16) |
-                (static_cast<uint32_t>(input[4 * j + 2]) << 8) | input[4 * j + 3]) ^
-               rk[j];
+        s[j] = loadWord(input + 4 * j) ^ rk[j];
     const int nr = context->rounds;
     for (int r = 1; r < nr; ++r) {
         uint32_t t[4];
@@ -152,10 +168,33 @@ void aesDecryptBlock(const AesContext* context, const unsigned char input[16],
                 (static_cast<uint32_t>(invSBox[byteAt(s[(j + 2) & 3], 2)]) << 8) |
                 invSBox[byteAt(s[(j + 1) & 3], 3)]) ^
                rk[4 * nr + j];
-    for (int j = 0; j < 4; ++j) {
-        output[4 * j] = static_cast<unsigned char>(t[j] >> 24);
-        output[4 * j + 1] = static_cast<unsigned char>(t[j] >> 16);
-        output[4 * j + 2] = static_cast<unsigned char>(t[j] >> 8);
-        output[4 * j + 3] = static_cast<unsigned char>(t[j]);
+    for (int j = 0; j < 4; ++j)
+        storeWord(t[j], output + 4 * j);
+}
+
+void aesEncryptBlock(const AesContext* context, const unsigned char input[16],
+                     unsigned char output[16]) {
+    const uint32_t* rk = context->encRoundKeys;
+    uint32_t s[4];
+    for (int j = 0; j < 4; ++j)
+        s[j] = loadWord(input + 4 * j) ^ rk[j];
+    const int nr = context->rounds;
+    for (int r = 1; r < nr; ++r) {
+        uint32_t t[4];
+        for (int j = 0; j < 4; ++j)
+            t[j] = fwdRound[0][byteAt(s[j], 0)] ^ fwdRound[1][byteAt(s[(j + 1) & 3], 1)] ^
+                   fwdRound[2][byteAt(s[(j + 2) & 3], 2)] ^ fwdRound[3][byteAt(s[(j + 3) & 3], 3)] ^
+                   rk[4 * r + j];
+        for (int j = 0; j < 4; ++j)
+            s[j] = t[j];
     }
+    uint32_t t[4];
+    for (int j = 0; j < 4; ++j)
+        t[j] = ((static_cast<uint32_t>(sBox[byteAt(s[j], 0)]) << 24) |
+                (static_cast<uint32_t>(sBox[byteAt(s[(j + 1) & 3], 1)]) << 16) |
+                (static_cast<uint32_t>(sBox[byteAt(s[(j + 2) & 3], 2)]) << 8) |
+                sBox[byteAt(s[(j + 3) & 3], 3)]) ^
+               rk[4 * nr + j];
+    for (int j = 0; j < 4; ++j)
+        storeWord(t[j], output + 4 * j);
 }

@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 
+#include "AccessWords.h"
+#include "EntryFile.h"
 #include "FileUtils.h"
 
 #include <zip.h>
@@ -559,4 +561,36 @@ bool ZipArchive::readEntry(const std::string& name, bool caseSensitive,
         return false;
     }
     return true;
+}
+
+bool ZipArchive::extractEntryToTemp(const std::string& entryPath, const std::string& accessWord,
+                                    std::string& tempPath, std::string& detail) {
+    tempPath.clear();
+    if (accessWord != writeAccessWord()) {
+        detail = "You have no access to write the source from memory!";
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    bool hasData = false;
+    if (entryPath.empty() || entryPath.back() != '/') {
+        bool found = false;
+        std::string readDetail;
+        if (!readEntry(entryPath, true, bytes, found, readDetail) && !found)
+            return false;
+        // An entry that is there but can't be read gives no data, like a folder entry.
+        hasData = found && readDetail.empty();
+    }
+    std::string path = std::string(tempFilePath()) + "." + baseName(entryPath);
+    if (!createPrivateFile(path.c_str(), detail))
+        return false;
+    // An empty entry still has data: it becomes an empty script file.
+    unsigned char none = 0;
+    unsigned char* data = !hasData ? nullptr : bytes.empty() ? &none : bytes.data();
+    bool ok = writeEntryFile(path.c_str(), data, hasData ? bytes.size() : 0, accessWord, detail);
+    if (!ok) {
+        std::remove(path.c_str());
+        return false;
+    }
+    tempPath = path;
+    return ok;
 }

@@ -1,7 +1,4 @@
-// The AES inverse cipher against FIPS-197 Appendix C and against OpenSSL; the writer's forward
-// cipher against OpenSSL too.
-#include "AesEncipher.h"
-
+// The AES cipher and inverse cipher against FIPS-197 Appendix C and against OpenSSL.
 #include "Aes.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +68,13 @@ TEST(AesTest, DeciphersTheFipsExamplesInPlaceAndApart) {
         aesDecryptBlock(&ctx, inPlace.data(), inPlace.data());
         EXPECT_EQ(inPlace, plain);
 
-        // The writer's forward cipher gives the example's cipher text.
-        AesEncipher forward(key.data(), example.bits);
+        // The forward cipher gives the example's cipher text, apart and in place.
         unsigned char enciphered[16];
-        forward.encryptBlock(plain.data(), enciphered);
+        aesEncryptBlock(&ctx, plain.data(), enciphered);
         EXPECT_EQ(std::vector<unsigned char>(enciphered, enciphered + 16), cipher);
+        std::vector<unsigned char> forwardInPlace = plain;
+        aesEncryptBlock(&ctx, forwardInPlace.data(), forwardInPlace.data());
+        EXPECT_EQ(forwardInPlace, cipher);
     }
 }
 
@@ -98,9 +97,8 @@ TEST(AesTest, AgreesWithOpenSslOnRandomKeysAndBlocks) {
             aesDecryptBlock(&ctx, cipher.data(), back.data());
             ASSERT_EQ(back, plain) << "bits " << bits << " round " << round;
 
-            AesEncipher forward(key.data(), bits);
             Block mine;
-            forward.encryptBlock(plain.data(), mine.data());
+            aesEncryptBlock(&ctx, plain.data(), mine.data());
             ASSERT_EQ(mine, cipher) << "bits " << bits << " round " << round;
         }
     }

@@ -1,6 +1,6 @@
 #include "PackageWriter.h"
 
-#include "AesEncipher.h"
+#include "Aes.h"
 #include "FileUtils.h"
 #include "KestrixSettings.h"
 #include "PackageCodec.h"
@@ -16,8 +16,9 @@ bool encodeScriptEntry(std::vector<unsigned char>& bytes) {
     if (bytes.size() < 16)
         return false;
     scrambleEntryBytes(bytes.data(), bytes.size());
-    AesEncipher cipher(kestrix_settings::packageEntryKey, 128);
-    cipher.encryptBlock(bytes.data(), bytes.data());
+    AesContext context;
+    aesSetKey(&context, kestrix_settings::packageEntryKey, 128);
+    aesEncryptBlock(&context, bytes.data(), bytes.data());
     return true;
 }
 
