@@ -10,6 +10,7 @@
 #include <MFnDependencyNode.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,231 +78,298 @@ MString pathNameOf(const MObject& node) {
     return dagFn.partialPathName();
 }
 
+// A list line ends with a blank after every item; an empty list reads "NULL".
+MString orNull(const MString& list) {
+    return list.length() ? list : MString("NULL");
+}
+
+// Line 1, the type: "kParentConstraint" gives "parentConstraint".
+MString typeLine(const MObject& node) {
+    MString typeText = MString(node.apiTypeStr() + 1);
+    return typeText.substring(0, 0).toLowerCase() +
+           typeText.substring(1, static_cast<int>(typeText.length()) - 1);
+}
+
+enum class Constrained { Found, NoPlug, Unconnected };
+
+// Line 3, the constrained object: the node connected to "constraintParentInverseMatrix".
+Constrained constrainedObjectLine(const MFnDependencyNode& nodeFn, MString& line) {
+    MStatus status;
+    MPlug inverse = nodeFn.findPlug("constraintParentInverseMatrix", false, &status);
+    if (!status)
+        return Constrained::NoPlug;
+    MPlugArray connected;
+    inverse.connectedTo(connected, true, true, &status);
+    if (!status || connected.length() == 0)
+        return Constrained::Unconnected;
+    line = pathNameOf(connected[0].node());
+    return Constrained::Found;
+}
+
+// The "target" elements, read once for lines 2, 5 and 8.
+struct Targets {
+    MPlug plug;
+    MIntArray indices;
+    MString names;   // line 2
+    MString weights; // line 5
+};
+
+// Lines 2 and 5, the targets and their weights. False when a child of a target element has a
+// name without "." (the capture ends).
+bool targetLines(const MFnDependencyNode& nodeFn, Targets& targets) {
+    MStatus status;
+    targets.plug = nodeFn.findPlug("target", true, &status);
+    if (status)
+        targets.plug.getExistingArrayAttributeIndices(targets.indices);
+    for (unsigned int t = 0; t < targets.indices.length(); ++t) {
+        MPlug element = targets.plug.elementByLogicalIndex(targets.indices[t]);
+        MPlugArray sources;
+        element.child(0).connectedTo(sources, true, true);
+        if (sources.length() > 0)
+            targets.names += pathNameOf(sources[0].node()) + " ";
+        MPlug weight;
+        bool found = false;
+        unsigned int count = element.numChildren();
+        for (unsigned int c = 0; c < count && !found; ++c) {
+            MPlug child = element.child(c);
+            MString last;
+            if (!lastNamePart(child, last))
+                return false;
+            if (last == "targetWeight") {
+                weight = child;
+                found = true;
+            }
+        }
+        double value = 0;
+        if (found && weight.getValue(value, MDGContext::fsNormal))
+            targets.weights += MString() + value + " ";
+    }
+    return true;
+}
+
+// Line 4, the attributes the outputs drive directly, scanned up to the first output that feeds a
+// pair blend. Gives that pair blend, or a null object.
+MObject drivenAttributes(const MFnDependencyNode& nodeFn, MString& driven) {
+    const char* outputs[] = {
+        "constraintTranslateX", "constraintTranslateY", "constraintTranslateZ",
+        "constraintRotateX",    "constraintRotateY",    "constraintRotateZ",
+        "constraintScaleX",     "constraintScaleY",     "constraintScaleZ"};
+    MStatus status;
+    for (const char* output : outputs) {
+        MPlug plug = nodeFn.findPlug(output, true, &status);
+        if (!status)
+            continue;
+        MPlugArray destinations;
+        plug.connectedTo(destinations, false, true, &status);
+        if (!status || destinations.length() == 0)
+            continue;
+        MObject destination = destinations[0].node(&status);
+        if (!status)
+            continue;
+        if (destination.apiType() == MFn::kPairBlend)
+            return destination;
+        driven += destinations[0].partialName() + " ";
+    }
+    return MObject();
+}
+
+// Line 6, the pair blend's use, weight, name and weight source; the attributes the pair blend
+// drives are added to line 4.
+MString pairBlendLine(const MObject& pairBlend, MString& driven) {
+    if (pairBlend.isNull())
+        return "0 1 NULL NULL";
+    MStatus status;
+    MFnDependencyNode blendFn(pairBlend);
+    double blendWeight = 1;
+    MString weightSource = "NULL";
+    MPlug weight = blendFn.findPlug("weight", true, &status);
+    if (status) {
+        MPlugArray sources;
+        weight.connectedTo(sources, true, true, &status);
+        if (status) {
+            if (sources.length() > 0)
+                weightSource = sources[0].partialName(false, false, false, false, false, true);
+            double value = 0;
+            if (weight.getValue(value, MDGContext::fsNormal))
+                blendWeight = value;
+        }
+    }
+    MStatus tStatus, rStatus;
+    MPlug outTranslate = blendFn.findPlug("outTranslate", true, &tStatus);
+    MPlug outRotate = blendFn.findPlug("outRotate", true, &rStatus);
+    if (tStatus && rStatus) {
+        for (const MPlug& out : {outTranslate, outRotate}) {
+            for (unsigned int i = 0; i < 3; ++i) {
+                MPlugArray destinations;
+                out.child(i).connectedTo(destinations, false, true, &status);
+                if (status && destinations.length() > 0)
+                    driven += destinations[0].partialName() + " ";
+            }
+        }
+    }
+    return MString() + 1.0 + " " + blendWeight + " " + blendFn.name() + " " + weightSource;
+}
+
+// Line 7, "nodeState".
+MString nodeStateLine(const MFnDependencyNode& nodeFn) {
+    int nodeState = 0;
+    nodeFn.findPlug("nodeState", true).getValue(nodeState, MDGContext::fsNormal);
+    return MString() + static_cast<double>(nodeState);
+}
+
+// Line 9, "interpType", or "NULL" for a constraint without one.
+MString interpTypeLine(const MFnDependencyNode& nodeFn) {
+    MStatus status;
+    MPlug interp = nodeFn.findPlug("interpType", true, &status);
+    int value = 0;
+    if (!status || !interp.getValue(value, MDGContext::fsNormal) || value == -1)
+        return "NULL";
+    return MString() + static_cast<double>(value);
+}
+
+// Line 8 of a parent constraint: per target translate X, Y, Z then rotate X, Y, Z in degrees.
+MString parentOffsetsLine(const Targets& targets) {
+    MStatus status;
+    const unsigned int elements = targets.indices.length();
+    std::vector<double> translate(3 * elements), rotate(3 * elements);
+    for (unsigned int k = 0; k < elements; ++k) {
+        MPlug element = targets.plug.elementByLogicalIndex(targets.indices[k], &status);
+        if (!status)
+            continue;
+        unsigned int count = element.numChildren(&status);
+        if (!status)
+            continue;
+        MPlug translatePlug, rotatePlug;
+        for (unsigned int c = 0; c < count; ++c) {
+            MPlug child = element.child(c);
+            MString last;
+            if (!lastNamePart(child, last))
+                continue;
+            if (last == "targetOffsetTranslate")
+                translatePlug = child;
+            else if (last == "targetOffsetRotate")
+                rotatePlug = child;
+        }
+        for (unsigned int axis = 0; axis < 3; ++axis) {
+            for (bool isRotate : {false, true}) {
+                MPlug child = (isRotate ? rotatePlug : translatePlug).child(axis, &status);
+                if (!status)
+                    break;
+                MString plugName = child.name(&status);
+                if (!status || plugName.length() == 0)
+                    break;
+                double value = 0;
+                if (isRotate) {
+                    MAngle angle = child.asMAngle(&status);
+                    value = angle.asDegrees();
+                } else {
+                    status = child.getValue(value, MDGContext::fsNormal);
+                }
+                if (!status)
+                    break;
+                // Plug names show short attribute names, so the axis letter may be lower case
+                // ("tg[0].tot.totx").
+                static const char axisLetters[] = "XYZxyz";
+                const char* axisLetter =
+                    std::strchr(axisLetters, plugName.asChar()[plugName.length() - 1]);
+                if (axisLetter == nullptr)
+                    continue;
+                (isRotate ? rotate : translate)[3 * k + (axisLetter - axisLetters) % 3] = value;
+            }
+        }
+    }
+    MString offsets;
+    for (unsigned int k = 0; k < elements; ++k) {
+        for (unsigned int i = 0; i < 3; ++i)
+            offsets += MString() + translate[3 * k + i] + " ";
+        for (unsigned int i = 0; i < 3; ++i)
+            offsets += MString() + rotate[3 * k + i] + " ";
+    }
+    return offsets;
+}
+
+// Line 8 of other constraints: the "offset" X, Y, Z values that could be read.
+MString plainOffsetsLine(const MFnDependencyNode& nodeFn) {
+    MStatus status;
+    MString offsets;
+    nodeFn.findPlug("offset", true, &status);
+    if (status) {
+        for (const char* axis : {"offsetX", "offsetY", "offsetZ"}) {
+            MPlug plug = nodeFn.findPlug(axis, true, &status);
+            double value = 0;
+            if (status && plug.getValue(value, MDGContext::fsNormal))
+                offsets += MString() + value + " ";
+        }
+    }
+    return orNull(offsets);
+}
+
+void appendDeleted(MStringArray& pairs, const MString& path) {
+    pairs.append(path);
+    pairs.append("DELETED" + newLine);
+}
+
+// Appends the pair of one pending node. Gives false when the capture ends here.
+bool captureConstraint(MObject node, MStringArray& pairs) {
+    if (node.apiType() == MFn::kPairBlend && !constraintOfPairBlend(node))
+        return false;
+
+    MFnDependencyNode nodeFn;
+    if (!nodeFn.setObject(node)) {
+        report("Error on initializing nodeFn.", 398);
+        return false;
+    }
+    MString name = nodeFn.name();
+    MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
+    if (!createFolder(folder))
+        report("Error on create folder for constraint backup.", 408);
+    MString path = folder + replaceAll(name, ":", "@") + ".cons";
+    if (name.length() == 0) {
+        appendDeleted(pairs, path);
+        return false;
+    }
+
+    MString type = typeLine(node);
+    MString constrained;
+    switch (constrainedObjectLine(nodeFn, constrained)) {
+    case Constrained::NoPlug:
+        return false;
+    case Constrained::Unconnected:
+        appendDeleted(pairs, path);
+        return false;
+    case Constrained::Found:
+        break;
+    }
+    Targets targets;
+    if (!targetLines(nodeFn, targets))
+        return false;
+    MString driven;
+    MString blendLine = pairBlendLine(drivenAttributes(nodeFn, driven), driven);
+    MString nodeState = nodeStateLine(nodeFn);
+    MString interpType = interpTypeLine(nodeFn);
+    MString offsets =
+        type == "parentConstraint" ? parentOffsetsLine(targets) : plainOffsetsLine(nodeFn);
+
+    pairs.append(path);
+    MString text = type + newLine;
+    text += targets.names + newLine;
+    text += constrained + newLine;
+    text += orNull(driven) + newLine;
+    text += orNull(targets.weights) + newLine;
+    text += blendLine + newLine;
+    text += nodeState + newLine;
+    text += offsets + newLine;
+    text += interpType + newLine;
+    pairs.append(text);
+    return true;
+}
+
 } // namespace
 
 MStringArray GetConstraintInfo(const MObjectArray& nodes) {
     MStringArray pairs;
-    for (unsigned int n = 0; n < nodes.length(); ++n) {
-        MObject node = nodes[n];
-        MStatus status;
-        if (node.apiType() == MFn::kPairBlend && !constraintOfPairBlend(node))
-            return pairs;
-
-        MFnDependencyNode nodeFn;
-        if (!nodeFn.setObject(node)) {
-            report("Error on initializing nodeFn.", 398);
-            return pairs;
-        }
-        MString name = nodeFn.name();
-        MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
-        if (!createFolder(folder))
-            report("Error on create folder for constraint backup.", 408);
-        MString path = folder + replaceAll(name, ":", "@") + ".cons";
-        if (name.length() == 0) {
-            pairs.append(path);
-            pairs.append("DELETED" + newLine);
-            return pairs;
-        }
-
-        // "kParentConstraint" gives "parentConstraint".
-        MString typeText = MString(node.apiTypeStr() + 1);
-        MString type = typeText.substring(0, 0).toLowerCase() +
-                       typeText.substring(1, static_cast<int>(typeText.length()) - 1);
-
-        MPlug inverse = nodeFn.findPlug("constraintParentInverseMatrix", false, &status);
-        if (!status)
-            return pairs;
-        MPlugArray connected;
-        inverse.connectedTo(connected, true, true, &status);
-        if (!status || connected.length() == 0) {
-            pairs.append(path);
-            pairs.append("DELETED" + newLine);
-            return pairs;
-        }
-        MString constrained = pathNameOf(connected[0].node());
-
-        // Targets and their weights.
-        MString targets, weights;
-        MPlug target = nodeFn.findPlug("target", true, &status);
-        MIntArray indices;
-        if (status)
-            target.getExistingArrayAttributeIndices(indices);
-        for (unsigned int t = 0; t < indices.length(); ++t) {
-            MPlug element = target.elementByLogicalIndex(indices[t]);
-            MPlugArray sources;
-            element.child(0).connectedTo(sources, true, true);
-            if (sources.length() > 0)
-                targets += pathNameOf(sources[0].node()) + " ";
-            MPlug weight;
-            bool found = false;
-            unsigned int count = element.numChildren();
-            for (unsigned int c = 0; c < count && !found; ++c) {
-                MPlug child = element.child(c);
-                MString last;
-                if (!lastNamePart(child, last))
-                    return pairs;
-                if (last == "targetWeight") {
-                    weight = child;
-                    found = true;
-                }
-            }
-            double value = 0;
-            if (found && weight.getValue(value, MDGContext::fsNormal))
-                weights += MString() + value + " ";
-        }
-
-        // The attributes the constraint drives, directly or through a pair blend.
-        MString driven;
-        MObject pairBlend;
-        const char* outputs[] = {
-            "constraintTranslateX", "constraintTranslateY", "constraintTranslateZ",
-            "constraintRotateX",    "constraintRotateY",    "constraintRotateZ",
-            "constraintScaleX",     "constraintScaleY",     "constraintScaleZ"};
-        for (const char* output : outputs) {
-            MPlug plug = nodeFn.findPlug(output, true, &status);
-            if (!status)
-                continue;
-            MPlugArray destinations;
-            plug.connectedTo(destinations, false, true, &status);
-            if (!status || destinations.length() == 0)
-                continue;
-            MObject destination = destinations[0].node(&status);
-            if (!status)
-                continue;
-            if (destination.apiType() == MFn::kPairBlend) {
-                pairBlend = destination;
-                break;
-            }
-            driven += destinations[0].partialName() + " ";
-        }
-
-        MString blendLine = "0 1 NULL NULL";
-        if (!pairBlend.isNull()) {
-            MFnDependencyNode blendFn(pairBlend);
-            double blendWeight = 1;
-            MString weightSource = "NULL";
-            MPlug weight = blendFn.findPlug("weight", true, &status);
-            if (status) {
-                MPlugArray sources;
-                weight.connectedTo(sources, true, true, &status);
-                if (status) {
-                    if (sources.length() > 0)
-                        weightSource =
-                            sources[0].partialName(false, false, false, false, false, true);
-                    double value = 0;
-                    if (weight.getValue(value, MDGContext::fsNormal))
-                        blendWeight = value;
-                }
-            }
-            blendLine =
-                MString() + 1.0 + " " + blendWeight + " " + blendFn.name() + " " + weightSource;
-            MStatus tStatus, rStatus;
-            MPlug outTranslate = blendFn.findPlug("outTranslate", true, &tStatus);
-            MPlug outRotate = blendFn.findPlug("outRotate", true, &rStatus);
-            if (tStatus && rStatus) {
-                for (const MPlug& out : {outTranslate, outRotate}) {
-                    for (unsigned int i = 0; i < 3; ++i) {
-                        MPlugArray destinations;
-                        out.child(i).connectedTo(destinations, false, true, &status);
-                        if (status && destinations.length() > 0)
-                            driven += destinations[0].partialName() + " ";
-                    }
-                }
-            }
-        }
-
-        int nodeState = 0;
-        nodeFn.findPlug("nodeState", true).getValue(nodeState, MDGContext::fsNormal);
-        int interpType = -1;
-        MPlug interp = nodeFn.findPlug("interpType", true, &status);
-        if (status) {
-            int value = 0;
-            if (interp.getValue(value, MDGContext::fsNormal))
-                interpType = value;
-        }
-
-        // Offsets: per target translate X, Y, Z then rotate X, Y, Z in degrees for a parent
-        // constraint; "offset" X, Y, Z for the others.
-        MString offsets;
-        if (type == "parentConstraint") {
-            std::vector<double> translate(3 * indices.length()), rotate(3 * indices.length());
-            for (unsigned int k = 0; k < indices.length(); ++k) {
-                MPlug element = target.elementByLogicalIndex(indices[k], &status);
-                if (!status)
-                    continue;
-                unsigned int count = element.numChildren(&status);
-                if (!status)
-                    continue;
-                MPlug translatePlug, rotatePlug;
-                for (unsigned int c = 0; c < count; ++c) {
-                    MPlug child = element.child(c);
-                    MString last;
-                    if (!lastNamePart(child, last))
-                        continue;
-                    if (last == "targetOffsetTranslate")
-                        translatePlug = child;
-                    else if (last == "targetOffsetRotate")
-                        rotatePlug = child;
-                }
-                for (unsigned int axis = 0; axis < 3; ++axis) {
-                    for (bool isRotate : {false, true}) {
-                        MPlug child = (isRotate ? rotatePlug : translatePlug).child(axis, &status);
-                        if (!status)
-                            break;
-                        MString plugName = child.name(&status);
-                        if (!status || plugName.length() == 0)
-                            break;
-                        double value = 0;
-                        if (isRotate) {
-                            MAngle angle = child.asMAngle(&status);
-                            value = angle.asDegrees();
-                        } else {
-                            status = child.getValue(value, MDGContext::fsNormal);
-                        }
-                        if (!status)
-                            break;
-                        // Plug names show short attribute names, so the axis letter may be
-                        // lower case ("tg[0].tot.totx").
-                        int slot =
-                            std::string("XYZxyz").find(plugName.asChar()[plugName.length() - 1]);
-                        if (slot < 0)
-                            continue;
-                        (isRotate ? rotate : translate)[3 * k + slot % 3] = value;
-                    }
-                }
-            }
-            for (unsigned int k = 0; k < indices.length(); ++k) {
-                for (unsigned int i = 0; i < 3; ++i)
-                    offsets += MString() + translate[3 * k + i] + " ";
-                for (unsigned int i = 0; i < 3; ++i)
-                    offsets += MString() + rotate[3 * k + i] + " ";
-            }
-        } else {
-            nodeFn.findPlug("offset", true, &status);
-            if (status) {
-                for (const char* axis : {"offsetX", "offsetY", "offsetZ"}) {
-                    MPlug plug = nodeFn.findPlug(axis, true, &status);
-                    double value = 0;
-                    if (status && plug.getValue(value, MDGContext::fsNormal))
-                        offsets += MString() + value + " ";
-                }
-            }
-            if (offsets.length() == 0)
-                offsets = "NULL";
-        }
-
-        pairs.append(path);
-        MString text = type + newLine;
-        text += targets + newLine;
-        text += constrained + newLine;
-        text += (driven.length() ? driven : MString("NULL")) + newLine;
-        text += (weights.length() ? weights : MString("NULL")) + newLine;
-        text += blendLine + newLine;
-        text += MString() + static_cast<double>(nodeState) + newLine;
-        text += offsets + newLine;
-        text += (interpType == -1 ? MString("NULL") : MString() + static_cast<double>(interpType)) +
-                newLine;
-        pairs.append(text);
-    }
+    for (unsigned int n = 0; n < nodes.length(); ++n)
+        if (!captureConstraint(nodes[n], pairs))
+            break;
     return pairs;
 }
