@@ -49,6 +49,7 @@ struct KeyFlag {
     const char* error;
     int line;
 };
+// Host-visible texts users' scripts match on ("Errror", the letter i, the line numbers).
 const KeyFlag kKeyFlags[] = {
     {&MFnAnimCurve::tangentsLocked, "Errror on animUtil::getKeyData get tangentsLocked i", 504},
     {&MFnAnimCurve::weightsLocked, "Errror on animUtil::getKeyData get weightsLocked i", 510},

@@ -11,6 +11,7 @@ inline constexpr const char* kSourceConstraintRescue = ".\\constraintRescue";
 // "[MotionArk] " + message + ",File: " + source + " Line:" + line.
 MString formatErrorMessage(const MString& message, const MString& source, int line);
 
+// Messages and line numbers are host-visible texts users' scripts match on: keep them as they are.
 // Shows the formatted text as a host error, then writes a line break, "Error: " and the text to
 // standard error, with no line break after it.
 void reportError(const MString& message, const MString& source, int line);
