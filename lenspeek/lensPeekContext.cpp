@@ -14,6 +14,7 @@ MCallbackIdArray callbackIds;
 
 namespace {
 
+// A host-visible text users' scripts match on: keep it byte for byte.
 const char* const kHelpText =
     "LMB drag to zoom in / out, MMB drag to pan around, shift+LMB drag to rotate, shift+MMB "
     "click to reset rotation, ctrl+LMB drag to box zoom in / out,ctrl+MMB click / Enter key to "
