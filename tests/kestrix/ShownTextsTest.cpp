@@ -81,6 +81,10 @@ const ShownCase shownCases[] = {
 class ShownTextsTest : public KestrixFixture, public testing::WithParamInterface<ShownCase> {};
 class KestrixTextsTest : public KestrixFixture {};
 
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 } // namespace
 
 TEST_P(ShownTextsTest, AreShownByteForByte) {

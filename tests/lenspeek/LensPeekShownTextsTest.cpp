@@ -66,6 +66,10 @@ const ShownCase shownCases[] = {
      ""},
 };
 
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 } // namespace
 
 TEST_P(LensPeekShownTextsTest, AreShownByteForByte) {

@@ -132,6 +132,10 @@ const ShownCase shownCases[] = {
      {"[MotionArk] Insufficient Memory!!,File: .\\constraintRescue Line:125"}},
 };
 
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 } // namespace
 
 TEST_P(ShownTextsTest, AreShownAndEchoedByteForByte) {
