@@ -94,9 +94,10 @@ void prepareFloor() {
 void BM_CaptureAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         // The idle handler's work: the capture on the main thread, the writing as a pool task.
-        auto* pairs = new MStringArray(captureCurves(gCurves));
-        if (!MThreadPool::newParallelRegion(backupRegion, pairs)) {
-            delete pairs;
+        backupWriteJob job;
+        job.pairs = new MStringArray(captureCurves(gCurves));
+        if (!MThreadPool::newParallelRegion(backupRegion, &job)) {
+            delete job.pairs;
             state.SkipWithError("no parallel region");
             return;
         }
@@ -113,9 +114,10 @@ void BM_Capture(benchmark::State& state) {
 void BM_WriteOnly(benchmark::State& state) {
     const MStringArray captured = captureCurves(gCurves);
     for (auto _ : state) {
-        auto* pairs = new MStringArray(captured);
-        if (!MThreadPool::newParallelRegion(backupRegion, pairs)) {
-            delete pairs;
+        backupWriteJob job;
+        job.pairs = new MStringArray(captured);
+        if (!MThreadPool::newParallelRegion(backupRegion, &job)) {
+            delete job.pairs;
             state.SkipWithError("no parallel region");
             return;
         }

@@ -86,8 +86,11 @@ MStatus writeDeletedCons(const MString& nodeName) {
     MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
     MStatus status = createFolder(folder);
     MString path = folder + replaceAll(nodeName, ":", "@") + ".cons";
-    if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"}))
+    if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"})) {
+        // The earlier file of that name is kept.
+        report("Error on writing backup file, the earlier copy is kept: " + path, 84);
         return MS::kFailure;
+    }
     return status;
 }
 
@@ -169,7 +172,9 @@ void onSceneLeavingConstraints(void*) {
 void onConstraintIdle(void*) {
     auto* pairs = new MStringArray;
     *pairs = GetConstraintInfo(pendingConstraints);
-    MStatus status = MThreadPool::newParallelRegion(backupRegion, pairs);
+    backupWriteJob job;
+    job.pairs = pairs;
+    MStatus status = MThreadPool::newParallelRegion(backupRegion, &job);
     if (!status) {
         status = MThreadPool::init();
         if (!status) {
@@ -178,7 +183,7 @@ void onConstraintIdle(void*) {
             report("Insufficient Memory!!", 125);
             return;
         }
-        status = MThreadPool::newParallelRegion(backupRegion, pairs);
+        status = MThreadPool::newParallelRegion(backupRegion, &job);
         if (!status) {
             endConstraintIdle();
             delete pairs;
@@ -187,4 +192,6 @@ void onConstraintIdle(void*) {
         }
     }
     endConstraintIdle();
+    // A point folder that cannot be made was reported by the capture already.
+    reportFailedFiles(job, kSourceConstraintRescue, 139);
 }

@@ -93,8 +93,10 @@ void onCurveEdited(MObjectArray& editedCurves, void*) {
 void onCurveIdle(void*) {
     auto* pairs = new MStringArray;
     *pairs = captureCurves(pendingCurves);
+    backupWriteJob job;
+    job.pairs = pairs;
     // The region runs the writing task, which deletes the pairs, and returns when it is done.
-    MStatus status = MThreadPool::newParallelRegion(backupRegion, pairs);
+    MStatus status = MThreadPool::newParallelRegion(backupRegion, &job);
     if (!status) {
         status = MThreadPool::init();
         if (!status) {
@@ -103,7 +105,7 @@ void onCurveIdle(void*) {
             reportError("Insufficient Memory!!", kSourceMotionArk, 276);
             return;
         }
-        status = MThreadPool::newParallelRegion(backupRegion, pairs);
+        status = MThreadPool::newParallelRegion(backupRegion, &job);
         if (!status) {
             endCurveIdle();
             delete pairs;
@@ -112,6 +114,10 @@ void onCurveIdle(void*) {
         }
     }
     endCurveIdle();
+    // What the task could not write is shown here, on the main thread, once per idle moment.
+    if (job.folderFailed)
+        reportError("Error on create folder for curve backup.", kSourceMotionArk, 292);
+    reportFailedFiles(job, kSourceMotionArk, 294);
 }
 
 void onSceneChanged(void*) {

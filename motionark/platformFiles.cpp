@@ -1,11 +1,15 @@
 #include "platformFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -67,10 +71,62 @@ bool removeFolderTree(const std::string& given) {
     return !ec && !fs::exists(fs::symlink_status(path, ec));
 }
 
+namespace {
+
+// Writes all bytes to the descriptor, going on after short writes and interruptions.
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Opens a new file of a name no other file has, next to the target: "." + the target's name (its
+// first 200 bytes, so that the name stays within the system's limit) + "." + six random letters.
+// Mode 0666 less the user's mask, as a plain open would give.
+int openTemporaryNextTo(const std::string& path, std::string& temporary) {
+    std::string::size_type slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    name = name.substr(0, 200);
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        std::string suffix;
+        for (unsigned char r : random)
+            suffix += kLetters[r % (sizeof kLetters - 1)];
+        temporary = folder + "." + name + "." + suffix;
+        int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
+    if (path.empty())
         return false;
+    // A file the user made read-only, or anything that is no file (a folder), is not replaced.
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode))
+            return false;
+        if (S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) != 0)
+            return false;
+    }
     std::size_t size = 0;
     for (std::string_view piece : pieces)
         size +=
@@ -91,10 +147,20 @@ bool writeTextFile(const std::string& path, std::initializer_list<std::string_vi
             start = end + 1;
         }
     }
-    // A full disk shows only in a short write or a failed close; either means the file on
-    // disk is not the backup, so it is a failure like a file that cannot be opened.
-    bool written = std::fwrite(stored.data(), 1, stored.size(), out) == stored.size();
-    return std::fclose(out) == 0 && written;
+    // The new text goes to a temporary file first and replaces the old file only when all of it
+    // was stored: a full disk shows in a short write or a failed close, and must not cost the
+    // earlier backup. The rename replaces a link at the path, never what it points to.
+    std::string temporary;
+    int fd = openTemporaryNextTo(path, temporary);
+    if (fd < 0)
+        return false;
+    bool written = writeAll(fd, stored.data(), stored.size());
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace platformFiles

@@ -21,8 +21,10 @@ bool lastWriteLocal(const std::string& path, int parts[6]);
 // folder; a symbolic link to a folder is removed as a link, its target stays.
 bool removeFolderTree(const std::string& path);
 
-// Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". False
-// when it cannot be opened (nothing is then written) or when the bytes could not all be stored.
+// Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". The bytes
+// go to a temporary file in the same folder, which is renamed over the file only when all were
+// stored. False, leaving the file as it was, when a folder or a read-only file is at the path,
+// or the bytes could not all be stored.
 bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces);
 
 } // namespace platformFiles

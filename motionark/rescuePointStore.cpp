@@ -5,6 +5,43 @@
 
 #include <MFileIO.h>
 
+#include <string>
+
+namespace {
+
+// The decimal value of the digits a folder name begins with (after blanks and a "+"), without
+// leading zeros; "" for a name that begins with no digit or only zeros.
+std::string pointValue(const char* name) {
+    while (*name == ' ' || *name == '\t')
+        ++name;
+    if (*name == '+')
+        ++name;
+    while (*name == '0')
+        ++name;
+    std::string digits;
+    while (*name >= '0' && *name <= '9')
+        digits += *name++;
+    return digits;
+}
+
+// Whether the decimal value a is above b; both without leading zeros.
+bool isLarger(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+std::string plusOne(std::string digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return digits;
+        }
+        *it = '0';
+    }
+    return "1" + digits;
+}
+
+} // namespace
+
 rescuePointStore::rescuePointStore() {
     clearAllPoints();
     clearUsedLists();
@@ -67,22 +104,23 @@ MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
     if (!status)
         return status;
     MStringArray names = listSubFolders(backupRoot + sceneFolderName);
-    unsigned int highest = 0;
-    for (const MString& name : names) {
-        unsigned int n = name.asUnsigned();
-        if (n > highest)
+    // Point numbers are compared as whole decimal numbers: a folder named with more digits than
+    // a machine integer holds still counts by its value, so a new point is always above it.
+    std::string highest;
+    for (unsigned int i = 0; i < names.length(); ++i) {
+        std::string n = pointValue(names[i].asChar());
+        if (isLarger(n, highest))
             highest = n;
     }
-    if (highest == 0) {
+    if (highest.empty()) {
         pointNumber = "00001";
         return MS::kSuccess;
     }
-    double next = static_cast<double>(highest) + ((isUntitled || newPoint) ? 1 : 0);
-    MString text;
-    text.set(next);
-    while (text.length() < 5)
-        text = "0" + text;
-    pointNumber = text;
+    if (isUntitled || newPoint)
+        highest = plusOne(highest);
+    while (highest.size() < 5)
+        highest.insert(highest.begin(), '0');
+    pointNumber = highest.c_str();
     return MS::kSuccess;
 }
 

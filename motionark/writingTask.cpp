@@ -1,37 +1,65 @@
 #include "writingTask.h"
 
+#include "errorReport.h"
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
 #include "platformFiles.h"
 
-#include <MStringArray.h>
-
 #include <iostream>
 #include <memory>
+#include <string_view>
 
-void backupRegion(void* data, MThreadRootTask* root) {
-    MThreadPool::createTask(writeBackupFiles, data, root);
+void backupRegion(void* job, MThreadRootTask* root) {
+    MThreadPool::createTask(writeBackupFiles, job, root);
     MThreadPool::executeAndJoin(root);
 }
 
 MThreadRetVal writeBackupFiles(void* data) {
     if (!data)
         return 0;
-    std::unique_ptr<MStringArray> pairs(static_cast<MStringArray*>(data));
+    auto* job = static_cast<backupWriteJob*>(data);
+    std::unique_ptr<MStringArray> pairs(job->pairs);
+    job->pairs = nullptr;
+    if (!pairs)
+        return 0;
     unsigned int n = pairs->length();
     if (n == 0)
         return 0;
     MString folder = backupRoot + rescueStore.currentPointFolder();
-    if (!createFolder(folder))
+    if (!createFolder(folder)) {
+        job->folderFailed = true;
         return 0;
+    }
+    const MStringArray& list = *pairs;
     for (unsigned int k = 0; k < n; k += 2) {
-        const MString& path = (*pairs)[k];
+        const MString path = list[k];
         if (path.length() == 0)
             continue;
-        std::string_view text = k + 1 < n ? std::string_view((*pairs)[k + 1].str()) : "";
-        if (!platformFiles::writeTextFile(path.str(), {text, "\n"})) {
+        const MString text = k + 1 < n ? list[k + 1] : MString();
+        if (!platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"})) {
             std::cout << "Error opening file" << std::flush;
+            job->failedFiles.append(path);
         }
     }
     return 0;
+}
+
+void reportFailedFiles(const backupWriteJob& job, const char* source, int line) {
+    unsigned int failed = job.failedFiles.length();
+    if (failed == 0)
+        return;
+    MString message;
+    if (failed == 1) {
+        message = "Error on writing backup file, the earlier copy is kept: ";
+        message += job.failedFiles[0];
+    } else {
+        message = "Error on writing ";
+        message += static_cast<int>(failed);
+        message += " backup files, the earlier copies are kept: ";
+        message += job.failedFiles[0];
+        message += " and ";
+        message += static_cast<int>(failed - 1);
+        message += " more";
+    }
+    reportError(message, source, line);
 }

@@ -1,13 +1,28 @@
-// The thread-pool task that writes one capture: a heap MStringArray of (path, text) pairs,
-// entry 2k the full path and 2k + 1 the text. The task owns the list and deletes it.
+// The thread-pool task that writes one capture. A capture is a heap MStringArray of (path, text)
+// pairs, entry 2k the full path and 2k + 1 the text; the task owns the list and deletes it. What
+// went wrong is kept in the job, so that the idle handler can show it on the main thread.
 #pragma once
+#include <MStringArray.h>
 #include <MThreadPool.h>
 
-// The region function for MThreadPool::newParallelRegion, with the pair list as data: runs
+struct backupWriteJob {
+    MStringArray* pairs = nullptr; // deleted by the task
+    bool folderFailed = false;     // the point folder could not be made: nothing was written
+    MStringArray failedFiles;      // files not written in full; each keeps its earlier copy
+};
+
+// The region function for MThreadPool::newParallelRegion, with a backupWriteJob as data: runs
 // writeBackupFiles as one task and returns when it has finished.
-void backupRegion(void* data, MThreadRootTask* root);
+void backupRegion(void* job, MThreadRootTask* root);
 
 // Creates the current point folder, writes every pair (each text followed by one line break,
-// stored as "\r\n") and deletes the list. A file that cannot be opened prints
-// "Error opening file" on standard output; the other pairs are still written.
-MThreadRetVal writeBackupFiles(void* data);
+// stored as "\r\n") and deletes the list. Each file is written whole to a temporary file next to
+// it and renamed over the old one only when complete, so a failed write keeps the earlier copy.
+// A file that cannot be written prints "Error opening file" on standard output and is added to
+// the job's failed files; the other pairs are still written.
+MThreadRetVal writeBackupFiles(void* job);
+
+// Shows once what the task could not write: "Error on writing backup file, the earlier copy is
+// kept: PATH", or for several files "Error on writing N backup files, the earlier copies are
+// kept: PATH and N-1 more".
+void reportFailedFiles(const backupWriteJob& job, const char* source, int line);

@@ -72,6 +72,22 @@ TEST_F(ConstraintBackupTest, RenameMarksTheOldNameAtOnceAndWritesTheNewAtIdle) {
     EXPECT_EQ(readFile(dir / "ns@aim.cons"), "DELETED\r\n");
 }
 
+TEST_F(ConstraintBackupTest, MarkerThatCannotBeWrittenIsShownAndTouchesNothing) {
+    ASSERT_OK(run("orientConstraint A obj;"));
+    runIdle();
+    fs::path dir = pointDir();
+    fs::create_directories(dir / "old.cons"); // a folder where the old name's marker goes
+    writeFile(dir / "old.cons" / "inside", "kept");
+    ASSERT_OK(run("rename obj_orientConstraint1 old;"));
+    testing::internal::CaptureStderr();
+    ASSERT_OK(run("rename old newer;"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(dir / "old.cons" / "inside"), "kept");
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "[MotionArk] Error on writing backup file, the earlier copy is kept: " +
+                            (dir / "old.cons").string() + ",File: .\\constraintRescue Line:84"});
+}
+
 TEST_F(ConstraintBackupTest, RemovedConstraintLeavesTheWatchEvenWithBackupOff) {
     ASSERT_OK(run("parentConstraint A obj;"));
     runIdle();

@@ -314,6 +314,21 @@ TEST_F(CurveBackupTest, IdleTakesThePoolAgainOrReportsAndDropsTheCapture) {
     EXPECT_FALSE(host().hasIdleWork()); // the queue is cleared and the handler removed
 }
 
+TEST_F(CurveBackupTest, PointFolderThatCannotBeMadeIsShownOnce) {
+    load();
+    fs::create_directories(root);
+    writeFile(sceneDir(), "a file where the scene folder goes");
+    ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 1 a.tx; setKeyframe -t 1 -v 1 a.ty;"));
+    testing::internal::CaptureStderr();
+    runIdle();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors(), (std::vector<std::string>{"[MotionArk] Error on create folder for curve "
+                                                  "backup.,File: .\\motionArk Line:292"}));
+    EXPECT_EQ(readFile(sceneDir()), "a file where the scene folder goes");
+    EXPECT_FALSE(host().hasIdleWork());
+}
+
 TEST_F(CurveBackupTest, TenEditsBeforeIdleWriteOneFileOnce) {
     load();
     ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"

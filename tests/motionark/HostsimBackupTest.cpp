@@ -20,6 +20,17 @@ std::string encodedFolder(const fs::path& folder) {
     return out;
 }
 
+// How many key lines a stored ".anic" text holds.
+std::size_t keyLinesOf(const std::string& text) {
+    std::size_t keys = text.find("  keys {\r\n"), end = text.find("  }\r\n");
+    if (keys == std::string::npos || end == std::string::npos)
+        return 0;
+    std::size_t lines = 0;
+    for (std::size_t at = keys; (at = text.find("\r\n", at) + 2) < end;)
+        ++lines;
+    return lines;
+}
+
 class HostsimBackupTest : public HostFixture {};
 
 TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
@@ -90,6 +101,61 @@ TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
     std::string cons = readFile(sceneDir / "00001" / "arm_parentConstraint1.cons");
     EXPECT_EQ(cons.substr(0, cons.find("\r\n", cons.find("\r\n") + 2)),
               "parentConstraint\r\nhand ");
+}
+
+TEST_F(HostsimBackupTest, FullDiskKeepsTheEarlierBackupsAndSaysSo) {
+    // Files the runner writes are held to 4096 bytes, so that the second backup of the curve
+    // and of the constraint cannot be stored, as on a full disk.
+    const fs::path root = tempDir() / "backup";
+    const fs::path scenes = tempDir() / "scenes";
+    fs::create_directories(scenes);
+    const std::string longName = "hand" + std::string(5000, 'x');
+    const fs::path script = tempDir() / "full.mel";
+    writeFile(script, "global proc string getMotionArkUsrDirForWindows() { return " +
+                          quote(root.string() + "/") +
+                          "; }\n"
+                          "loadPlugin motionArk;\n"
+                          "motionArk -e -enable true -constraintBackUp true;\n"
+                          "file -rename " +
+                          quote(scenes / "shot010.ma") +
+                          ";\n"
+                          "file -save;\n"
+                          "createNode transform -n ball;\n"
+                          "setKeyframe -t 1 -v 0 ball.tx;\n"
+                          "createNode transform -n hand;\n"
+                          "createNode transform -n arm;\n"
+                          "parentConstraint hand arm;\n"
+                          "for ($i = 2; $i <= 400; $i++) setKeyframe -t $i -v $i ball.tx;\n"
+                          "rename hand " +
+                          longName +
+                          ";\n"
+                          "setAttr arm_parentConstraint1.nodeState 0;\n"
+                          "print \"still running\\n\";\n");
+
+    HostsimRun r =
+        runHostsimWithFileSizeLimit({"--workspace", tempDir().string(), script.string()}, 4096);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("still running\n"), std::string::npos) << r.out;
+
+    const fs::path point = root / ("shot010{ma}" + encodedFolder(scenes)) / "00001";
+    const std::string anic = (point / "ball_translateX.anic").string();
+    const std::string cons = (point / "arm_parentConstraint1.cons").string();
+    EXPECT_EQ(keyLinesOf(readFile(anic)), 1u); // the backup of the one key
+    EXPECT_EQ(readFile(cons).substr(0, 25), "parentConstraint\r\nhand \r\n");
+    const std::string curveError = "// Error: [MotionArk] Error on writing backup file, the "
+                                   "earlier copy is kept: " +
+                                   anic + ",File: .\\motionArk Line:294";
+    const std::string consError = "// Error: [MotionArk] Error on writing backup file, the "
+                                  "earlier copy is kept: " +
+                                  cons + ",File: .\\constraintRescue Line:139";
+    EXPECT_NE(r.out.find(curveError), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(consError), std::string::npos) << r.out;
+    // Each failure is shown once, and no temporary file is left behind.
+    EXPECT_EQ(r.out.find(curveError, r.out.find(curveError) + 1), std::string::npos) << r.out;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(point))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"ball_translateX.anic", "arm_parentConstraint1.cons"}));
 }
 
 } // namespace

@@ -83,6 +83,16 @@ TEST_F(RescuePointStoreTest, PointNumbers) {
     EXPECT_OK(rescueStore.nextRescuePoint(true));
     EXPECT_EQ(rescueStore.pointNumber, "100000");
 
+    // Numbers past any machine integer keep all their digits, and a new point is above them.
+    makePoints(scene, {"4294967296", "20240101120000"});
+    EXPECT_OK(rescueStore.nextRescuePoint(true));
+    EXPECT_EQ(rescueStore.pointNumber, "20240101120001");
+    makePoints(scene, {"99999999999999999999999999"});
+    EXPECT_OK(rescueStore.nextRescuePoint(true));
+    EXPECT_EQ(rescueStore.pointNumber, "100000000000000000000000000");
+    EXPECT_OK(rescueStore.nextRescuePoint(false)); // load continues the newest
+    EXPECT_EQ(rescueStore.pointNumber, "99999999999999999999999999");
+
     // An unsaved scene always starts a new point.
     host().setCurrentFile("D:/projects/shotA/scenes/untitled");
     makePoints("untitled{ma}D$%projects%shotA%scenes", {"00001", "00003"});

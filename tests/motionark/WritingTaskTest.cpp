@@ -24,13 +24,15 @@ class WritingTaskTest : public HostFixture {
         HostFixture::TearDown();
     }
     MStatus write(std::initializer_list<std::string> entries) {
-        auto* pairs = new MStringArray;
+        job = backupWriteJob();
+        job.pairs = new MStringArray;
         for (const auto& e : entries)
-            pairs->append(MString(e));
-        return MThreadPool::newParallelRegion(backupRegion, pairs);
+            job.pairs->append(MString(e.c_str()));
+        return MThreadPool::newParallelRegion(backupRegion, &job);
     }
     std::string path(const char* name) const { return (folder / name).string(); }
     fs::path folder;
+    backupWriteJob job;
 };
 
 TEST_F(WritingTaskTest, WritesEveryPairWithCrLfLineBreaks) {
@@ -40,24 +42,38 @@ TEST_F(WritingTaskTest, WritesEveryPairWithCrLfLineBreaks) {
     EXPECT_EQ(readFile(folder / "ns@c.cons"), "DELETED\r\n");
 }
 
-TEST_F(WritingTaskTest, UnopenableFileIsReportedAndOthersAreWritten) {
+TEST_F(WritingTaskTest, UnwritableFileIsReportedKeptAndOthersAreWritten) {
     fs::create_directories(folder / "blocked.anic"); // a folder where the file should go
+    writeFile(folder / "blocked.anic" / "inside", "kept");
     testing::internal::CaptureStdout();
     ASSERT_OK(write({path("blocked.anic"), "x", "", "skipped", path("after.anic"), "a\n"}));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file");
+    EXPECT_EQ(readFile(folder / "blocked.anic" / "inside"), "kept");
     EXPECT_EQ(readFile(folder / "after.anic"), "a\r\n\r\n");
-    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(job.failedFiles.length(), 1u);
+    EXPECT_EQ(job.failedFiles[0], path("blocked.anic").c_str());
+    EXPECT_FALSE(job.folderFailed);
+    EXPECT_TRUE(errors().empty()); // the idle handler shows it, on the main thread
+    // Nothing but the written files is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
-TEST_F(WritingTaskTest, FullDiskIsReportedLikeAnUnopenableFile) {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
+TEST_F(WritingTaskTest, ALinkAtThePathIsReplacedNotFollowed) {
     fs::create_directories(folder);
-    fs::create_symlink("/dev/full", folder / "full.anic"); // opens, but every write fails
-    testing::internal::CaptureStdout();
-    ASSERT_OK(write({path("full.anic"), "animVersion 1.1;", path("after.anic"), "a"}));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file");
-    EXPECT_EQ(readFile(folder / "after.anic"), "a\r\n");
+    writeFile(tempDir() / "elsewhere.txt", "not a backup");
+    fs::create_symlink(tempDir() / "elsewhere.txt", folder / "linked.anic");
+    ASSERT_OK(write({path("linked.anic"), "animVersion 1.1;"}));
+    EXPECT_FALSE(fs::is_symlink(folder / "linked.anic"));
+    EXPECT_EQ(readFile(folder / "linked.anic"), "animVersion 1.1;\r\n");
+    EXPECT_EQ(readFile(tempDir() / "elsewhere.txt"), "not a backup");
+}
+
+TEST_F(WritingTaskTest, FolderThatCannotBeMadeIsKeptInTheJob) {
+    fs::create_directories(tempDir() / "backup");
+    writeFile(tempDir() / "backup" / "shot{ma}D$%scenes", "a file where the scene folder goes");
+    ASSERT_OK(write({path("a.anic"), "x"}));
+    EXPECT_TRUE(job.folderFailed);
+    EXPECT_EQ(job.failedFiles.length(), 0u);
 }
 
 TEST_F(WritingTaskTest, EmptyCaptureMakesNoFolder) {
