@@ -7,6 +7,7 @@
 inline constexpr const char* kSourceMotionArk = ".\\motionArk";
 inline constexpr const char* kSourceAnimUtil = ".\\animUtil";
 inline constexpr const char* kSourceConstraintRescue = ".\\constraintRescue";
+inline constexpr const char* kSourceUseRescue = ".\\useRescue";
 
 // "[MotionArk] " + message + ",File: " + source + " Line:" + line.
 MString formatErrorMessage(const MString& message, const MString& source, int line);

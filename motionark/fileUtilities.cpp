@@ -63,7 +63,8 @@ MStringArray listSubFolders(const MString& folder) {
     MStringArray names;
     MGlobal::executeCommand("getFileList -fld " + quotedForCommand(dir), names);
     MStringArray folders;
-    for (const MString& name : names) {
+    for (unsigned int i = 0; i < names.length(); ++i) {
+        const MString name = names[i];
         int isFolder = 0;
         MGlobal::executeCommand("filetest -d " + quotedForCommand(dir + name), isFolder);
         if (isFolder != 0)

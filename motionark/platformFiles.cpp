@@ -116,6 +116,32 @@ int openTemporaryNextTo(const std::string& path, std::string& temporary) {
 
 } // namespace
 
+bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    if (path.empty())
+        return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular) {
+        bytes.resize(limit);
+        std::size_t got = 0;
+        while (got < limit) {
+            ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return regular;
+}
+
 bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
     if (path.empty())
         return false;

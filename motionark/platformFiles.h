@@ -1,6 +1,7 @@
 // The few operating-system services the backup plug-in needs beyond the host: disk space,
 // file times, removing a folder tree and writing text files in the stored line-break form.
 #pragma once
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ bool lastWriteLocal(const std::string& path, int parts[6]);
 // Removes the folder and everything in it. Fails, removing nothing, when the path is not a
 // folder; a symbolic link to a folder is removed as a link, its target stays.
 bool removeFolderTree(const std::string& path);
+
+// Reads at most limit bytes from the start of a regular file (a link to one counts). False when
+// the path cannot be opened or is no regular file: a folder, a device or a pipe is never read,
+// and opening it neither blocks nor waits for a writer.
+bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes);
 
 // Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". The bytes
 // go to a temporary file in the same folder, which is renamed over the file only when all were

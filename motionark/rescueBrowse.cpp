@@ -2,13 +2,13 @@
 
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
+#include "platformFiles.h"
 
 #include <CommandText.h>
 #include <MGlobal.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cctype>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -36,14 +36,27 @@ bool folderTest(const MString& path) {
     return isFolder != 0;
 }
 
-// A scene folder of a scene on a drive: any text, "{", two characters, "}", one character,
-// "$", "%", any text.
-bool sceneNameTest(const MString& name) {
-    static const char kScenePattern[] = "*\\{??\\}?\\$%*";
+// A regular file (or a link to one): what a backup file is; a folder named "x.anic" is none.
+bool regularFileTest(const MString& path) {
+    int isFile = 0;
+    MGlobal::executeCommand("filetest -f " + quotedForCommand(path), isFile);
+    return isFile != 0;
+}
+
+bool globTest(const MString& name, const char* pattern) {
     int matches = 0;
-    MGlobal::executeCommand(
-        "gmatch " + quotedForCommand(name) + " " + quotedForCommand(kScenePattern), matches);
+    MGlobal::executeCommand("gmatch " + quotedForCommand(name) + " " + quotedForCommand(pattern),
+                            matches);
     return matches != 0;
+}
+
+// A scene folder: any text, "{", two characters, "}", one character, "$", "%", any text for a
+// scene on a drive; any text, "{ma}" or "{mb}", then a first folder name (no "%" right after the
+// tag) for a scene whose path has no drive letter, as written on systems without drives.
+bool sceneNameTest(const MString& name) {
+    static const char kDriveScenePattern[] = "*\\{??\\}?\\$%*";
+    static const char kRootedScenePattern[] = "*\\{m[ab]\\}[!%]*";
+    return globTest(name, kDriveScenePattern) || globTest(name, kRootedScenePattern);
 }
 
 bool digitTest(const MString& name) {
@@ -80,14 +93,14 @@ MString shortDateText(const MIntArray& parts) {
 
 template <typename Array> void reorder(Array& list, const std::vector<unsigned int>& order) {
     Array sorted;
-    for (unsigned int i : order)
-        sorted.append(list[i]);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        sorted.append(list[order[i]]);
     list = sorted;
 }
 
 void appendUnique(MStringArray& list, const MString& value) {
-    for (const MString& v : list)
-        if (v == value)
+    for (unsigned int i = 0; i < list.length(); ++i)
+        if (list[i] == value)
             return;
     list.append(value);
 }
@@ -106,9 +119,11 @@ void initializeAllPoints(rescuePointStore& store, const MString& prefix, double 
     browseDirectory.split('>', roots);
     store.clearAllPoints();
     int prefixLength = static_cast<int>(prefix.numChars());
-    for (const MString& root : roots) {
+    for (unsigned int r = 0; r < roots.length(); ++r) {
+        const MString root = roots[r];
         MStringArray scenes = listing(root);
-        for (const MString& scene : scenes) {
+        for (unsigned int e = 0; e < scenes.length(); ++e) {
+            const MString scene = scenes[e];
             if (!folderTest(root + scene))
                 continue;
             if (prefixLength > 0 && scene.substringW(0, prefixLength - 1) != prefix)
@@ -117,7 +132,8 @@ void initializeAllPoints(rescuePointStore& store, const MString& prefix, double 
             MString base, tag;
             sceneNameParts(scene, base, tag);
             MStringArray points = listing(sceneDir);
-            for (const MString& point : points) {
+            for (unsigned int p = 0; p < points.length(); ++p) {
+                const MString point = points[p];
                 MString path = sceneDir + point;
                 if (!folderTest(path))
                     continue;
@@ -149,15 +165,24 @@ void initializeUsed(rescuePointStore& store, const MStringArray& folders) {
     store.clearUsedLists();
     MStringArray seenCons;
     MStringArray namespaces;
-    for (const MString& folder : folders) {
-        for (const MString& name : fileListing(folder, "*.anic")) {
+    for (unsigned int f = 0; f < folders.length(); ++f) {
+        const MString folder = folders[f];
+        MStringArray anicNames = fileListing(folder, "*.anic");
+        for (unsigned int a = 0; a < anicNames.length(); ++a) {
+            const MString name = anicNames[a];
             MString path = folder + "/" + name;
+            if (!regularFileTest(path))
+                continue;
             store.usedAnicFiles.append(path);
             namespaces.append(namespaceOrNull(name));
             ++store.usedAnicCount;
             store.usedAnicDates.append(fileDateNumber(path));
         }
-        for (const MString& name : fileListing(folder, "*.cons")) {
+        MStringArray consNames = fileListing(folder, "*.cons");
+        for (unsigned int c = 0; c < consNames.length(); ++c) {
+            const MString name = consNames[c];
+            if (!regularFileTest(folder + "/" + name))
+                continue;
             int seenAt = -1;
             for (unsigned int k = 0; k < seenCons.length(); ++k)
                 if (seenCons[k] == name) {
@@ -188,8 +213,8 @@ void initializeUsed(rescuePointStore& store, const MStringArray& folders) {
             }
         }
     }
-    for (const MString& ns : namespaces)
-        appendUnique(store.usedNamespaces, ns);
+    for (unsigned int i = 0; i < namespaces.length(); ++i)
+        appendUnique(store.usedNamespaces, namespaces[i]);
 }
 
 int classifyRescuePath(const MString& path) {
@@ -197,8 +222,8 @@ int classifyRescuePath(const MString& path) {
     path.split('/', parts);
     if (parts.length() < 2)
         return 0;
-    const MString& last = parts[parts.length() - 1];
-    const MString& parent = parts[parts.length() - 2];
+    const MString last = parts[parts.length() - 1];
+    const MString parent = parts[parts.length() - 2];
     if (sceneNameTest(parent) && digitTest(last))
         return 1;
     if (sceneNameTest(last))
@@ -223,8 +248,8 @@ bool addRescuePoints(rescuePointStore& store, const MString& path) {
     MStringArray entries = listing(folder);
     if (entries.length() == 0)
         return false;
-    for (const MString& entry : entries) {
-        MString point = folder + entry;
+    for (unsigned int i = 0; i < entries.length(); ++i) {
+        MString point = folder + entries[i];
         if (folderTest(point) && classifyRescuePath(point) == 1)
             insertRescuePoint(store, point);
     }
@@ -232,8 +257,8 @@ bool addRescuePoints(rescuePointStore& store, const MString& path) {
 }
 
 void insertRescuePoint(rescuePointStore& store, const MString& path) {
-    for (const MString& listed : store.allPoints)
-        if (listed == path)
+    for (unsigned int i = 0; i < store.allPoints.length(); ++i)
+        if (store.allPoints[i] == path)
             return;
     unsigned int n = store.allPointDates.length();
     double date = fileDateNumber(path);
@@ -271,31 +296,49 @@ MString pointDateText(double date) {
 }
 
 bool isDeletedFile(const MString& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path.asChar(), ec))
-        return true; // a folder is no file
-    std::ifstream in(path.asChar());
-    if (!in.is_open())
+    // Only a regular file is read: a folder, a device or a pipe counts as a file that cannot be
+    // opened.
+    std::string head;
+    if (!platformFiles::readFileHead(path.asChar(), 7, head))
         return true;
-    char head[7];
-    in.read(head, sizeof head);
-    return in.gcount() == 7 && std::string(head, 7) == "DELETED";
+    return head == "DELETED";
 }
 
 MStringArray readAnicHead(const MString& path) {
     MStringArray result;
     if (isDeletedFile(path))
         return result;
-    std::ifstream in(path.asChar());
-    if (!in.is_open())
+    // The six words sit in the first line and the start of the second; a file whose first
+    // kAnicHeadLimit bytes do not hold them is no ".anic" text, and the read stops there.
+    constexpr std::size_t kAnicHeadLimit = 64 * 1024;
+    std::string bytes;
+    if (!platformFiles::readFileHead(path.asChar(), kAnicHeadLimit + 1, bytes))
         return result;
-    std::string word, last, attribute;
-    for (int i = 0; i <= 5 && in >> word; ++i) {
-        last = word;
-        if (i == 3)
-            attribute = word;
+    bool cut = bytes.size() > kAnicHeadLimit;
+    if (cut)
+        bytes.resize(kAnicHeadLimit);
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::string last, attribute;
+    std::size_t at = 0;
+    int words = 0;
+    while (words <= 5) {
+        while (at < bytes.size() && blank(bytes[at]))
+            ++at;
+        std::size_t start = at;
+        while (at < bytes.size() && !blank(bytes[at]))
+            ++at;
+        if (start == at)
+            break;
+        if (cut && at == bytes.size())
+            return MStringArray(); // the word runs on past the limit
+        last = bytes.substr(start, at - start);
+        if (words == 3)
+            attribute = last;
+        ++words;
     }
-    result.append(MString(last));
-    result.append(MString(attribute));
+    if (cut && words <= 5)
+        return result;
+    result.append(MString(last.c_str()));
+    result.append(MString(attribute.c_str()));
     return result;
 }

@@ -11,7 +11,8 @@
 void initializeAllPoints(rescuePointStore& store, const MString& prefix, double sinceDate);
 // Rebuilds the used-files lists from the ".anic" and ".cons" files of the point folders.
 void initializeUsed(rescuePointStore& store, const MStringArray& folders);
-// 1 for a point folder, 2 for a scene folder, 0 for anything else.
+// 1 for a point folder (a name holding five or more digits, in a scene folder), 2 for a scene
+// folder (of a scene on a drive, or of a scene whose path has no drive), 0 for anything else.
 int classifyRescuePath(const MString& path);
 // Adds a point folder, or every point folder of a scene folder, in date order.
 bool addRescuePoints(rescuePointStore& store, const MString& path);
@@ -19,7 +20,8 @@ void insertRescuePoint(rescuePointStore& store, const MString& path);
 // "shot010.ma  Save:00004" for .../shot010{ma}D$%.../00004.
 MString pointLabel(const MString& path);
 MString pointDateText(double date);
-// True when the file cannot be opened or begins with "DELETED".
+// True when the path is no regular file that can be opened, or the file begins with "DELETED".
 bool isDeletedFile(const MString& path);
-// Object name and attribute name of a ".anic" file's "anim" line; empty for a deleted file.
+// Object name and attribute name of a ".anic" file's "anim" line; empty for a deleted file and
+// for a file whose first 64 KB do not hold the six words of the head.
 MStringArray readAnicHead(const MString& path);

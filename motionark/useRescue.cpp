@@ -1,5 +1,6 @@
 #include "useRescue.h"
 
+#include "errorReport.h"
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
 #include "rescueBrowse.h"
@@ -186,6 +187,14 @@ MStatus useRescue::doIt(const MArgList& args) {
             return status;
         if (text.length() == 0)
             return MS::kFailure;
+        // Only what the backup writes is removed: a rescue point folder or a scene folder.
+        // Anything else, a root, a home or the working folder among them, is left untouched.
+        if (classifyRescuePath(text) == 0) {
+            reportError("Error on removing folder, not a rescue point or scene folder: " + text,
+                        kSourceUseRescue, 181);
+            setResult(0);
+            return MS::kFailure;
+        }
         status = deleteRescueFolder(text);
         setResult(status ? 1 : 0);
         return status;

@@ -329,6 +329,18 @@ TEST_F(CurveBackupTest, PointFolderThatCannotBeMadeIsShownOnce) {
     EXPECT_FALSE(host().hasIdleWork());
 }
 
+TEST_F(CurveBackupTest, BrowseFindsThePointsThisBuildWrote) {
+    load();
+    ASSERT_OK(
+        run("createNode transform -n a; motionArk -e -enable true; setKeyframe -t 1 -v 1 a.tx;"));
+    runIdle();
+    fs::path point = pointDir().parent_path(); // without the final "/"
+    ASSERT_TRUE(fs::exists(point / "a_translateX.anic"));
+    ASSERT_OK(run("useRescue -addToResult " + quote(sceneDir())));
+    EXPECT_EQ(eval("useRescue -q -allPoints").asStringArray(),
+              std::vector<std::string>{(fs::path(sceneDir()) / point.filename()).string()});
+}
+
 TEST_F(CurveBackupTest, TenEditsBeforeIdleWriteOneFileOnce) {
     load();
     ASSERT_OK(run("createNode transform -n a; motionArk -e -enable true;"

@@ -3,6 +3,8 @@
 #include "FileTimes.h"
 #include "HostFixture.h"
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using hostsim::Value;
 
@@ -91,6 +93,26 @@ TEST_F(UseRescueTest, AddToResultTakesOnlyNumberedFoldersOfDriveScenes) {
     EXPECT_EQ(strings("useRescue -q -ap")[2], (sceneA / "00004").string());
 }
 
+TEST_F(UseRescueTest, AddToResultKnowsSceneFoldersWithAndWithoutDrive) {
+    struct Case {
+        const char* sceneFolder;
+        bool recognised;
+    };
+    const Case cases[] = {
+        {"shot01{ma}tmp%ws%scenes", true}, // a scene path without a drive letter
+        {"walk{mb}home%anim", true},        {"shot02{ma}D$%proj", true},
+        {"shotN{ma}%%server%share", false}, // a network path
+        {"notes{v2}final", false},          {"shot03{ma}", false},
+    };
+    for (const Case& c : cases) {
+        point(root1 / c.sceneFolder / "00001", 2016, 1, 1, 0, 0, 0);
+        ASSERT_OK(run("useRescue -ini \"\" 99999999"));                   // empties the list
+        ASSERT_OK(run("useRescue -add " + quote(root1 / c.sceneFolder))); // scene folder
+        ASSERT_OK(run("useRescue -add " + quote(root1 / c.sceneFolder / "00001"))); // point
+        EXPECT_EQ(eval("useRescue -q -arn").asInt(), c.recognised ? 2 : 0) << c.sceneFolder;
+    }
+}
+
 TEST_F(UseRescueTest, InitializeWithoutDirectoryKeepsTheRootOfThatMoment) {
     ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root1)));
     ASSERT_OK(run("useRescue -initialize \"\" 0"));
@@ -144,6 +166,8 @@ TEST_F(UseRescueTest, InitializeUsedListsFilesOfChosenPoints) {
         writeFile(f / "ns@pc1.cons", "x\r\n");
     }
     writeFile(f1 / "plain.anic", "x");
+    fs::create_directories(f1 / "folder.anic"); // folders named like backup files are none
+    fs::create_directories(f2 / "folder.cons");
     writeFile(f2 / "a@b@aim1.cons", "DELETED\r\n");
     setLocalWriteTime(f2 / "ns@pc1.cons", 2017, 2, 3, 9, 5, 7);
     ASSERT_OK(run("useRescue -initializeUsed " + quote(f1.string() + "||" + f2.string())));
@@ -198,30 +222,99 @@ TEST_F(UseRescueTest, IsDeletedAndAnicObjectNameOfEachFileKind) {
     }
 }
 
-TEST_F(UseRescueTest, RemoveDirectoryThroughFileSystemOnly) {
-    // A name that would end the quoted path and run commands if pasted into a shell.
-    fs::path victim = tempDir() / "00003\" & rmdir \"x";
+TEST_F(UseRescueTest, AnicObjectNameReadsABoundedHeadOfRegularFilesOnly) {
+    fs::path fifo = tempDir() / "pipe.anic";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string head = "animVersion 1.1;\r\nanim translate.translateX translateX ball 0 0 0;\r\n";
+    fs::path longFile = tempDir() / "long.anic";
+    writeFile(longFile, head + std::string(200000, 'k'));
+    fs::path oneWord = tempDir() / "oneWord.anic";
+    writeFile(oneWord, std::string(200000, 'w'));
+    fs::path linked = tempDir() / "linked.anic";
+    fs::create_symlink(longFile, linked);
+    struct Case {
+        fs::path path;
+        int deleted;
+        std::vector<std::string> head;
+    };
+    const Case cases[] = {
+        {"/dev/zero", 1, {}}, // a device that never ends is no file to read
+        {fifo, 1, {}},        // a pipe without a writer neither blocks nor is read
+        {oneWord, 0, {}},     // no head within the first 64 KB
+        {longFile, 0, {"ball", "translate.translateX"}},
+        {linked, 0, {"ball", "translate.translateX"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eval("useRescue -q -isDeleted " + quote(c.path)).asInt(), c.deleted) << c.path;
+        EXPECT_EQ(strings("useRescue -anicObjectName " + quote(c.path)), c.head) << c.path;
+    }
+}
+
+TEST_F(UseRescueTest, RemoveDirectoryTakesOnlyRescueFoldersThroughTheFileSystem) {
+    // A point folder whose name would end the quoted path and run commands in a shell.
+    fs::path victim = sceneA / "00003\" & rmdir \"x";
     writeFile(victim / "a@b.anic", "x");
-    fs::create_directories(tempDir() / "keep");
     EXPECT_EQ(eval("useRescue -removeDirectory " + quote(victim)).asInt(), 1);
     EXPECT_FALSE(fs::exists(victim));
-    EXPECT_TRUE(fs::exists(tempDir() / "keep"));
+    EXPECT_TRUE(fs::exists(sceneA / "00001"));
 
-    EXPECT_FALSE(run("useRescue -rd " + quote(tempDir() / "missing")));
-    writeFile(tempDir() / "file.txt", "x");
-    EXPECT_FALSE(run("useRescue -rd " + quote(tempDir() / "file.txt")));
-    EXPECT_TRUE(fs::exists(tempDir() / "file.txt"));
-    EXPECT_FALSE(run("useRescue -rd \"\""));
+    // Links inside a point folder go; what they point to stays.
+    fs::path outside = tempDir() / "outside";
+    writeFile(outside / "keep.txt", "kept");
+    fs::create_directory_symlink(outside, sceneA / "00002" / "linkedFolder");
+    fs::create_symlink(outside / "keep.txt", sceneA / "00002" / "linked.anic");
+    EXPECT_EQ(eval("useRescue -rd " + quote(sceneA / "00002")).asInt(), 1);
+    EXPECT_FALSE(fs::exists(sceneA / "00002"));
+    EXPECT_EQ(readFile(outside / "keep.txt"), "kept");
 
     // A linked point folder, given with its final "/" as -addToResult stores it: the link goes,
     // the folder it points to keeps its files.
-    fs::path target = tempDir() / "elsewhere";
-    writeFile(target / "ns@ctrl.anic", "x");
-    fs::create_directories(sceneA);
-    fs::create_directory_symlink(target, sceneA / "00007");
+    fs::create_directory_symlink(outside, sceneA / "00007");
     EXPECT_EQ(eval("useRescue -rd " + quote((sceneA / "00007").string() + "/")).asInt(), 1);
     EXPECT_FALSE(fs::exists(fs::symlink_status(sceneA / "00007")));
-    EXPECT_TRUE(fs::exists(target / "ns@ctrl.anic"));
+    EXPECT_EQ(readFile(outside / "keep.txt"), "kept");
+
+    // A scene folder goes with its points, also one of a scene whose path has no drive.
+    fs::path rooted = root2 / "shot01{ma}tmp%ws%scenes";
+    point(rooted / "00001", 2016, 1, 1, 0, 0, 0);
+    EXPECT_EQ(eval("useRescue -rd " + quote(rooted)).asInt(), 1);
+    EXPECT_FALSE(fs::exists(rooted));
+    EXPECT_TRUE(fs::exists(sceneB / "00001"));
+
+    // Rescue names that are no folder, or none at all, fail without a message.
+    EXPECT_FALSE(run("useRescue -rd " + quote(sceneA / "00009")));
+    writeFile(sceneA / "00008", "a file");
+    EXPECT_FALSE(run("useRescue -rd " + quote(sceneA / "00008")));
+    EXPECT_TRUE(fs::exists(sceneA / "00008"));
+    EXPECT_FALSE(run("useRescue -rd \"\""));
+    EXPECT_EQ(outputText().find("[MotionArk]"), std::string::npos) << outputText();
+}
+
+TEST_F(UseRescueTest, RemoveDirectoryRefusesEverythingElse) {
+    fs::path plain = tempDir() / "notARescueFolder";
+    writeFile(plain / "work.txt", "work");
+    writeFile(plain / "00001" / "work.txt", "work");
+    writeFile(tempDir() / "file.txt", "x");
+    // A folder, a point-like folder outside a scene folder, a backup root, a scene folder's
+    // point given through "..", and a file: each is refused with an error and kept.
+    const fs::path refused[] = {plain, plain / "00001", root1, sceneA / "00001" / "..",
+                                tempDir() / "file.txt"};
+    for (const fs::path& p : refused) {
+        clearOutput();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(run("useRescue -removeDirectory " + quote(p))) << p;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors(),
+                  std::vector<std::string>{
+                      "[MotionArk] Error on removing folder, not a rescue point or scene "
+                      "folder: " +
+                      p.string() + ",File: .\\useRescue Line:181"})
+            << p;
+    }
+    EXPECT_EQ(readFile(plain / "work.txt"), "work");
+    EXPECT_EQ(readFile(plain / "00001" / "work.txt"), "work");
+    EXPECT_TRUE(fs::exists(sceneA / "00001"));
+    EXPECT_TRUE(fs::exists(tempDir() / "file.txt"));
 }
 
 TEST_F(UseRescueTest, FolderNamesCannotActAsCommands) {
