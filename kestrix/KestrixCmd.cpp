@@ -4,6 +4,8 @@
 #include "FileUtils.h"
 #include "ScriptPackage.h"
 
+#include <CommandFlags.h>
+
 #include <MArgDatabase.h>
 #include <MGlobal.h>
 
@@ -28,6 +30,99 @@ const char* pluginVersionString() {
     return text.c_str();
 }
 
+namespace {
+
+MStatus versionFlag(const FlagCall& call) {
+    if (call.query)
+        MPxCommand::setResult(pluginVersion());
+    return MS::kSuccess;
+}
+
+MStatus hasScriptFlag(const FlagCall& call) {
+    MString name;
+    if (!call.args.getFlagArgument(call.flag, 0, name))
+        return MS::kFailure;
+    MPxCommand::setResult(hasScript(name));
+    return MS::kSuccess;
+}
+
+MStatus loadScriptFlag(const FlagCall& call) {
+    MString name, followUp;
+    if (!call.args.getFlagArgument(call.flag, 0, name))
+        return MS::kFailure;
+    if (!call.args.getFlagArgument(call.flag, 1, followUp))
+        followUp = "";
+    return loadScript(name, followUp);
+}
+
+MStatus refreshFlag(const FlagCall&) {
+    std::string report;
+    MStatus refreshed = refreshScripts(report);
+    if (!report.empty())
+        MGlobal::displayInfo(MString(report.c_str()));
+    return refreshed;
+}
+
+MStatus archiveFlag(const FlagCall& call) {
+    MString zipPath;
+    MStringArray objects;
+    if (!call.args.getFlagArgument(call.flag, 0, zipPath) || !call.args.getObjects(objects))
+        return MS::kFailure;
+    MPxCommand::setResult(static_cast<bool>(archiveFiles(zipPath, objects)));
+    return MS::kSuccess;
+}
+
+MStatus listArchiveFlag(const FlagCall& call) {
+    MString zipPath;
+    if (!call.args.getFlagArgument(call.flag, 0, zipPath))
+        return MS::kFailure;
+    MStringArray names;
+    MStatus listed = listArchive(zipPath, names);
+    MPxCommand::setResult(names);
+    return listed;
+}
+
+MStatus unzipArchiveFlag(const FlagCall& call) {
+    MString zipPath, folder;
+    MStringArray names;
+    if (!call.args.getFlagArgument(call.flag, 0, zipPath) ||
+        !call.args.getFlagArgument(call.flag, 1, folder) || !call.args.getObjects(names))
+        return MS::kFailure;
+    MStatus unzipped = unzipArchive(zipPath, folder, names);
+    MPxCommand::setResult(unzipped ? 1 : 0);
+    return unzipped;
+}
+
+MStatus loadDirectoryFlag(const FlagCall&) {
+    MPxCommand::setResult(getPluginFolder());
+    return MS::kSuccess;
+}
+
+MStatus testFlag(const FlagCall&) {
+    return MS::kSuccess;
+}
+
+constexpr MSyntax::MArgType kNone = MSyntax::kNoArg;
+constexpr MSyntax::MArgType kString = MSyntax::kString;
+
+// In declaration order; the string objects are declared after the first kFlagsBeforeObjects.
+// The first flag set is the only one handled; -loadScript and -archieve fail in query mode.
+constexpr CommandFlag kFlags[] = {
+    {"-v", "-version", kNone, kNone, FlagMode::QueryAndEdit, 0, versionFlag},
+    {"-lsc", "-loadScript", kString, kString, FlagMode::Edit, 2, loadScriptFlag},
+    {"-hsc", "-hasScript", kString, kNone, FlagMode::QueryAndEdit, 1, hasScriptFlag},
+    {"-rfs", "-refresh", kNone, kNone, FlagMode::QueryAndEdit, 3, refreshFlag},
+    {"-arh", "-archieve", kString, kNone, FlagMode::Edit, 4, archiveFlag},
+    {"-ls", "-listArchieve", kString, kNone, FlagMode::QueryAndEdit, 5, listArchiveFlag},
+    {"-uz", "-unzipArchieve", kString, kString, FlagMode::QueryAndEdit, 6, unzipArchiveFlag},
+    {"-dir", "-loadDirectory", kNone, kNone, FlagMode::QueryAndEdit, 7, loadDirectoryFlag},
+    {"-tst", "-test", kNone, kNone, FlagMode::QueryAndEdit, 8, testFlag},
+};
+constexpr std::size_t kFlagsBeforeObjects = 7;
+static_assert(precedenceIsComplete(kFlags));
+
+} // namespace
+
 KestrixCmd::~KestrixCmd() = default;
 
 void* KestrixCmd::creator() {
@@ -38,16 +133,10 @@ MSyntax KestrixCmd::newSyntax() {
     MSyntax syntax;
     syntax.enableQuery(true);
     syntax.enableEdit(true);
-    syntax.addFlag("-v", "-version");
-    syntax.addFlag("-lsc", "-loadScript", MSyntax::kString, MSyntax::kString);
-    syntax.addFlag("-hsc", "-hasScript", MSyntax::kString);
-    syntax.addFlag("-rfs", "-refresh");
-    syntax.addFlag("-arh", "-archieve", MSyntax::kString);
-    syntax.addFlag("-ls", "-listArchieve", MSyntax::kString);
-    syntax.addFlag("-uz", "-unzipArchieve", MSyntax::kString, MSyntax::kString);
-    syntax.setObjectType(MSyntax::kStringObjects, 0);
-    syntax.addFlag("-dir", "-loadDirectory");
-    syntax.addFlag("-tst", "-test");
+    const std::span<const CommandFlag> flags(kFlags);
+    if (addFlags(syntax, flags.first(kFlagsBeforeObjects)))
+        syntax.setObjectType(MSyntax::kStringObjects, 0);
+    addFlags(syntax, flags.subspan(kFlagsBeforeObjects));
     return syntax;
 }
 
@@ -57,73 +146,13 @@ MStatus KestrixCmd::doIt(const MArgList& args) {
         MArgDatabase db(syntax(), args, &status);
         if (!status)
             return status;
-        const bool query = db.isQuery();
-
-        if (db.isFlagSet("-version")) {
-            if (query)
-                setResult(pluginVersion());
-            return MS::kSuccess;
-        }
-        if (db.isFlagSet("-hasScript")) {
-            MString name;
-            if (!db.getFlagArgument("-hasScript", 0, name))
-                return MS::kFailure;
-            setResult(hasScript(name));
-            return MS::kSuccess;
-        }
-        if (db.isFlagSet("-loadScript")) {
-            if (query)
-                return MS::kFailure;
-            MString name, followUp;
-            if (!db.getFlagArgument("-loadScript", 0, name))
-                return MS::kFailure;
-            if (!db.getFlagArgument("-loadScript", 1, followUp))
-                followUp = "";
-            return loadScript(name, followUp);
-        }
-        if (db.isFlagSet("-refresh")) {
-            std::string report;
-            MStatus refreshed = refreshScripts(report);
-            if (!report.empty())
-                MGlobal::displayInfo(MString(report));
-            return refreshed;
-        }
-        if (db.isFlagSet("-archieve")) {
-            if (query)
-                return MS::kFailure;
-            MString zipPath;
-            MStringArray objects;
-            if (!db.getFlagArgument("-archieve", 0, zipPath) || !db.getObjects(objects))
-                return MS::kFailure;
-            setResult(static_cast<bool>(archiveFiles(zipPath, objects)));
-            return MS::kSuccess;
-        }
-        if (db.isFlagSet("-listArchieve")) {
-            MString zipPath;
-            if (!db.getFlagArgument("-listArchieve", 0, zipPath))
-                return MS::kFailure;
-            MStringArray names;
-            MStatus listed = listArchive(zipPath, names);
-            setResult(names);
-            return listed;
-        }
-        if (db.isFlagSet("-unzipArchieve")) {
-            MString zipPath, folder;
-            MStringArray names;
-            if (!db.getFlagArgument("-unzipArchieve", 0, zipPath) ||
-                !db.getFlagArgument("-unzipArchieve", 1, folder) || !db.getObjects(names))
-                return MS::kFailure;
-            MStatus unzipped = unzipArchive(zipPath, folder, names);
-            setResult(unzipped ? 1 : 0);
-            return unzipped;
-        }
-        if (db.isFlagSet("-loadDirectory")) {
-            setResult(getPluginFolder());
-            return MS::kSuccess;
-        }
-        if (db.isFlagSet("-test"))
-            return MS::kSuccess;
-
+        const bool query = db.isQuery(&status);
+        if (!status)
+            return status;
+        bool anySet = false;
+        status = dispatchFlags(kFlags, db, query, FlagDispatch::FirstSet, MS::kFailure, anySet);
+        if (anySet)
+            return status;
         displayError(MString("Invalid flag: ") + args.asString(0), false);
         return MS::kFailure;
     } catch (...) {

@@ -6,34 +6,12 @@
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
 
+#include <CommandFlags.h>
 #include <MArgDatabase.h>
 #include <MGlobal.h>
 #include <MThreadPool.h>
 
 #include <type_traits>
-
-void* motionArk::creator() {
-    return new motionArk;
-}
-
-MSyntax motionArk::newSyntax() {
-    MSyntax syntax;
-    syntax.enableQuery(true);
-    syntax.enableEdit(true);
-    // A flag that cannot be added leaves the later ones out.
-    if (!syntax.addFlag("-en", "-enable", MSyntax::kBoolean))
-        return syntax;
-    if (!syntax.addFlag("-dir", "-rootDirectory", MSyntax::kString))
-        return syntax;
-    if (!syntax.addFlag("-th", "-thread", MSyntax::kBoolean))
-        return syntax;
-    if (!syntax.addFlag("-new", "-newRescuePoint"))
-        return syntax;
-    if (!syntax.addFlag("-con", "-constraintBackUp", MSyntax::kBoolean))
-        return syntax;
-    syntax.addFlag("-ctt", "-constraintTempToggle", MSyntax::kBoolean);
-    return syntax;
-}
 
 namespace {
 
@@ -54,22 +32,106 @@ MStatus setConstraintBackup(bool on) {
     return MS::kSuccess;
 }
 
-void setRootDirectory(MString root) {
+MStatus setRootDirectory(MString root) {
     // The free space is checked on the root in use before the change.
     if (!rootHasFreeSpace())
         MGlobal::displayWarning(
             "The freespace of the target disk partion is less than 100MB. But I set it anyway.");
     if (root.length() == 0)
-        return;
+        return MS::kSuccess;
     if (root.asChar()[root.length() - 1] != '/')
         root += "/";
     backupRoot = root;
+    return MS::kSuccess;
 }
+
+
+// A query answers with the current value; otherwise the flag's argument, of the same type, is
+// read and applied.
+template <auto& current, MStatus (*apply)(std::decay_t<decltype(current)>)>
+MStatus queryOrApply(const FlagCall& call) {
+    if (call.query) {
+        MPxCommand::setResult(current);
+        return MS::kSuccess;
+    }
+    std::decay_t<decltype(current)> value{};
+    MStatus status = call.args.getFlagArgument(call.flag, 0, value);
+    if (!status)
+        return status;
+    return apply(value);
+}
+
+MStatus applyEnable(bool on) {
+    backupEnabled = on;
+    return on ? registerBackupCallbacks() : removeBackupCallbacks();
+}
+
+MStatus applyConstraintTempToggle(bool on) {
+    constraintBackupEnabled = on;
+    setConstraintRescueFlag(on);
+    return MS::kSuccess;
+}
+
+MStatus applyThread(bool on) {
+    threadEnabled = on;
+    if (on) {
+        MThreadPool::init();
+    } else {
+        MThreadPool::release();
+        MThreadPool::release();
+    }
+    return MS::kSuccess;
+}
+
+MStatus newRescuePointFlag(const FlagCall& call) {
+    if (call.query) {
+        MStatus status = rescueStore.nextRescuePoint(false);
+        if (!status)
+            return status;
+        MPxCommand::setResult(backupRoot + rescueStore.currentPointFolder() + "/");
+        return MS::kSuccess;
+    }
+    // A new point number also becomes the folder the next backups go to.
+    MStatus status = rescueStore.nextRescuePoint(true);
+    if (status)
+        rescueStore.pointFolder = rescueStore.sceneFolderName + "/" + rescueStore.pointNumber;
+    return status;
+}
+
+constexpr MSyntax::MArgType kNone = MSyntax::kNoArg;
+constexpr MSyntax::MArgType kBool = MSyntax::kBoolean;
+
+// In declaration order. A query is answered by the first flag set in order of precedence;
+// otherwise every flag set is applied in that order.
+constexpr CommandFlag kFlags[] = {
+    {"-en", "-enable", kBool, kNone, FlagMode::QueryAndEdit, 0,
+     queryOrApply<backupEnabled, applyEnable>},
+    {"-dir", "-rootDirectory", MSyntax::kString, kNone, FlagMode::QueryAndEdit, 3,
+     queryOrApply<backupRoot, setRootDirectory>},
+    {"-th", "-thread", kBool, kNone, FlagMode::QueryAndEdit, 4,
+     queryOrApply<threadEnabled, applyThread>},
+    {"-new", "-newRescuePoint", kNone, kNone, FlagMode::QueryAndEdit, 5, newRescuePointFlag},
+    {"-con", "-constraintBackUp", kBool, kNone, FlagMode::QueryAndEdit, 1,
+     queryOrApply<constraintBackupEnabled, setConstraintBackup>},
+    {"-ctt", "-constraintTempToggle", kBool, kNone, FlagMode::QueryAndEdit, 2,
+     queryOrApply<constraintBackupEnabled, applyConstraintTempToggle>},
+};
+static_assert(precedenceIsComplete(kFlags));
 
 } // namespace
 
-// Query: the first flag set, in the order below, gives the result. Edit: every flag set is
-// applied in that order.
+void* motionArk::creator() {
+    return new motionArk;
+}
+
+MSyntax motionArk::newSyntax() {
+    MSyntax syntax;
+    syntax.enableQuery(true);
+    syntax.enableEdit(true);
+    addFlags(syntax, kFlags);
+    return syntax;
+}
+
 MStatus motionArk::doIt(const MArgList& args) {
     MStatus status;
     MArgDatabase db(syntax(), args, &status);
@@ -78,81 +140,7 @@ MStatus motionArk::doIt(const MArgList& args) {
     bool query = db.isQuery(&status);
     if (!status)
         return status;
-
-    // A flag that is set either answers a query with its current value, which ends the command,
-    // or reads its argument, of the same type, and applies it.
-    bool answered = false;
-    auto handleFlag = [&](const char* flag, const auto& current, auto apply) -> MStatus {
-        MStatus flagStatus;
-        bool set = db.isFlagSet(flag, &flagStatus);
-        if (!flagStatus || !set)
-            return flagStatus;
-        if (query) {
-            setResult(current);
-            answered = true;
-            return MS::kSuccess;
-        }
-        std::decay_t<decltype(current)> value{};
-        if (!(flagStatus = db.getFlagArgument(flag, 0, value)))
-            return flagStatus;
-        return apply(value);
-    };
-
-    status = handleFlag("-en", backupEnabled, [](bool on) {
-        backupEnabled = on;
-        return on ? registerBackupCallbacks() : removeBackupCallbacks();
-    });
-    if (!status || answered)
-        return status;
-
-    status = handleFlag("-con", constraintBackupEnabled, setConstraintBackup);
-    if (!status || answered)
-        return status;
-
-    status = handleFlag("-ctt", constraintBackupEnabled, [](bool on) {
-        constraintBackupEnabled = on;
-        setConstraintRescueFlag(on);
-        return MStatus(MS::kSuccess);
-    });
-    if (!status || answered)
-        return status;
-
-    status = handleFlag("-dir", backupRoot, [](const MString& root) {
-        setRootDirectory(root);
-        return MStatus(MS::kSuccess);
-    });
-    if (!status || answered)
-        return status;
-
-    status = handleFlag("-th", threadEnabled, [](bool on) {
-        threadEnabled = on;
-        if (on) {
-            MThreadPool::init();
-        } else {
-            MThreadPool::release();
-            MThreadPool::release();
-        }
-        return MStatus(MS::kSuccess);
-    });
-    if (!status || answered)
-        return status;
-
-    bool set = db.isFlagSet("-new", &status);
-    if (!status)
-        return status;
-    if (set) {
-        if (query) {
-            status = rescueStore.nextRescuePoint(false);
-            if (!status)
-                return status;
-            setResult(backupRoot + rescueStore.currentPointFolder() + "/");
-            return MS::kSuccess;
-        }
-        // A new point number also becomes the folder the next backups go to.
-        status = rescueStore.nextRescuePoint(true);
-        if (status)
-            rescueStore.pointFolder = rescueStore.sceneFolderName + "/" + rescueStore.pointNumber;
-        return status;
-    }
-    return MS::kSuccess;
+    bool anySet = false;
+    return dispatchFlags(kFlags, db, query, FlagDispatch::EveryOutsideQuery, MS::kSuccess,
+                         anySet);
 }

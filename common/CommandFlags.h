@@ -1,0 +1,109 @@
+// A command's flags as one table: names, argument types, the modes a flag acts in, its place in
+// the order of precedence and its handler. The command's syntax, the order in which its flags
+// are looked at and the dispatch to their handlers all come from that table, so a flag is only
+// ever handled by its own row.
+#pragma once
+#include <MArgDatabase.h>
+#include <MPxCommand.h>
+#include <MSyntax.h>
+
+#include <span>
+
+// The invocations a flag acts in.
+enum class FlagMode {
+    Query,        // query mode only
+    Edit,         // outside query mode only
+    QueryAndEdit, // both; its arguments are read outside query mode only
+    Any,          // both, reading its arguments in query mode too
+};
+
+// What a handler is given: the parsed arguments, its own flag (short name) and the mode.
+struct FlagCall {
+    const MArgDatabase& args;
+    const char* flag;
+    bool query;
+};
+
+using FlagHandler = MStatus (*)(const FlagCall& call);
+
+struct CommandFlag {
+    const char* shortName;
+    const char* longName;
+    MSyntax::MArgType arg1;
+    MSyntax::MArgType arg2;
+    FlagMode mode;
+    int precedence; // 0 is looked at first; every row has its own number below the row count
+    FlagHandler handle;
+};
+
+// How the flags that are set are handled.
+enum class FlagDispatch {
+    FirstSet,             // only the first flag set, in order of precedence
+    EveryOutsideQuery,    // in query mode the first set; otherwise every flag set, in order
+};
+
+// True when the precedence numbers are 0 to count - 1, each once (checked at compile time by
+// each command).
+constexpr bool precedenceIsComplete(std::span<const CommandFlag> flags) {
+    for (std::size_t rank = 0; rank < flags.size(); ++rank) {
+        int rows = 0;
+        for (const CommandFlag& f : flags)
+            if (f.precedence == static_cast<int>(rank))
+                ++rows;
+        if (rows != 1)
+            return false;
+    }
+    return true;
+}
+
+// Adds the flags in table order; a flag that cannot be added leaves it and the later ones out.
+// A flag that acts in query mode with arguments reads them there too.
+inline MStatus addFlags(MSyntax& syntax, std::span<const CommandFlag> flags) {
+    for (const CommandFlag& f : flags) {
+        MStatus status = syntax.addFlag(f.shortName, f.longName, f.arg1, f.arg2);
+        if (!status)
+            return status;
+        if (f.arg1 != MSyntax::kNoArg && (f.mode == FlagMode::Query || f.mode == FlagMode::Any))
+            syntax.makeFlagQueryWithFullArgs(f.shortName, false);
+    }
+    return MS::kSuccess;
+}
+
+inline bool actsIn(FlagMode mode, bool query) {
+    switch (mode) {
+    case FlagMode::Query:
+        return query;
+    case FlagMode::Edit:
+        return !query;
+    default:
+        return true;
+    }
+}
+
+// Looks at the flags in order of precedence and runs the handlers of those set, as `how` says.
+// A flag set in a mode it does not act in ends the dispatch with wrongMode. anySet tells whether
+// any flag was set. A failed handler, or a failed look at a flag, ends the dispatch with its
+// status.
+inline MStatus dispatchFlags(std::span<const CommandFlag> flags, const MArgDatabase& args,
+                             bool query, FlagDispatch how, MStatus wrongMode, bool& anySet) {
+    anySet = false;
+    for (std::size_t rank = 0; rank < flags.size(); ++rank) {
+        for (const CommandFlag& f : flags) {
+            if (f.precedence != static_cast<int>(rank))
+                continue;
+            MStatus status;
+            bool set = args.isFlagSet(f.shortName, &status);
+            if (!status)
+                return status;
+            if (!set)
+                continue;
+            anySet = true;
+            if (!actsIn(f.mode, query))
+                return wrongMode;
+            status = f.handle(FlagCall{args, f.shortName, query});
+            if (!status || query || how == FlagDispatch::FirstSet)
+                return status;
+        }
+    }
+    return MS::kSuccess;
+}
