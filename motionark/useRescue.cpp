@@ -5,69 +5,158 @@
 #include "motionArkGlobals.h"
 #include "rescueBrowse.h"
 
+#include <CommandFlags.h>
 #include <MArgDatabase.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
-// In which invocations a flag acts.
-enum class Acts { Query, Edit, QueryAndEdit, Any };
-
-struct FlagInfo {
-    const char* shortName;
-    const char* longName;
-    MSyntax::MArgType arg1;
-    MSyntax::MArgType arg2;
-    Acts acts;
-};
-
-// In declaration order.
-constexpr FlagInfo kFlags[] = {
-    {"-cdi", "-currentDateInt", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-cdd", "-currentDateForDisplay", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-dir", "-Directory", MSyntax::kString, MSyntax::kNoArg, Acts::QueryAndEdit},
-    {"-add", "-addToResult", MSyntax::kString, MSyntax::kNoArg, Acts::Edit},
-    {"-ini", "-initialize", MSyntax::kString, MSyntax::kDouble, Acts::Edit},
-    {"-arp", "-addRescuePoints", MSyntax::kString, MSyntax::kNoArg, Acts::Edit},
-    {"-ap", "-allPoints", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-apd", "-allPointsForDisplay", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-apa", "-allPointsDateForDisplay", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-arn", "-allRescuePointsNumber", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-con", "-consNumber", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-ius", "-initializeUsed", MSyntax::kString, MSyntax::kNoArg, Acts::Edit},
-    {"-del", "-isDeleted", MSyntax::kString, MSyntax::kNoArg, Acts::Query},
-    {"-uac", "-usedAnicFiles", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-uch", "-usedCharacter", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-uan", "-usedAnicNumber", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-uco", "-usedConstraint", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-ucd", "-usedConstraintForDisplay", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-uca", "-usedConstraintDateForDisplay", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-ucn", "-usedConsNumber", MSyntax::kNoArg, MSyntax::kNoArg, Acts::Query},
-    {"-aon", "-anicObjectName", MSyntax::kString, MSyntax::kNoArg, Acts::Any},
-    {"-rd", "-removeDirectory", MSyntax::kString, MSyntax::kNoArg, Acts::Any},
-};
-
-// The order in which doIt looks for the first flag set: -initialize before -addToResult.
-constexpr const char* kLookupOrder[] = {
-    "-cdi", "-cdd", "-dir", "-ini", "-add", "-arp", "-ap",  "-apd", "-apa", "-arn", "-con",
-    "-ius", "-del", "-uac", "-uch", "-uan", "-uco", "-ucd", "-uca", "-ucn", "-aon", "-rd"};
-
-const FlagInfo& flagInfo(const char* shortName) {
-    for (const FlagInfo& f : kFlags)
-        if (MString(f.shortName) == shortName)
-            return f;
-    return kFlags[0];
+// A flag whose result is a field of the store, or what one of its getters gives.
+template <auto field> MStatus answer(const FlagCall&) {
+    MPxCommand::setResult(std::invoke(field, std::as_const(rescueStore)));
+    return MS::kSuccess;
 }
 
-bool actsIn(Acts acts, bool query) {
-    switch (acts) {
-    case Acts::Query:
-        return query;
-    case Acts::Edit:
-        return !query;
-    default:
-        return true;
+// The flag's string argument.
+MStatus readText(const FlagCall& call, MString& text) {
+    return call.args.getFlagArgument(call.flag, 0, text);
+}
+
+MStatus currentDateIntFlag(const FlagCall&) {
+    MPxCommand::setResult(rescueStore.sceneFileDate());
+    return MS::kSuccess;
+}
+
+// Query: the roots searched, taken from the backup root while none are set. Edit: the roots,
+// of which the last one gets a closing "/".
+MStatus directoryFlag(const FlagCall& call) {
+    if (call.query) {
+        if (browseDirectory.length() == 0)
+            browseDirectory = backupRoot;
+        MPxCommand::setResult(browseDirectory);
+        return MS::kSuccess;
     }
+    MString text;
+    MStatus status = readText(call, text);
+    if (!status)
+        return status;
+    int n = static_cast<int>(text.numChars());
+    if (n == 0 || text.substringW(n - 1, n - 1) != "/")
+        text += "/";
+    browseDirectory = text;
+    return MS::kSuccess;
 }
+
+MStatus initializeFlag(const FlagCall& call) {
+    MString prefix;
+    double since = 0;
+    MStatus status = readText(call, prefix);
+    if (status)
+        status = call.args.getFlagArgument(call.flag, 1, since);
+    if (!status)
+        return status;
+    initializeAllPoints(rescueStore, prefix, since);
+    return MS::kSuccess;
+}
+
+MStatus addRescuePointsFlag(const FlagCall& call) {
+    MString path;
+    MStatus status = readText(call, path);
+    if (!status)
+        return status;
+    addRescuePoints(rescueStore, path);
+    return MS::kSuccess;
+}
+
+// The point folders come joined by "|".
+MStatus initializeUsedFlag(const FlagCall& call) {
+    MString text;
+    MStatus status = readText(call, text);
+    if (!status)
+        return status;
+    MStringArray folders;
+    text.split('|', folders);
+    initializeUsed(rescueStore, folders);
+    return MS::kSuccess;
+}
+
+MStatus isDeletedFlag(const FlagCall& call) {
+    MString path;
+    MStatus status = readText(call, path);
+    if (!status)
+        return status;
+    MPxCommand::setResult(isDeletedFile(path));
+    return MS::kSuccess;
+}
+
+MStatus anicObjectNameFlag(const FlagCall& call) {
+    MString path;
+    MStatus status = readText(call, path);
+    if (!status)
+        return status;
+    MPxCommand::setResult(readAnicHead(path));
+    return MS::kSuccess;
+}
+
+// The removal's status is the command's; an empty path, or one that is no rescue point or scene
+// folder, removes nothing and fails.
+MStatus removeDirectoryFlag(const FlagCall& call) {
+    MString path;
+    MStatus status = readText(call, path);
+    if (!status)
+        return status;
+    if (path.length() == 0)
+        return MS::kFailure;
+    // Only what the backup writes is removed: a rescue point folder or a scene folder.
+    // Anything else, a root, a home or the working folder among them, is left untouched.
+    if (classifyRescuePath(path) == 0) {
+        reportError("Error on removing folder, not a rescue point or scene folder: " + path,
+                    kSourceUseRescue, 181);
+        MPxCommand::setResult(0);
+        return MS::kFailure;
+    }
+    status = deleteRescueFolder(path);
+    MPxCommand::setResult(status ? 1 : 0);
+    return status;
+}
+
+using S = rescuePointStore;
+constexpr MSyntax::MArgType kNone = MSyntax::kNoArg;
+constexpr MSyntax::MArgType kString = MSyntax::kString;
+constexpr FlagMode kQuery = FlagMode::Query;
+constexpr FlagMode kEdit = FlagMode::Edit;
+
+// In declaration order. Only the first flag set, in order of precedence (-initialize before
+// -addToResult), is handled; set in a mode it does not act in, it does nothing.
+constexpr CommandFlag kFlags[] = {
+    {"-cdi", "-currentDateInt", kNone, kNone, kQuery, 0, currentDateIntFlag},
+    {"-cdd", "-currentDateForDisplay", kNone, kNone, kQuery, 1, answer<&S::getCurrentDateText>},
+    {"-dir", "-Directory", kString, kNone, FlagMode::QueryAndEdit, 2, directoryFlag},
+    {"-add", "-addToResult", kString, kNone, kEdit, 4, addRescuePointsFlag},
+    {"-ini", "-initialize", kString, MSyntax::kDouble, kEdit, 3, initializeFlag},
+    {"-arp", "-addRescuePoints", kString, kNone, kEdit, 5, addRescuePointsFlag},
+    {"-ap", "-allPoints", kNone, kNone, kQuery, 6, answer<&S::getAllPoints>},
+    {"-apd", "-allPointsForDisplay", kNone, kNone, kQuery, 7, answer<&S::getAllPointLabels>},
+    {"-apa", "-allPointsDateForDisplay", kNone, kNone, kQuery, 8, answer<&S::getAllPointDates>},
+    {"-arn", "-allRescuePointsNumber", kNone, kNone, kQuery, 9, answer<&S::allPointsCount>},
+    {"-con", "-consNumber", kNone, kNone, kQuery, 10, answer<&S::consNumber>},
+    {"-ius", "-initializeUsed", kString, kNone, kEdit, 11, initializeUsedFlag},
+    {"-del", "-isDeleted", kString, kNone, kQuery, 12, isDeletedFlag},
+    {"-uac", "-usedAnicFiles", kNone, kNone, kQuery, 13, answer<&S::getUsedAnicFiles>},
+    {"-uch", "-usedCharacter", kNone, kNone, kQuery, 14, answer<&S::getUsedCharacters>},
+    {"-uan", "-usedAnicNumber", kNone, kNone, kQuery, 15, answer<&S::usedAnicCount>},
+    {"-uco", "-usedConstraint", kNone, kNone, kQuery, 16, answer<&S::getUsedConstraints>},
+    {"-ucd", "-usedConstraintForDisplay", kNone, kNone, kQuery, 17,
+     answer<&S::getUsedConstraintLabels>},
+    {"-uca", "-usedConstraintDateForDisplay", kNone, kNone, kQuery, 18,
+     answer<&S::getUsedConstraintDates>},
+    {"-ucn", "-usedConsNumber", kNone, kNone, kQuery, 19, answer<&S::usedConsCount>},
+    {"-aon", "-anicObjectName", kString, kNone, FlagMode::Any, 20, anicObjectNameFlag},
+    {"-rd", "-removeDirectory", kString, kNone, FlagMode::Any, 21, removeDirectoryFlag},
+};
+static_assert(precedenceIsComplete(kFlags));
 
 } // namespace
 
@@ -79,12 +168,7 @@ MSyntax useRescue::newSyntax() {
     MSyntax syntax;
     syntax.enableQuery(true);
     syntax.enableEdit(true);
-    for (const FlagInfo& f : kFlags) {
-        syntax.addFlag(f.shortName, f.longName, f.arg1, f.arg2);
-        // These read their argument in query mode too.
-        if (f.arg1 != MSyntax::kNoArg && (f.acts == Acts::Query || f.acts == Acts::Any))
-            syntax.makeFlagQueryWithFullArgs(f.shortName, false);
-    }
+    addFlags(syntax, kFlags);
     return syntax;
 }
 
@@ -96,108 +180,6 @@ MStatus useRescue::doIt(const MArgList& args) {
     bool query = db.isQuery(&status);
     if (!status)
         return status;
-
-    const char* flag = nullptr;
-    for (const char* f : kLookupOrder)
-        if (db.isFlagSet(f)) {
-            flag = f;
-            break;
-        }
-    if (!flag || !actsIn(flagInfo(flag).acts, query))
-        return MS::kSuccess;
-
-    rescuePointStore& store = rescueStore;
-    const MString name(flag);
-    MString text;
-    if (name == "-cdi") {
-        setResult(store.sceneFileDate());
-    } else if (name == "-cdd") {
-        setResult(store.getCurrentDateText());
-    } else if (name == "-dir") {
-        if (query) {
-            if (browseDirectory.length() == 0)
-                browseDirectory = backupRoot;
-            setResult(browseDirectory);
-        } else {
-            status = db.getFlagArgument(flag, 0, text);
-            if (!status)
-                return status;
-            int n = static_cast<int>(text.numChars());
-            if (n == 0 || text.substringW(n - 1, n - 1) != "/")
-                text += "/";
-            browseDirectory = text;
-        }
-    } else if (name == "-ini") {
-        double since = 0;
-        status = db.getFlagArgument(flag, 0, text);
-        if (status)
-            status = db.getFlagArgument(flag, 1, since);
-        if (!status)
-            return status;
-        initializeAllPoints(store, text, since);
-    } else if (name == "-add" || name == "-arp") {
-        status = db.getFlagArgument(flag, 0, text);
-        if (!status)
-            return status;
-        addRescuePoints(store, text);
-    } else if (name == "-ap") {
-        setResult(store.getAllPoints());
-    } else if (name == "-apd") {
-        setResult(store.getAllPointLabels());
-    } else if (name == "-apa") {
-        setResult(store.getAllPointDates());
-    } else if (name == "-arn") {
-        setResult(store.allPointsCount);
-    } else if (name == "-con") {
-        setResult(store.consNumber);
-    } else if (name == "-ius") {
-        status = db.getFlagArgument(flag, 0, text);
-        if (!status)
-            return status;
-        MStringArray folders;
-        text.split('|', folders);
-        initializeUsed(store, folders);
-    } else if (name == "-del") {
-        status = db.getFlagArgument(flag, 0, text);
-        if (!status)
-            return status;
-        setResult(isDeletedFile(text));
-    } else if (name == "-uac") {
-        setResult(store.getUsedAnicFiles());
-    } else if (name == "-uch") {
-        setResult(store.getUsedCharacters());
-    } else if (name == "-uan") {
-        setResult(store.usedAnicCount);
-    } else if (name == "-uco") {
-        setResult(store.getUsedConstraints());
-    } else if (name == "-ucd") {
-        setResult(store.getUsedConstraintLabels());
-    } else if (name == "-uca") {
-        setResult(store.getUsedConstraintDates());
-    } else if (name == "-ucn") {
-        setResult(store.usedConsCount);
-    } else if (name == "-aon") {
-        status = db.getFlagArgument(flag, 0, text);
-        if (!status)
-            return status;
-        setResult(readAnicHead(text));
-    } else if (name == "-rd") {
-        status = db.getFlagArgument(flag, 0, text);
-        if (!status)
-            return status;
-        if (text.length() == 0)
-            return MS::kFailure;
-        // Only what the backup writes is removed: a rescue point folder or a scene folder.
-        // Anything else, a root, a home or the working folder among them, is left untouched.
-        if (classifyRescuePath(text) == 0) {
-            reportError("Error on removing folder, not a rescue point or scene folder: " + text,
-                        kSourceUseRescue, 181);
-            setResult(0);
-            return MS::kFailure;
-        }
-        status = deleteRescueFolder(text);
-        setResult(status ? 1 : 0);
-        return status;
-    }
-    return MS::kSuccess;
+    bool anySet = false;
+    return dispatchFlags(kFlags, db, query, FlagDispatch::FirstSet, MS::kSuccess, anySet);
 }
