@@ -4,6 +4,7 @@
 // ever handled by its own row.
 #pragma once
 #include <MArgDatabase.h>
+#include <MArgList.h>
 #include <MPxCommand.h>
 #include <MSyntax.h>
 
@@ -106,4 +107,20 @@ inline MStatus dispatchFlags(std::span<const CommandFlag> flags, const MArgDatab
         }
     }
     return MS::kSuccess;
+}
+
+// A command's run: parses the arguments over its syntax, reads the mode and dispatches the flags
+// (see dispatchFlags). A failed parse fails before any flag is looked at.
+inline MStatus runFlags(const MSyntax& syntax, const MArgList& argList,
+                        std::span<const CommandFlag> flags, FlagDispatch how, MStatus wrongMode,
+                        bool& anySet) {
+    anySet = false;
+    MStatus status;
+    MArgDatabase args(syntax, argList, &status);
+    if (!status)
+        return status;
+    bool query = args.isQuery(&status);
+    if (!status)
+        return status;
+    return dispatchFlags(flags, args, query, how, wrongMode, anySet);
 }

@@ -145,56 +145,44 @@ int32_t aesSetKey(AesContext* context, const unsigned char* key, int32_t keyBits
     return 0;
 }
 
-void aesDecryptBlock(const AesContext* context, const unsigned char input[16],
-                     unsigned char output[16]) {
-    const uint32_t* rk = context->decRoundKeys;
+namespace {
+
+// One block through the rounds: the round keys in use order, the merged round tables and the
+// S-box of the last round. Word j of a round takes row i from word j + i * step: step 1 is
+// ShiftRows, step 3 InvShiftRows. All input bytes are read before any output byte is written.
+void cipherBlock(const uint32_t* rk, int nr, const uint32_t (&round)[4][256],
+                 const unsigned char (&box)[256], int step, const unsigned char input[16],
+                 unsigned char output[16]) {
     uint32_t s[4];
     for (int j = 0; j < 4; ++j)
         s[j] = loadWord(input + 4 * j) ^ rk[j];
-    const int nr = context->rounds;
+    auto from = [&](int j, int row) { return byteAt(s[(j + row * step) & 3], row); };
     for (int r = 1; r < nr; ++r) {
         uint32_t t[4];
         for (int j = 0; j < 4; ++j)
-            t[j] = invRound[0][byteAt(s[j], 0)] ^ invRound[1][byteAt(s[(j + 3) & 3], 1)] ^
-                   invRound[2][byteAt(s[(j + 2) & 3], 2)] ^ invRound[3][byteAt(s[(j + 1) & 3], 3)] ^
-                   rk[4 * r + j];
+            t[j] = round[0][from(j, 0)] ^ round[1][from(j, 1)] ^ round[2][from(j, 2)] ^
+                   round[3][from(j, 3)] ^ rk[4 * r + j];
         for (int j = 0; j < 4; ++j)
             s[j] = t[j];
     }
     uint32_t t[4];
     for (int j = 0; j < 4; ++j)
-        t[j] = ((static_cast<uint32_t>(invSBox[byteAt(s[j], 0)]) << 24) |
-                (static_cast<uint32_t>(invSBox[byteAt(s[(j + 3) & 3], 1)]) << 16) |
-                (static_cast<uint32_t>(invSBox[byteAt(s[(j + 2) & 3], 2)]) << 8) |
-                invSBox[byteAt(s[(j + 1) & 3], 3)]) ^
+        t[j] = ((static_cast<uint32_t>(box[from(j, 0)]) << 24) |
+                (static_cast<uint32_t>(box[from(j, 1)]) << 16) |
+                (static_cast<uint32_t>(box[from(j, 2)]) << 8) | box[from(j, 3)]) ^
                rk[4 * nr + j];
     for (int j = 0; j < 4; ++j)
         storeWord(t[j], output + 4 * j);
 }
 
+} // namespace
+
+void aesDecryptBlock(const AesContext* context, const unsigned char input[16],
+                     unsigned char output[16]) {
+    cipherBlock(context->decRoundKeys, context->rounds, invRound, invSBox, 3, input, output);
+}
+
 void aesEncryptBlock(const AesContext* context, const unsigned char input[16],
                      unsigned char output[16]) {
-    const uint32_t* rk = context->encRoundKeys;
-    uint32_t s[4];
-    for (int j = 0; j < 4; ++j)
-        s[j] = loadWord(input + 4 * j) ^ rk[j];
-    const int nr = context->rounds;
-    for (int r = 1; r < nr; ++r) {
-        uint32_t t[4];
-        for (int j = 0; j < 4; ++j)
-            t[j] = fwdRound[0][byteAt(s[j], 0)] ^ fwdRound[1][byteAt(s[(j + 1) & 3], 1)] ^
-                   fwdRound[2][byteAt(s[(j + 2) & 3], 2)] ^ fwdRound[3][byteAt(s[(j + 3) & 3], 3)] ^
-                   rk[4 * r + j];
-        for (int j = 0; j < 4; ++j)
-            s[j] = t[j];
-    }
-    uint32_t t[4];
-    for (int j = 0; j < 4; ++j)
-        t[j] = ((static_cast<uint32_t>(sBox[byteAt(s[j], 0)]) << 24) |
-                (static_cast<uint32_t>(sBox[byteAt(s[(j + 1) & 3], 1)]) << 16) |
-                (static_cast<uint32_t>(sBox[byteAt(s[(j + 2) & 3], 2)]) << 8) |
-                sBox[byteAt(s[(j + 3) & 3], 3)]) ^
-               rk[4 * nr + j];
-    for (int j = 0; j < 4; ++j)
-        storeWord(t[j], output + 4 * j);
+    cipherBlock(context->encRoundKeys, context->rounds, fwdRound, sBox, 1, input, output);
 }

@@ -6,7 +6,6 @@
 
 #include <CommandFlags.h>
 
-#include <MArgDatabase.h>
 #include <MGlobal.h>
 
 #include <string>
@@ -142,16 +141,10 @@ MSyntax KestrixCmd::newSyntax() {
 
 MStatus KestrixCmd::doIt(const MArgList& args) {
     try {
-        MStatus status;
-        MArgDatabase db(syntax(), args, &status);
-        if (!status)
-            return status;
-        const bool query = db.isQuery(&status);
-        if (!status)
-            return status;
         bool anySet = false;
-        status = dispatchFlags(kFlags, db, query, FlagDispatch::FirstSet, MS::kFailure, anySet);
-        if (anySet)
+        MStatus status =
+            runFlags(syntax(), args, kFlags, FlagDispatch::FirstSet, MS::kFailure, anySet);
+        if (anySet || !status) // a flag was handled, or the arguments did not parse
             return status;
         displayError(MString("Invalid flag: ") + args.asString(0), false);
         return MS::kFailure;

@@ -7,7 +7,6 @@
 #include "motionArkGlobals.h"
 
 #include <CommandFlags.h>
-#include <MArgDatabase.h>
 #include <MGlobal.h>
 #include <MThreadPool.h>
 
@@ -133,14 +132,7 @@ MSyntax motionArk::newSyntax() {
 }
 
 MStatus motionArk::doIt(const MArgList& args) {
-    MStatus status;
-    MArgDatabase db(syntax(), args, &status);
-    if (!status)
-        return status;
-    bool query = db.isQuery(&status);
-    if (!status)
-        return status;
     bool anySet = false;
-    return dispatchFlags(kFlags, db, query, FlagDispatch::EveryOutsideQuery, MS::kSuccess,
-                         anySet);
+    return runFlags(syntax(), args, kFlags, FlagDispatch::EveryOutsideQuery, MS::kSuccess,
+                    anySet);
 }

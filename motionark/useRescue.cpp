@@ -6,9 +6,9 @@
 #include "rescueBrowse.h"
 
 #include <CommandFlags.h>
-#include <MArgDatabase.h>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -61,43 +61,30 @@ MStatus initializeFlag(const FlagCall& call) {
     return MS::kSuccess;
 }
 
-MStatus addRescuePointsFlag(const FlagCall& call) {
-    MString path;
-    MStatus status = readText(call, path);
-    if (!status)
-        return status;
-    addRescuePoints(rescueStore, path);
-    return MS::kSuccess;
-}
-
-// The point folders come joined by "|".
-MStatus initializeUsedFlag(const FlagCall& call) {
+// A flag that reads its string argument and hands it to the operation; what the operation gives
+// for it, if anything, is the result.
+template <auto operation> MStatus withText(const FlagCall& call) {
     MString text;
     MStatus status = readText(call, text);
     if (!status)
         return status;
+    if constexpr (std::is_void_v<decltype(operation(text))>)
+        operation(text);
+    else
+        MPxCommand::setResult(operation(text));
+    return MS::kSuccess;
+}
+
+// -addToResult and -addRescuePoints; whether anything was added is not told.
+void addPoints(const MString& path) {
+    addRescuePoints(rescueStore, path);
+}
+
+// -initializeUsed: the point folders come joined by "|".
+void initializeUsedFolders(const MString& text) {
     MStringArray folders;
     text.split('|', folders);
     initializeUsed(rescueStore, folders);
-    return MS::kSuccess;
-}
-
-MStatus isDeletedFlag(const FlagCall& call) {
-    MString path;
-    MStatus status = readText(call, path);
-    if (!status)
-        return status;
-    MPxCommand::setResult(isDeletedFile(path));
-    return MS::kSuccess;
-}
-
-MStatus anicObjectNameFlag(const FlagCall& call) {
-    MString path;
-    MStatus status = readText(call, path);
-    if (!status)
-        return status;
-    MPxCommand::setResult(readAnicHead(path));
-    return MS::kSuccess;
 }
 
 // The removal's status is the command's; an empty path, or one that is no rescue point or scene
@@ -134,16 +121,16 @@ constexpr CommandFlag kFlags[] = {
     {"-cdi", "-currentDateInt", kNone, kNone, kQuery, 0, currentDateIntFlag},
     {"-cdd", "-currentDateForDisplay", kNone, kNone, kQuery, 1, answer<&S::getCurrentDateText>},
     {"-dir", "-Directory", kString, kNone, FlagMode::QueryAndEdit, 2, directoryFlag},
-    {"-add", "-addToResult", kString, kNone, kEdit, 4, addRescuePointsFlag},
+    {"-add", "-addToResult", kString, kNone, kEdit, 4, withText<addPoints>},
     {"-ini", "-initialize", kString, MSyntax::kDouble, kEdit, 3, initializeFlag},
-    {"-arp", "-addRescuePoints", kString, kNone, kEdit, 5, addRescuePointsFlag},
+    {"-arp", "-addRescuePoints", kString, kNone, kEdit, 5, withText<addPoints>},
     {"-ap", "-allPoints", kNone, kNone, kQuery, 6, answer<&S::getAllPoints>},
     {"-apd", "-allPointsForDisplay", kNone, kNone, kQuery, 7, answer<&S::getAllPointLabels>},
     {"-apa", "-allPointsDateForDisplay", kNone, kNone, kQuery, 8, answer<&S::getAllPointDates>},
     {"-arn", "-allRescuePointsNumber", kNone, kNone, kQuery, 9, answer<&S::allPointsCount>},
     {"-con", "-consNumber", kNone, kNone, kQuery, 10, answer<&S::consNumber>},
-    {"-ius", "-initializeUsed", kString, kNone, kEdit, 11, initializeUsedFlag},
-    {"-del", "-isDeleted", kString, kNone, kQuery, 12, isDeletedFlag},
+    {"-ius", "-initializeUsed", kString, kNone, kEdit, 11, withText<initializeUsedFolders>},
+    {"-del", "-isDeleted", kString, kNone, kQuery, 12, withText<isDeletedFile>},
     {"-uac", "-usedAnicFiles", kNone, kNone, kQuery, 13, answer<&S::getUsedAnicFiles>},
     {"-uch", "-usedCharacter", kNone, kNone, kQuery, 14, answer<&S::getUsedCharacters>},
     {"-uan", "-usedAnicNumber", kNone, kNone, kQuery, 15, answer<&S::usedAnicCount>},
@@ -153,7 +140,7 @@ constexpr CommandFlag kFlags[] = {
     {"-uca", "-usedConstraintDateForDisplay", kNone, kNone, kQuery, 18,
      answer<&S::getUsedConstraintDates>},
     {"-ucn", "-usedConsNumber", kNone, kNone, kQuery, 19, answer<&S::usedConsCount>},
-    {"-aon", "-anicObjectName", kString, kNone, FlagMode::Any, 20, anicObjectNameFlag},
+    {"-aon", "-anicObjectName", kString, kNone, FlagMode::Any, 20, withText<readAnicHead>},
     {"-rd", "-removeDirectory", kString, kNone, FlagMode::Any, 21, removeDirectoryFlag},
 };
 static_assert(precedenceIsComplete(kFlags));
@@ -173,13 +160,6 @@ MSyntax useRescue::newSyntax() {
 }
 
 MStatus useRescue::doIt(const MArgList& args) {
-    MStatus status;
-    MArgDatabase db(syntax(), args, &status);
-    if (!status)
-        return status;
-    bool query = db.isQuery(&status);
-    if (!status)
-        return status;
     bool anySet = false;
-    return dispatchFlags(kFlags, db, query, FlagDispatch::FirstSet, MS::kSuccess, anySet);
+    return runFlags(syntax(), args, kFlags, FlagDispatch::FirstSet, MS::kSuccess, anySet);
 }

@@ -134,6 +134,20 @@ TEST_F(UseRescueTest, FirstFlagSetDecidesAndWrongModeDoesNothing) {
     EXPECT_FALSE(run("useRescue -initialize \"\""));
 }
 
+// A flag the syntax does not know fails in parsing: no flag's handler runs for it, in either
+// command of the plug-in.
+TEST_F(UseRescueTest, UnknownFlagsRunNoHandler) {
+    ASSERT_OK(run("useRescue -Directory " + quote(roots()) + "; useRescue -initialize \"\" 0"));
+    for (const char* command :
+         {"useRescue -q -noSuchFlag", "useRescue -e -cdix", "useRescue -q -allPointsX",
+          "motionArk -q -enableX", "motionArk -e -noSuchFlag true"}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(run(std::string(command) + ";"));
+    }
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
+}
+
 TEST_F(UseRescueTest, DirectoryGetsFinalSlash) {
     struct Case {
         const char* given;
