@@ -70,6 +70,15 @@ inline MStatus addFlags(MSyntax& syntax, std::span<const CommandFlag> flags) {
     return MS::kSuccess;
 }
 
+// A syntax with query and edit modes and the flags of the table.
+inline MSyntax syntaxWithFlags(std::span<const CommandFlag> flags) {
+    MSyntax syntax;
+    syntax.enableQuery(true);
+    syntax.enableEdit(true);
+    addFlags(syntax, flags);
+    return syntax;
+}
+
 inline bool actsIn(FlagMode mode, bool query) {
     switch (mode) {
     case FlagMode::Query:

@@ -129,12 +129,9 @@ void* KestrixCmd::creator() {
 }
 
 MSyntax KestrixCmd::newSyntax() {
-    MSyntax syntax;
-    syntax.enableQuery(true);
-    syntax.enableEdit(true);
     const std::span<const CommandFlag> flags(kFlags);
-    if (addFlags(syntax, flags.first(kFlagsBeforeObjects)))
-        syntax.setObjectType(MSyntax::kStringObjects, 0);
+    MSyntax syntax = syntaxWithFlags(flags.first(kFlagsBeforeObjects));
+    syntax.setObjectType(MSyntax::kStringObjects, 0);
     addFlags(syntax, flags.subspan(kFlagsBeforeObjects));
     return syntax;
 }

@@ -124,11 +124,7 @@ void* motionArk::creator() {
 }
 
 MSyntax motionArk::newSyntax() {
-    MSyntax syntax;
-    syntax.enableQuery(true);
-    syntax.enableEdit(true);
-    addFlags(syntax, kFlags);
-    return syntax;
+    return syntaxWithFlags(kFlags);
 }
 
 MStatus motionArk::doIt(const MArgList& args) {

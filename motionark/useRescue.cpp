@@ -152,11 +152,7 @@ void* useRescue::creator() {
 }
 
 MSyntax useRescue::newSyntax() {
-    MSyntax syntax;
-    syntax.enableQuery(true);
-    syntax.enableEdit(true);
-    addFlags(syntax, kFlags);
-    return syntax;
+    return syntaxWithFlags(kFlags);
 }
 
 MStatus useRescue::doIt(const MArgList& args) {
