@@ -170,28 +170,9 @@ void onSceneLeavingConstraints(void*) {
 }
 
 void onConstraintIdle(void*) {
-    auto* pairs = new MStringArray;
-    *pairs = GetConstraintInfo(pendingConstraints);
-    backupWriteJob job;
-    job.pairs = pairs;
-    MStatus status = MThreadPool::newParallelRegion(backupRegion, &job);
-    if (!status) {
-        status = MThreadPool::init();
-        if (!status) {
-            endConstraintIdle();
-            delete pairs;
-            report("Insufficient Memory!!", 125);
-            return;
-        }
-        status = MThreadPool::newParallelRegion(backupRegion, &job);
-        if (!status) {
-            endConstraintIdle();
-            delete pairs;
-            report("Error on adding task!!", 137);
-            return;
-        }
-    }
+    // Host-visible texts users' scripts match on: the lines of this road. A point folder that
+    // cannot be made was reported by the capture already.
+    static const writeReportLines lines = {kSourceConstraintRescue, 125, 137, nullptr, 0, 139};
+    writeCapture(GetConstraintInfo(pendingConstraints), lines);
     endConstraintIdle();
-    // A point folder that cannot be made was reported by the capture already.
-    reportFailedFiles(job, kSourceConstraintRescue, 139);
 }

@@ -91,33 +91,11 @@ void onCurveEdited(MObjectArray& editedCurves, void*) {
 }
 
 void onCurveIdle(void*) {
-    auto* pairs = new MStringArray;
-    *pairs = captureCurves(pendingCurves);
-    backupWriteJob job;
-    job.pairs = pairs;
-    // The region runs the writing task, which deletes the pairs, and returns when it is done.
-    MStatus status = MThreadPool::newParallelRegion(backupRegion, &job);
-    if (!status) {
-        status = MThreadPool::init();
-        if (!status) {
-            endCurveIdle();
-            delete pairs;
-            reportError("Insufficient Memory!!", kSourceMotionArk, 276);
-            return;
-        }
-        status = MThreadPool::newParallelRegion(backupRegion, &job);
-        if (!status) {
-            endCurveIdle();
-            delete pairs;
-            reportError("Error on adding task!!", kSourceMotionArk, 288);
-            return;
-        }
-    }
+    // Host-visible texts users' scripts match on: the messages and line numbers of this road.
+    static const writeReportLines lines = {
+        kSourceMotionArk, 276, 288, "Error on create folder for curve backup.", 292, 294};
+    writeCapture(captureCurves(pendingCurves), lines);
     endCurveIdle();
-    // What the task could not write is shown here, on the main thread, once per idle moment.
-    if (job.folderFailed)
-        reportError("Error on create folder for curve backup.", kSourceMotionArk, 292);
-    reportFailedFiles(job, kSourceMotionArk, 294);
 }
 
 void onSceneChanged(void*) {

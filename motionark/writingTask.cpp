@@ -44,6 +44,31 @@ MThreadRetVal writeBackupFiles(void* data) {
     return 0;
 }
 
+void writeCapture(const MStringArray& capture, const writeReportLines& lines) {
+    backupWriteJob job;
+    job.pairs = new MStringArray;
+    *job.pairs = capture;
+    // The region runs the writing task, which takes the pairs, and returns when it is done.
+    MStatus status = MThreadPool::newParallelRegion(backupRegion, &job);
+    if (!status) {
+        status = MThreadPool::init();
+        if (!status) {
+            delete job.pairs;
+            reportError("Insufficient Memory!!", lines.source, lines.noPool);
+            return;
+        }
+        status = MThreadPool::newParallelRegion(backupRegion, &job);
+        if (!status) {
+            delete job.pairs;
+            reportError("Error on adding task!!", lines.source, lines.noTask);
+            return;
+        }
+    }
+    if (job.folderFailed && lines.folderMessage)
+        reportError(lines.folderMessage, lines.source, lines.folderLine);
+    reportFailedFiles(job, lines.source, lines.failedFilesLine);
+}
+
 void reportFailedFiles(const backupWriteJob& job, const char* source, int line) {
     unsigned int failed = job.failedFiles.length();
     if (failed == 0)

@@ -22,6 +22,22 @@ void backupRegion(void* job, MThreadRootTask* root);
 // the job's failed files; the other pairs are still written.
 MThreadRetVal writeBackupFiles(void* job);
 
+// Where a road's hand-off reports its failures: the source name and the line of each report.
+struct writeReportLines {
+    const char* source;
+    int noPool;                    // "Insufficient Memory!!": no region and no pool to take
+    int noTask;                    // "Error on adding task!!": no region with the pool taken again
+    const char* folderMessage;     // shown when the point folder could not be made; null: none
+    int folderLine;
+    int failedFilesLine;           // reportFailedFiles
+};
+
+// Hands one capture to the writing task on the host's thread pool and returns when it has been
+// written. When no region can be started, the pool is taken again and one more region tried;
+// when that fails too, the capture is dropped with an error. What the task could not write is
+// shown once afterwards, on the main thread.
+void writeCapture(const MStringArray& capture, const writeReportLines& lines);
+
 // Shows once what the task could not write: "Error on writing backup file, the earlier copy is
 // kept: PATH", or for several files "Error on writing N backup files, the earlier copies are
 // kept: PATH and N-1 more".
