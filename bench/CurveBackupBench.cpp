@@ -13,6 +13,7 @@
 #include <MThreadPool.h>
 #include <hostsim/Host.h>
 #include <hostsim/Scene.h>
+#include <hostsim/Text.h>
 
 #include <benchmark/benchmark.h>
 
@@ -87,7 +88,7 @@ void prepareFloor() {
     for (unsigned int k = 0; k + 1 < pairs.length(); k += 2) {
         std::string name = fs::path(pairs[k].asChar()).filename().string();
         gFloorFiles.emplace_back((gTemp / "floor" / name).string(),
-                                 storedBytes(pairs[k + 1].str()));
+                                 storedBytes(hostsim::toStd(pairs[k + 1])));
     }
 }
 

@@ -26,7 +26,8 @@ inline MString quotedForCommand(const MString& value) {
             out += "\\t";
             break;
         default:
-            out += c;
+            // A char on its own would go to the int overload and append its code.
+            out += MString(&p[i], 1);
             break;
         }
     }

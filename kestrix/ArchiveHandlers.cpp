@@ -35,7 +35,7 @@ MStatus listArchive(const MString& zipPath, MStringArray& names) {
         return MS::kFailure;
     }
     for (const auto& name : listed)
-        names.append(MString(name));
+        names.append(MString(name.c_str()));
     return closeArchive(archive, 0, detail);
 }
 

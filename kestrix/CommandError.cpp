@@ -8,7 +8,7 @@ MString commandErrorText(const MString& message, const MString& sourceName, unsi
     text += "  @ [File: ";
     text += sourceName;
     text += " Line:";
-    text += MString(std::to_string(line));
+    text += line;
     text += "]";
     return text;
 }

@@ -7,6 +7,7 @@
 #include <MCallbackIdArray.h>
 #include <MCursor.h>
 #include <MDagPath.h>
+#include <MDagPathArray.h>
 #include <MEvent.h>
 #include <MPxContext.h>
 #include <MString.h>

@@ -7,6 +7,7 @@
 #include <MAngle.h>
 #include <MDistance.h>
 #include <MFnDagNode.h>
+#include <MPlugArray.h>
 #include <MTime.h>
 
 namespace {
@@ -76,8 +77,8 @@ const char* tangentTypeName(int type) {
     return type >= 0 && type <= 10 ? names[type] : "global";
 }
 
-const char* animUtil::getObjectName() const {
-    return drivenPlugParts.length() > 0 ? drivenPlugParts[0].asChar() : "";
+MString animUtil::getObjectName() const {
+    return drivenPlugParts.length() > 0 ? drivenPlugParts[0] : MString();
 }
 
 MStatus animUtil::setObj(const MObject& curve) {

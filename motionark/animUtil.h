@@ -15,7 +15,7 @@ class animUtil : public MFnAnimCurve {
     MStatus setObj(const MObject& curve);
 
     const char* getCurveName() const { return curveName.asChar(); }
-    const char* getObjectName() const;
+    MString getObjectName() const;
     const char* getAttributeName() const { return attributeName.asChar(); }
 
     // Reads the user's time, linear and angle units.

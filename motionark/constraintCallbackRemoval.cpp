@@ -34,8 +34,8 @@ MStatus removeConstraintRescueCallback(unsigned int mode) {
         for (unsigned int i = 0; i < 2 && i < constraintNodeCallbackIds.length(); ++i)
             kept.append(constraintNodeCallbackIds[i]);
         status = constraintNodeCallbackIds.clear();
-        for (MCallbackId id : kept)
-            status = constraintNodeCallbackIds.append(id);
+        for (unsigned int i = 0; i < kept.length(); ++i)
+            status = constraintNodeCallbackIds.append(kept[i]);
         return status;
     }
     for (unsigned int i = 0; i < constraintSceneCallbackIds.length(); ++i) {

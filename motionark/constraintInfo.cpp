@@ -8,6 +8,7 @@
 #include <MDGContext.h>
 #include <MFnDagNode.h>
 #include <MFnDependencyNode.h>
+#include <MPlugArray.h>
 
 #include <cstring>
 #include <vector>

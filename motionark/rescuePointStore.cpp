@@ -160,7 +160,7 @@ MString rescuePointStore::dateToDisplay(double date) {
     t.set(date);
     // The host's number text drops trailing zeros ("20170203.0905", "20170203"): pad it back to
     // YYYYMMDD.hhmmss so every date reads in the same form.
-    const std::string& s = t.str();
+    const std::string s(t.asChar(), t.length());
     std::string::size_type dot = s.find('.');
     std::string whole = s.substr(0, dot);
     std::string fraction = dot == std::string::npos ? std::string() : s.substr(dot + 1);
@@ -170,7 +170,7 @@ MString rescuePointStore::dateToDisplay(double date) {
     if (digitsOnly && whole.size() <= 8 && fraction.size() <= 6) {
         whole.insert(0, 8 - whole.size(), '0');
         fraction.append(6 - fraction.size(), '0');
-        t = MString(whole + "." + fraction);
+        t = (whole + "." + fraction).c_str();
     }
     return t.substring(9, 10) + ":" + t.substring(11, 12) + ":" + t.substring(13, 14) + "  " +
            t.substring(4, 5) + "/" + t.substring(6, 7) + "/" + t.substring(0, 3);

@@ -8,3 +8,4 @@
 #define MAYA_API_VERSION HOST_API_VERSION
 #define HOST_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 #define HOST_API __attribute__((visibility("default")))
+#define OPENMAYA_EXPORT __attribute__((visibility("default")))

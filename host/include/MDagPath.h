@@ -1,6 +1,5 @@
 // A path to a DAG node from the world: "|cam1|cam1Shape".
 #pragma once
-#include <MArrays.h>
 #include <MObject.h>
 #include <MString.h>
 
@@ -28,9 +27,4 @@ class HOST_API MDagPath {
 
   private:
     MObject node_;
-};
-
-class MDagPathArray : public MArrayBase<MDagPath> {
-  public:
-    using MArrayBase::MArrayBase;
 };

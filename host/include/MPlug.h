@@ -1,13 +1,12 @@
 // A plug: one attribute (with array indices) of one node.
 #pragma once
 #include <MAngle.h>
-#include <MArrays.h>
 #include <MDGContext.h>
-#include <MIntArray.h>
 #include <MObject.h>
 #include <MString.h>
 
 class MPlugArray;
+class MIntArray;
 
 class HOST_API MPlug {
   public:
@@ -68,9 +67,4 @@ class HOST_API MPlug {
   private:
     MObject node_;
     std::string path_;
-};
-
-class MPlugArray : public MArrayBase<MPlug> {
-  public:
-    using MArrayBase::MArrayBase;
 };

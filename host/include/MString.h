@@ -1,83 +1,82 @@
-// Host text: an 8-bit byte string. Numbers joined to it take the host's number text.
+// Host text: an 8-bit byte string. Numbers joined to it take the host's number text; a char
+// joined to it goes to the int overload and appends its code, as in the host.
 #pragma once
 #include <MStatus.h>
+#include <MTypes.h>
 #include <iosfwd>
 #include <string>
 
 class MStringArray;
 
-class HOST_API MString {
+class OPENMAYA_EXPORT MString {
   public:
-    MString() = default;
-    MString(const char* text) : s_(text ? text : "") {}
-    MString(const char* text, int length) : s_(text ? std::string(text, length) : std::string()) {}
-    MString(const std::string& text) : s_(text) {}
+    MString();
+    MString(const char* charString);
+    MString(const char* charString, int charLength);
+    MString(const MString& other);
+    ~MString();
 
-    const char* asChar() const { return s_.c_str(); }
-    const char* asUTF8() const { return s_.c_str(); }
-    const char* asChar(int& length) const;
-    const std::string& str() const { return s_; }
-    unsigned int length() const { return static_cast<unsigned int>(s_.size()); }
-    unsigned int numChars() const { return length(); }
-
-    MString& set(const char* text);
-    MString& set(const char* text, int length);
-    MString& set(double value);
-    MString& set(double value, int precision);
-
-    MString& operator=(const char* text) { return set(text); }
     MString& operator+=(const MString& other);
-    MString& operator+=(const char* text);
-    MString& operator+=(char c);
-    MString& operator+=(double value);
-    MString& operator+=(int value);
-    MString& operator+=(unsigned int value);
-    MString& operator+=(long value);
-    MString& operator+=(unsigned long value);
-    MString& operator+=(long long value);
-    MString& operator+=(unsigned long long value);
+    MString& operator+=(const char* other);
+    MString& operator+=(double other);
+    MString& operator+=(int other);
+    MString& operator+=(unsigned int other);
+    MString& operator+=(float other);
+    MString& operator=(const MString& other);
+    MString& operator=(const char* other);
+    MString& operator=(double value);
+    bool operator==(const MString& other) const;
+    bool operator==(const char* other) const;
+    bool operator!=(const MString& other) const;
+    bool operator!=(const char* other) const;
 
-    bool operator==(const MString& other) const { return s_ == other.s_; }
-    bool operator!=(const MString& other) const { return s_ != other.s_; }
-    bool operator==(const char* other) const { return s_ == (other ? other : ""); }
-    bool operator!=(const char* other) const { return !(*this == other); }
-    bool operator<(const MString& other) const { return s_ < other.s_; }
+    MStatus set(const char* charString);
+    MStatus set(const char* charString, int charLength);
+    MStatus set(double value);
+    MStatus set(double value, int precision);
+    const char* asChar() const;
+    const char* asChar(int& charLength) const;
+    const char* asUTF8() const;
+    const char* asUTF8(int& utf8Length) const;
+    unsigned int length() const;
+    unsigned int numChars() const;
+    void clear();
 
-    // Splits at every occurrence of the delimiter; empty parts are dropped.
     MStatus split(char delimiter, MStringArray& output) const;
     // Characters from start to end, both included; an empty text when the range is empty.
     MString substring(int start, int end) const;
-    MString substringW(int start, int end) const { return substring(start, end); }
+    MString substringW(int start, int end) const;
+    MString toUpperCase() const;
+    MString toLowerCase() const;
     int index(char c) const;
     int rindex(char c) const;
-    int indexW(char c) const { return index(c); }
+    int indexW(char c) const;
     int indexW(const MString& text) const;
-    int rindexW(char c) const { return rindex(c); }
+    int rindexW(char c) const;
     int rindexW(const MString& text) const;
-    MString toLowerCase() const;
-    MString toUpperCase() const;
-    MString expandEnvironmentVariablesAndTilde() const { return *this; }
+    MString expandEnvironmentVariablesAndTilde(MStatus* ReturnStatus = NULL) const;
 
+    bool isShort() const;
+    short asShort() const;
     bool isInt() const;
-    bool isUnsigned() const;
-    bool isDouble() const;
     int asInt() const;
+    bool isUnsigned() const;
     unsigned int asUnsigned() const;
+    bool isFloat() const;
+    float asFloat() const;
+    bool isDouble() const;
     double asDouble() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
-    short asShort() const { return static_cast<short>(asInt()); }
+
+    OPENMAYA_EXPORT friend MString operator+(const MString&, const MString&);
+    OPENMAYA_EXPORT friend MString operator+(const MString&, const char*);
+    OPENMAYA_EXPORT friend MString operator+(const char*, const MString&);
+    OPENMAYA_EXPORT friend MString operator+(const MString&, double);
+    OPENMAYA_EXPORT friend MString operator+(const MString&, int);
+    OPENMAYA_EXPORT friend MString operator+(const MString&, unsigned int);
+    OPENMAYA_EXPORT friend bool operator==(const char*, const MString&);
+    OPENMAYA_EXPORT friend bool operator!=(const char*, const MString&);
+    OPENMAYA_EXPORT friend std::ostream& operator<<(std::ostream& os, const MString& s);
 
   private:
     std::string s_;
 };
-
-HOST_API MString operator+(const MString& a, const MString& b);
-HOST_API MString operator+(const MString& a, const char* b);
-HOST_API MString operator+(const char* a, const MString& b);
-HOST_API MString operator+(const MString& a, double b);
-HOST_API MString operator+(const MString& a, int b);
-HOST_API MString operator+(const MString& a, unsigned int b);
-HOST_API std::ostream& operator<<(std::ostream& out, const MString& s);
-
-// The host's text of a number: the shortest decimal text that reads back as the same double.
-HOST_API std::string hostNumberText(double value);

@@ -6,6 +6,7 @@
 #include <MDGMessage.h>
 #include <MFnAnimCurve.h>
 #include <MNodeMessage.h>
+#include <MPlugArray.h>
 #include <hostsim/AnimCurve.h>
 
 #include <cmath>
@@ -18,8 +19,8 @@ class AnimCurveTest : public HostFixture {};
 
 std::vector<std::string> gEdited;
 void onEdited(MObjectArray& curves, void*) {
-    for (const auto& c : curves)
-        gEdited.push_back(MFnDependencyNode(c).name().asChar());
+    for (unsigned int i = 0; i < curves.length(); ++i)
+        gEdited.push_back(MFnDependencyNode(curves[i]).name().asChar());
 }
 std::vector<std::string> gEvents;
 void onAdded(MObject& node, void*) {

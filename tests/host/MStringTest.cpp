@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+#include <utility>
+
 TEST(NumberText, ShortestTextThatReadsBack) {
     struct Case {
         double value;
@@ -70,4 +74,35 @@ TEST(MStringOps, NumberReading) {
     EXPECT_TRUE(MString(" 12 ").isInt());
     EXPECT_FALSE(MString("12a").isInt());
     EXPECT_TRUE(MString("1e-3").isDouble());
+}
+
+template <typename T>
+concept JoinsToMString = requires(MString text, T value) {
+    text += value;
+};
+
+// The host's MString has no char overload: a char goes to the int one and joins as its code, and
+// numbers of other widths match no overload at all.
+TEST(MStringOps, CharJoinsAsItsCode) {
+    MString s("a");
+    s += 'b';
+    EXPECT_STREQ(s.asChar(), "a98");
+    EXPECT_STREQ((MString("x") + 'y').asChar(), "x121");
+    static_assert(JoinsToMString<char> && JoinsToMString<float> && JoinsToMString<unsigned int>);
+    static_assert(!JoinsToMString<long> && !JoinsToMString<std::size_t>);
+    static_assert(!std::is_constructible_v<MString, std::string>);
+}
+
+// Reading an element of a const MStringArray gives a copy; only a non-const array hands out
+// the element itself.
+TEST(MStringArrayAccess, ConstElementsAreCopies) {
+    static_assert(std::is_same_v<decltype(std::declval<const MStringArray&>()[0]), MString>);
+    static_assert(std::is_same_v<decltype(std::declval<MStringArray&>()[0]), MString&>);
+    MStringArray items;
+    items.append("first");
+    const MStringArray& view = items;
+    MString copy = view[0];
+    items[0] = "changed";
+    EXPECT_STREQ(copy.asChar(), "first");
+    EXPECT_STREQ(view[0].asChar(), "changed");
 }

@@ -2,6 +2,7 @@
 #include "HostFixture.h"
 
 #include <MFnDagNode.h>
+#include <MPlugArray.h>
 #include <hostsim/Scene.h>
 
 using hostsim::Scene;

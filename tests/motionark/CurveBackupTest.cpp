@@ -32,6 +32,22 @@ TEST_F(CurveBackupTest, KeyEditsBecomeOneAnicFileWithExactBytes) {
     EXPECT_FALSE(host().hasIdleWork()); // the idle handler removed itself
 }
 
+// The plug-in builds its folder and listing commands with quoted paths: a root whose name
+// holds the language's own quote, escape, variable and command characters still takes the files.
+TEST_F(CurveBackupTest, AwkwardRootNamesReachTheFileCommandsIntact) {
+    root = (tempDir() / "back \"up\" $x; `y` \\{z}").string() + "/";
+    ASSERT_OK(
+        run("global proc string getMotionArkUsrDirForWindows() { return " + quote(root) + "; }"));
+    load();
+    ASSERT_OK(run("createNode transform -n pCube1; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 2 pCube1.tx;"));
+    fs::path dir = pointDir();
+    EXPECT_EQ(dir.parent_path().parent_path().string(), sceneDir());
+    runIdle();
+    EXPECT_TRUE(fs::is_regular_file(dir / "pCube1_translateX.anic")) << outputText();
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
 TEST_F(CurveBackupTest, DeletedCurveBetweenTwoOthersIsMarked) {
     load();
     ASSERT_OK(run("createNode transform -n \"ns:a\"; motionArk -e -enable true;"

@@ -14,7 +14,7 @@ class RescuePointStoreTest : public HostFixture {
     void SetUp() override {
         HostFixture::SetUp();
         root = tempDir() / "backup";
-        backupRoot = root.string() + "/";
+        backupRoot = (root.string() + "/").c_str();
         rescueStore = rescuePointStore();
     }
     void TearDown() override {
@@ -120,7 +120,7 @@ TEST_F(RescuePointStoreTest, DateNumberAndTexts) {
     setLocalWriteTime(file, 2017, 2, 3, 9, 5, 7);
     EXPECT_DOUBLE_EQ(fileDateNumber(file.string().c_str()), 20170203.090507);
     MIntArray parts = fileTimeParts(file.string().c_str());
-    EXPECT_EQ(parts.values(), (std::vector<int>{2017, 2, 3, 9, 5, 7}));
+    EXPECT_EQ(hostsim::toStd(parts), (std::vector<int>{2017, 2, 3, 9, 5, 7}));
     EXPECT_EQ(fileDateNumber((tempDir() / "missing").string().c_str()), 0);
     fs::path folder = tempDir() / "00003";
     fs::create_directories(folder / "inner");

@@ -14,7 +14,7 @@ class WritingTaskTest : public HostFixture {
   protected:
     void SetUp() override {
         HostFixture::SetUp();
-        backupRoot = (tempDir() / "backup").string() + "/";
+        backupRoot = ((tempDir() / "backup").string() + "/").c_str();
         rescueStore.pointFolder = "shot{ma}D$%scenes/00002";
         folder = tempDir() / "backup" / "shot{ma}D$%scenes" / "00002";
         ASSERT_OK(MThreadPool::init());
@@ -109,12 +109,12 @@ TEST_F(WritingTaskTest, ConstraintCallbackRemovalModes) {
     constraintSceneCallbackIds[1] = add();
 
     EXPECT_OK(removeConstraintRescueCallback(1)); // per-node callbacks only
-    EXPECT_EQ(constraintNodeCallbackIds, nodeAdded);
+    EXPECT_EQ(hostsim::items(constraintNodeCallbackIds), hostsim::items(nodeAdded));
     EXPECT_EQ(host().callbacks().size(), 4u);
     EXPECT_OK(removeConstraintRescueCallback(0));
     EXPECT_EQ(constraintNodeCallbackIds.length(), 0u);
     EXPECT_OK(removeConstraintRescueCallback(2));
-    EXPECT_EQ(constraintSceneCallbackIds, MCallbackIdArray(2, 0));
+    EXPECT_EQ(hostsim::items(constraintSceneCallbackIds), (std::vector<MCallbackId>{0, 0}));
     EXPECT_EQ(host().callbacks().size(), 0u);
 
     // An id the host no longer knows stops the removal; the entries not reached keep theirs.

@@ -3,6 +3,7 @@
 #pragma once
 #include <MStatus.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Animation curve nodes, the curve function set and the reporting of curve edits.
 #include <MAnimMessage.h>
+#include <MPlugArray.h>
 #include <hostsim/AnimCurve.h>
 
 #include <algorithm>

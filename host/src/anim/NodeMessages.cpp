@@ -3,6 +3,7 @@
 #include <MDGMessage.h>
 #include <MNodeMessage.h>
 #include <hostsim/Scene.h>
+#include <hostsim/Text.h>
 
 namespace hostsim {
 
@@ -72,7 +73,7 @@ void installNodeMessages() {
         Host::instance().callbacks().fireForNode(kPreRemoval, obj, &obj);
     });
     scene.nodeRenamed.push_back([](const NodePtr& node, const std::string& oldName) {
-        NameArgs args{MObject(node), MString(oldName)};
+        NameArgs args{MObject(node), hostsim::toMString(oldName)};
         Host::instance().callbacks().fireForNode(kNameChanged, args.node, &args);
     });
     scene.attributeChanged.push_back(

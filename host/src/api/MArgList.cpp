@@ -1,4 +1,5 @@
 #include <MArgList.h>
+#include <hostsim/Text.h>
 
 unsigned int MArgList::length(MStatus* status) const {
     if (status)
@@ -15,8 +16,9 @@ bool inRange(std::size_t i, std::size_t n, MStatus* status) {
 } // namespace
 
 MString MArgList::asString(unsigned int index, MStatus* status) const {
-    return inRange(index, items_.size(), status) ? MString(items_[index].value.asString())
-                                                 : MString();
+    return inRange(index, items_.size(), status)
+               ? hostsim::toMString(items_[index].value.asString())
+               : MString();
 }
 int MArgList::asInt(unsigned int index, MStatus* status) const {
     return inRange(index, items_.size(), status) ? items_[index].value.asInt() : 0;

@@ -1,6 +1,7 @@
 // Argument parsing against a syntax, with the host's own errors for bad arguments.
 #include <MArgParser.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -262,7 +263,7 @@ MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, MStrin
     const Value* v = argument(flag, index, 0, nullptr);
     if (!v)
         return MS::kFailure;
-    value = MString(v->asString());
+    value = hostsim::toMString(v->asString());
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgumentList(const char* flag, unsigned int use, MArgList& args) const {
@@ -278,12 +279,12 @@ MStatus MArgParser::getObjects(MStringArray& objects) const {
     if (!parsed_)
         return MS::kFailure;
     for (const auto& v : objects_)
-        objects.append(MString(v.asString()));
+        objects.append(hostsim::toMString(v.asString()));
     return MS::kSuccess;
 }
 MString MArgParser::commandArgumentString(unsigned int index, MStatus* status) const {
     bool ok = index < objects_.size();
     if (status)
         *status = ok ? MS::kSuccess : MS::kFailure;
-    return ok ? MString(objects_[index].asString()) : MString();
+    return ok ? hostsim::toMString(objects_[index].asString()) : MString();
 }

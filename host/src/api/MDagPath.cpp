@@ -1,5 +1,6 @@
 #include <MDagPath.h>
 #include <hostsim/Scene.h>
+#include <hostsim/Text.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
@@ -28,7 +29,7 @@ MString MDagPath::fullPathName(MStatus* status) const {
     NodePtr n = nodeOf(node_);
     if (status)
         *status = n ? MS::kSuccess : MS::kFailure;
-    return n ? MString(n->fullPathName()) : MString();
+    return n ? hostsim::toMString(n->fullPathName()) : MString();
 }
 
 // Names are unique in this host, so the shortest unique path is the node's own name.
@@ -36,7 +37,7 @@ MString MDagPath::partialPathName(MStatus* status) const {
     NodePtr n = nodeOf(node_);
     if (status)
         *status = n ? MS::kSuccess : MS::kFailure;
-    return n ? MString(n->name()) : MString();
+    return n ? hostsim::toMString(n->name()) : MString();
 }
 
 MObject MDagPath::node(MStatus* status) const {

@@ -1,11 +1,12 @@
 #include <MFileIO.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 MString MFileIO::currentFile() {
-    return MString(hostsim::Host::instance().currentFile());
+    return hostsim::toMString(hostsim::Host::instance().currentFile());
 }
 MString MFileIO::fileType() {
-    return MString(hostsim::Host::instance().fileType());
+    return hostsim::toMString(hostsim::Host::instance().fileType());
 }
 bool MFileIO::isReadingFile() {
     return hostsim::Host::instance().isReadingFile();

@@ -2,13 +2,16 @@
 #include <MFnDagNode.h>
 #include <MFnDependencyNode.h>
 #include <hostsim/Scene.h>
+#include <hostsim/Text.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
 using hostsim::Scene;
 
 namespace {
-NodePtr nodeOf(const MObject& object) { return hostsim::liveNode(object); }
+NodePtr nodeOf(const MObject& object) {
+    return hostsim::liveNode(object);
+}
 template <typename T> T report(MStatus* status, bool ok, T value) {
     if (status)
         *status = ok ? MS::kSuccess : MS::kFailure;
@@ -40,18 +43,18 @@ MStatus MFnDependencyNode::setObject(const MObject& node) {
 
 MString MFnDependencyNode::name(MStatus* status) const {
     auto n = std::dynamic_pointer_cast<Node>(object_.object());
-    return report(status, n != nullptr, n ? MString(n->name()) : MString());
+    return report(status, n != nullptr, n ? hostsim::toMString(n->name()) : MString());
 }
 
 MString MFnDependencyNode::setName(const MString& name, bool, MStatus* status) {
     NodePtr n = nodeOf(object_);
     bool ok = n && Scene::instance().rename(n, name.asChar(), nullptr);
-    return report(status, ok, n ? MString(n->name()) : MString());
+    return report(status, ok, n ? hostsim::toMString(n->name()) : MString());
 }
 
 MString MFnDependencyNode::typeName(MStatus* status) const {
     NodePtr n = nodeOf(object_);
-    return report(status, n != nullptr, n ? MString(n->typeName()) : MString());
+    return report(status, n != nullptr, n ? hostsim::toMString(n->typeName()) : MString());
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attribute, bool, MStatus* status) const {
@@ -82,7 +85,7 @@ MFnDagNode::MFnDagNode(const MDagPath& path, MStatus* status) : MFnDagNode(path.
 
 MString MFnDagNode::fullPathName(MStatus* status) const {
     NodePtr n = nodeOf(object_);
-    return report(status, n != nullptr, n ? MString(n->fullPathName()) : MString());
+    return report(status, n != nullptr, n ? hostsim::toMString(n->fullPathName()) : MString());
 }
 
 MString MFnDagNode::partialPathName(MStatus* status) const {

@@ -1,6 +1,7 @@
 // Plug-in registration: commands made by the plug-in's creators, owned by the plug-in.
 #include <MFnPlugin.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 #include <hostsim/Tools.h>
 
 #include "core/PluginLoader.h"
@@ -98,18 +99,18 @@ MString MFnPlugin::loadPath(MStatus* status) const {
         *status = p ? MS::kSuccess : MS::kFailure;
     if (!p)
         return MString();
-    return MString(std::filesystem::path(p->path).parent_path().string());
+    return hostsim::toMString(std::filesystem::path(p->path).parent_path().string());
 }
 
 MString MFnPlugin::vendor() const {
     auto* p = pluginOf(plugin_);
-    return p ? MString(p->vendor) : MString();
+    return p ? hostsim::toMString(p->vendor) : MString();
 }
 MString MFnPlugin::version() const {
     auto* p = pluginOf(plugin_);
-    return p ? MString(p->version) : MString();
+    return p ? hostsim::toMString(p->version) : MString();
 }
 MString MFnPlugin::name() const {
     auto* p = pluginOf(plugin_);
-    return p ? MString(p->name) : MString();
+    return p ? hostsim::toMString(p->name) : MString();
 }

@@ -1,5 +1,6 @@
 #include <MGlobal.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 using hostsim::Host;
 using hostsim::Value;
@@ -18,7 +19,7 @@ MStatus MGlobal::executeCommand(const MString& command, MString& result, bool, b
     Value v;
     MStatus s = run(command, v);
     if (s)
-        result = MString(v.asString());
+        result = hostsim::toMString(v.asString());
     return s;
 }
 MStatus MGlobal::executeCommand(const MString& command, int& result, bool, bool) {
@@ -41,7 +42,7 @@ MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bo
     if (s) {
         result.clear();
         for (const auto& item : v.asStringArray())
-            result.append(MString(item));
+            result.append(hostsim::toMString(item));
     }
     return s;
 }

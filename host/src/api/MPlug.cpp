@@ -1,5 +1,8 @@
+#include <MIntArray.h>
 #include <MPlug.h>
+#include <MPlugArray.h>
 #include <hostsim/Scene.h>
+#include <hostsim/Text.h>
 
 #include <algorithm>
 #include <set>
@@ -10,7 +13,9 @@ using hostsim::Scene;
 using hostsim::Value;
 
 namespace {
-NodePtr nodeOf(const MObject& object) { return hostsim::liveNode(object); }
+NodePtr nodeOf(const MObject& object) {
+    return hostsim::liveNode(object);
+}
 void set(MStatus* status, bool ok) {
     if (status)
         *status = ok ? MS::kSuccess : MS::kFailure;
@@ -54,7 +59,7 @@ MString MPlug::name(MStatus* status) const {
     set(status, n != nullptr);
     if (!n)
         return MString();
-    return MString(n->name() + "." + Scene::instance().shortPath(n, path_));
+    return hostsim::toMString(n->name() + "." + Scene::instance().shortPath(n, path_));
 }
 
 MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool useFullAttributePath,
@@ -65,7 +70,7 @@ MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool useFullA
         return MString();
     std::string path = useFullAttributePath ? fullPath(n, path_, useLongNames)
                                             : Scene::instance().displayPath(n, path_, useLongNames);
-    return MString(includeNodeName ? n->name() + "." + path : path);
+    return hostsim::toMString(includeNodeName ? n->name() + "." + path : path);
 }
 
 bool MPlug::isArray(MStatus* status) const {
@@ -219,7 +224,7 @@ MStatus MPlug::getValue(MString& value) const {
     Value v;
     if (!read(node_, path_, v))
         return MS::kFailure;
-    value = MString(v.asString());
+    value = hostsim::toMString(v.asString());
     return MS::kSuccess;
 }
 double MPlug::asDouble(MStatus* status) const {

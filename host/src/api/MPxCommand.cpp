@@ -1,6 +1,7 @@
 #include <MGlobal.h>
 #include <MPxCommand.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 using hostsim::Host;
 using hostsim::Value;
@@ -42,15 +43,15 @@ void MPxCommand::setResult(const char* value) {
 }
 void MPxCommand::setResult(const MStringArray& value) {
     std::vector<std::string> v;
-    for (const auto& s : value)
+    for (const auto& s : hostsim::items(value))
         v.push_back(s.asChar());
     Host::instance().currentResult() = Value::ofStringArray(std::move(v));
 }
 void MPxCommand::setResult(const MIntArray& value) {
-    Host::instance().currentResult() = Value::ofIntArray(value.values());
+    Host::instance().currentResult() = Value::ofIntArray(hostsim::toStd(value));
 }
 void MPxCommand::setResult(const MDoubleArray& value) {
-    Host::instance().currentResult() = Value::ofFloatArray(value.values());
+    Host::instance().currentResult() = Value::ofFloatArray(hostsim::toStd(value));
 }
 void MPxCommand::appendToResult(const MString& value) {
     Value& r = Host::instance().currentResult();

@@ -1,6 +1,7 @@
 #include <MStatus.h>
 #include <MString.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 namespace {
 const char* codeName(MStatus::MStatusCode code) {
@@ -47,7 +48,7 @@ const char* description(MStatus::MStatusCode code) {
 MStatus::MStatus(MStatusCode code, const MString& text) : code_(code), text_(text.asChar()) {}
 
 MString MStatus::errorString() const {
-    return text_.empty() ? MString(description(code_)) : MString(text_);
+    return text_.empty() ? hostsim::toMString(description(code_)) : hostsim::toMString(text_);
 }
 
 void MStatus::perror(const char* text) const {

@@ -1,10 +1,13 @@
 // Host text operations and the host's number text.
 #include <MString.h>
 #include <MStringArray.h>
+#include <hostsim/Text.h>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -32,33 +35,82 @@ char* numberText(double value, char* buffer, char* last) {
 }
 } // namespace
 
-std::string hostNumberText(double value) {
-    char buffer[64];
-    return std::string(buffer, numberText(value, buffer, buffer + sizeof buffer));
-}
+MString::MString() = default;
+MString::MString(const char* charString) : s_(charString ? charString : "") {}
+MString::MString(const char* charString, int charLength)
+    : s_(charString && charLength > 0 ? std::string(charString, charLength) : std::string()) {}
+MString::MString(const MString& other) = default;
+MString::~MString() = default;
 
-const char* MString::asChar(int& length) const {
-    length = static_cast<int>(s_.size());
+const char* MString::asChar() const {
     return s_.c_str();
 }
+const char* MString::asChar(int& charLength) const {
+    charLength = static_cast<int>(s_.size());
+    return s_.c_str();
+}
+const char* MString::asUTF8() const {
+    return s_.c_str();
+}
+const char* MString::asUTF8(int& utf8Length) const {
+    return asChar(utf8Length);
+}
+unsigned int MString::length() const {
+    return static_cast<unsigned int>(s_.size());
+}
+unsigned int MString::numChars() const {
+    return length();
+}
+void MString::clear() {
+    s_.clear();
+}
 
-MString& MString::set(const char* text) {
+MStatus MString::set(const char* text) {
     s_ = text ? text : "";
-    return *this;
+    return MS::kSuccess;
 }
-MString& MString::set(const char* text, int length) {
+MStatus MString::set(const char* text, int length) {
     s_ = text && length > 0 ? std::string(text, length) : std::string();
-    return *this;
+    return MS::kSuccess;
 }
-MString& MString::set(double value) {
-    s_ = hostNumberText(value);
-    return *this;
+MStatus MString::set(double value) {
+    char buffer[64];
+    s_.assign(buffer, numberText(value, buffer, buffer + sizeof buffer));
+    return MS::kSuccess;
 }
-MString& MString::set(double value, int precision) {
+MStatus MString::set(double value, int precision) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", precision < 0 ? 0 : precision, value);
     s_ = buffer;
+    return MS::kSuccess;
+}
+
+MString& MString::operator=(const MString& other) = default;
+MString& MString::operator=(const char* other) {
+    set(other);
     return *this;
+}
+MString& MString::operator=(double value) {
+    set(value);
+    return *this;
+}
+bool MString::operator==(const MString& other) const {
+    return s_ == other.s_;
+}
+bool MString::operator==(const char* other) const {
+    return s_ == (other ? other : "");
+}
+bool MString::operator!=(const MString& other) const {
+    return !(*this == other);
+}
+bool MString::operator!=(const char* other) const {
+    return !(*this == other);
+}
+bool operator==(const char* a, const MString& b) {
+    return b == a;
+}
+bool operator!=(const char* a, const MString& b) {
+    return b != a;
 }
 
 MString& MString::operator+=(const MString& other) {
@@ -69,36 +121,19 @@ MString& MString::operator+=(const char* text) {
     s_ += text ? text : "";
     return *this;
 }
-MString& MString::operator+=(char c) {
-    s_ += c;
-    return *this;
-}
 MString& MString::operator+=(double value) {
     char buffer[64];
     s_.append(buffer, numberText(value, buffer, buffer + sizeof buffer));
     return *this;
+}
+MString& MString::operator+=(float value) {
+    return *this += static_cast<double>(value);
 }
 MString& MString::operator+=(int value) {
     s_ += std::to_string(value);
     return *this;
 }
 MString& MString::operator+=(unsigned int value) {
-    s_ += std::to_string(value);
-    return *this;
-}
-MString& MString::operator+=(long value) {
-    s_ += std::to_string(value);
-    return *this;
-}
-MString& MString::operator+=(unsigned long value) {
-    s_ += std::to_string(value);
-    return *this;
-}
-MString& MString::operator+=(long long value) {
-    s_ += std::to_string(value);
-    return *this;
-}
-MString& MString::operator+=(unsigned long long value) {
     s_ += std::to_string(value);
     return *this;
 }
@@ -111,7 +146,7 @@ MStatus MString::split(char delimiter, MStringArray& output) const {
         if (end == std::string::npos)
             end = s_.size();
         if (end > start)
-            output.append(MString(s_.substr(start, end - start)));
+            output.append(MString(s_.data() + start, static_cast<int>(end - start)));
         start = end + 1;
     }
     return MS::kSuccess;
@@ -125,7 +160,7 @@ MString MString::substring(int start, int end) const {
         end = n - 1;
     if (start > end)
         return MString();
-    return MString(s_.substr(start, end - start + 1));
+    return MString(s_.data() + start, end - start + 1);
 }
 
 int MString::index(char c) const {
@@ -145,17 +180,32 @@ int MString::rindexW(const MString& text) const {
     return p == std::string::npos ? -1 : static_cast<int>(p);
 }
 
+MString MString::substringW(int start, int end) const {
+    return substring(start, end);
+}
+int MString::indexW(char c) const {
+    return index(c);
+}
+int MString::rindexW(char c) const {
+    return rindex(c);
+}
+
 MString MString::toLowerCase() const {
-    std::string r = s_;
-    for (auto& c : r)
+    MString r(*this);
+    for (auto& c : r.s_)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
 MString MString::toUpperCase() const {
-    std::string r = s_;
-    for (auto& c : r)
+    MString r(*this);
+    for (auto& c : r.s_)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return r;
+}
+MString MString::expandEnvironmentVariablesAndTilde(MStatus* ReturnStatus) const {
+    if (ReturnStatus)
+        *ReturnStatus = MS::kSuccess;
+    return *this;
 }
 
 namespace {
@@ -182,6 +232,18 @@ bool MString::isInt() const {
 }
 bool MString::isUnsigned() const {
     return isInt() && asInt() >= 0;
+}
+bool MString::isShort() const {
+    return isInt() && asInt() >= -32768 && asInt() <= 32767;
+}
+short MString::asShort() const {
+    return static_cast<short>(asInt());
+}
+bool MString::isFloat() const {
+    return isDouble();
+}
+float MString::asFloat() const {
+    return static_cast<float>(asDouble());
 }
 bool MString::isDouble() const {
     return readsWhole(s_, [](const char* b, char** e) { return std::strtod(b, e); });
@@ -233,5 +295,10 @@ MString operator+(const MString& a, unsigned int b) {
     return r;
 }
 std::ostream& operator<<(std::ostream& out, const MString& s) {
-    return out << s.str();
+    return out.write(s.s_.data(), static_cast<std::streamsize>(s.s_.size()));
+}
+
+std::string hostsim::numberText(double value) {
+    char buffer[64];
+    return std::string(buffer, ::numberText(value, buffer, buffer + sizeof buffer));
 }

@@ -2,6 +2,7 @@
 #include <MEventMessage.h>
 #include <MSceneMessage.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 using hostsim::CallbackEntry;
 using hostsim::Host;
@@ -12,7 +13,7 @@ MStatus MMessage::removeCallback(MCallbackId id) {
 
 MStatus MMessage::removeCallbacks(MCallbackIdArray& ids) {
     MStatus result;
-    for (MCallbackId id : ids)
+    for (MCallbackId id : hostsim::items(ids))
         if (!removeCallback(id))
             result = MS::kFailure;
     return result;

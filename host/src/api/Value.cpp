@@ -1,5 +1,6 @@
 // Values of the host language and their conversions.
 #include <MString.h>
+#include <hostsim/Text.h>
 #include <hostsim/Value.h>
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::string Value::asString() const {
     case Type::Int:
         return std::to_string(i_);
     case Type::Float:
-        return hostNumberText(f_);
+        return hostsim::numberText(f_);
     case Type::String:
         return s_;
     case Type::None:
@@ -152,7 +153,7 @@ std::vector<std::string> Value::asStringArray() const {
         return r;
     case Type::FloatArray:
         for (double v : floats_)
-            r.push_back(hostNumberText(v));
+            r.push_back(hostsim::numberText(v));
         return r;
     case Type::None:
         return r;

@@ -3,6 +3,7 @@
 #include <MAngle.h>
 #include <MDistance.h>
 #include <hostsim/AnimCurve.h>
+#include <hostsim/Text.h>
 
 #include "builtins/CommandHelpers.h"
 #include "dg/AttributeBuilders.h"
@@ -172,7 +173,7 @@ double internalValue(const AttributeSpec* a, double v) {
 template <typename Edit> MStatus editCurves(Host& host, const MArgDatabase& db, Edit edit) {
     MStringArray objs;
     db.getObjects(objs);
-    for (const auto& obj : objs) {
+    for (const auto& obj : hostsim::items(objs)) {
         auto curve = curveNamed(obj.asChar());
         if (!curve)
             return fail(host, std::string("No animation curve for ") + obj.asChar());
@@ -333,7 +334,7 @@ void registerAnimCommands(Host& host) {
             if (flagValue(db, "-ott", text) && !tangentType(text.asChar(), outType))
                 return fail(host, std::string("Unknown tangent type: ") + text.asChar());
             int count = 0;
-            for (const auto& obj : objs) {
+            for (const auto& obj : hostsim::items(objs)) {
                 std::shared_ptr<AnimCurveNode> curve =
                     std::dynamic_pointer_cast<AnimCurveNode>(scene.find(obj.asChar()));
                 const AttributeSpec* a = nullptr;

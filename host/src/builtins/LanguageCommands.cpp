@@ -1,6 +1,7 @@
 // Built-in commands of the language itself: exists, source, eval, match, gmatch, getenv,
 // loadPlugin, unloadPlugin and quit.
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 #include "lang/Interpreter.h"
 
@@ -121,7 +122,7 @@ void registerLanguageCommands(Host& host) {
                      MStringArray objs;
                      db.getObjects(objs);
                      std::string text;
-                     for (const auto& s : objs)
+                     for (const auto& s : hostsim::items(objs))
                          text += (text.empty() ? "" : " ") + std::string(s.asChar());
                      return host.execute(text, &r);
                  });
@@ -160,10 +161,11 @@ void registerLanguageCommands(Host& host) {
 
     // warning TEXT shows a warning line and goes on; error TEXT shows an error line and fails,
     // which ends the script unless a catch holds it.
-    c.addBuiltin("warning", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
-        host.output().write(OutputKind::Warning, object(db, 0));
-        return MStatus(MS::kSuccess);
-    });
+    c.addBuiltin("warning", objects(1, 1),
+                 [&host](const MArgDatabase& db, const MArgList&, Value&) {
+                     host.output().write(OutputKind::Warning, object(db, 0));
+                     return MStatus(MS::kSuccess);
+                 });
     c.addBuiltin("error", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
         host.output().write(OutputKind::Error, object(db, 0));
         return MStatus(MS::kFailure);

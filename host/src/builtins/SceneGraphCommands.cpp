@@ -1,6 +1,7 @@
 // Built-in scene graph commands: createNode, rename, delete, setAttr, getAttr, connectAttr,
 // disconnectAttr, objExists, nodeType and ls.
 #include <hostsim/Scene.h>
+#include <hostsim/Text.h>
 
 #include "builtins/CommandHelpers.h"
 
@@ -80,7 +81,7 @@ void registerSceneGraphCommands(Host& host) {
             return s;
         }(),
         [&host, &scene](const MArgDatabase& db, const MArgList&, Value&) {
-            for (const auto& name : objectsOf(db)) {
+            for (const auto& name : hostsim::items(objectsOf(db))) {
                 NodePtr node = scene.find(name.asChar());
                 if (!node)
                     return fail(host, std::string("No object matches name: ") + name.asChar());

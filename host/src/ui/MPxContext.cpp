@@ -3,6 +3,7 @@
 #include <MPxContextCommand.h>
 #include <MToolsInfo.h>
 #include <hostsim/Host.h>
+#include <hostsim/Text.h>
 
 #include <algorithm>
 
@@ -139,7 +140,7 @@ void MPxContextCommand::setResult(const MString& value) {
 }
 void MPxContextCommand::setResult(const MStringArray& value) {
     std::vector<std::string> v;
-    for (const auto& s : value)
+    for (const auto& s : hostsim::items(value))
         v.push_back(s.asChar());
     hostsim::Host::instance().currentResult() = hostsim::Value::ofStringArray(std::move(v));
 }

@@ -100,8 +100,8 @@ class HostTestCmd : public MPxCommand {
         MStringArray objects;
         db.getObjects(objects);
         MStringArray echoed;
-        for (const auto& o : objects)
-            echoed.append(o);
+        for (unsigned int i = 0; i < objects.length(); ++i)
+            echoed.append(objects[i]);
         setResult(echoed);
         return MS::kSuccess;
     }
@@ -120,8 +120,8 @@ HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
 
 HOST_PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
-    for (MCallbackId id : gIds)
-        MMessage::removeCallback(id);
+    for (unsigned int i = 0; i < gIds.length(); ++i)
+        MMessage::removeCallback(gIds[i]);
     gIds.clear();
     return plugin.deregisterCommand("hostTest");
 }
