@@ -92,6 +92,23 @@ TEST_F(CurveBackupTest, PairBlendInputsNameThePlainTransformTheyDrive) {
     EXPECT_TRUE(errors().empty()) << outputText();
 }
 
+// A name too long to sit inside the text object itself lives on the heap: the header still
+// names the object after the reader has handed it over.
+TEST_F(CurveBackupTest, LongNamespacedObjectNamesReachTheHeader) {
+    load();
+    const std::string node = "characterRig:pelvisControlWithAVeryLongName";
+    ASSERT_OK(run("createNode transform -n \"" + node +
+                  "\"; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 1 " +
+                  node + ".tx;"));
+    fs::path dir = pointDir();
+    runIdle();
+    EXPECT_EQ(
+        headerLine(readFile(dir / "characterRig@pelvisControlWithAVeryLongName_translateX.anic")),
+        "anim translateX translateX " + node + " 0 0 0;");
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
 TEST_F(CurveBackupTest, KeyValuesAreWrittenInTheUserUnits) {
     load();
     ASSERT_OK(
