@@ -100,7 +100,8 @@ MStatus archiveFiles(const MString& zipPath, const MStringArray& objects) {
         return status;
     if (!archive.addFiles(fullPaths, inZipPaths, detail)) {
         showCommandError("Error on zipping multiple files.", 381);
-        closeArchive(archive, 1, detail);
+        // No half archive replaces the file at the zip path: it keeps what it held.
+        archive.discard();
         return MS::kFailure;
     }
     return closeArchive(archive, 1, detail);

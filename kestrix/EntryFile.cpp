@@ -4,6 +4,8 @@
 #include "FileUtils.h"
 #include "PackageCodec.h"
 
+#include <unistd.h>
+
 bool readPackage(const char* path, unsigned char*& block, uint64_t& size,
                  const std::string& accessWord, std::string& detail) {
     detail.clear();
@@ -17,8 +19,11 @@ bool readPackage(const char* path, unsigned char*& block, uint64_t& size,
     return ok;
 }
 
-bool writeEntryFile(const char* path, unsigned char* data, uint64_t size,
-                    const std::string& accessWord, std::string& detail) {
+namespace {
+
+// The write word's check and the decipher step; false with the detail set when refused.
+bool decipherForWriting(unsigned char* data, uint64_t size, const std::string& accessWord,
+                        std::string& detail) {
     detail.clear();
     if (accessWord != writeAccessWord()) {
         detail = "You have no access to write the source from memory!";
@@ -33,5 +38,28 @@ bool writeEntryFile(const char* path, unsigned char* data, uint64_t size,
         }
         decipherEntry(data, size);
     }
+    return true;
+}
+
+} // namespace
+
+bool writeEntryFile(const char* path, unsigned char* data, uint64_t size,
+                    const std::string& accessWord, std::string& detail) {
+    if (!decipherForWriting(data, size, accessWord, detail))
+        return false;
     return writeWholeFile(path, data, size, detail);
+}
+
+bool writeEntryFile(int fd, const char* path, unsigned char* data, uint64_t size,
+                    const std::string& accessWord, std::string& detail) {
+    if (!decipherForWriting(data, size, accessWord, detail)) {
+        ::close(fd);
+        return false;
+    }
+    if (data == nullptr) {
+        ::close(fd);
+        detail = "The memory data is NULL.";
+        return false;
+    }
+    return writeAllAndClose(fd, path, data, size, detail);
 }

@@ -3,10 +3,14 @@
 #include <boost/nowide/fstream.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -159,36 +163,51 @@ bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std:
     std::string p = path ? path : "";
     if (endsWithSlash(p))
         return true;
-    std::error_code ec;
-    if (fs::is_directory(fs::path(p), ec)) {
+    // Not blocking: opening a pipe with no writer would wait forever. A regular file reads the
+    // same either way.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         detail = formatDetail("Unable open the file: \"%s\" to read.", p);
         return false;
     }
-    boost::nowide::ifstream in(p.c_str(), std::ios::in | std::ios::binary);
-    if (!in.good()) {
-        in.close();
-        detail = formatDetail("Unable open the file: \"%s\" to read.", p);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        detail = formatDetail("The file: \"%s\" is not a regular file.", p);
         return false;
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff end = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (end <= 0) {
-        // A folder opened as a file gives no size either.
-        in.close();
-        detail = formatDetail(
-            end == 0 ? "The file: \"%s\" is empty." : "Unable open the file: \"%s\" to read.", p);
+    if (st.st_size == 0) {
+        ::close(fd);
+        detail = formatDetail("The file: \"%s\" is empty.", p);
         return false;
     }
-    auto* data = new (std::nothrow) unsigned char[static_cast<std::size_t>(end)]();
+    auto length = static_cast<uint64_t>(st.st_size);
+    // Every byte is read over, so the block is not cleared first.
+    auto* data = new (std::nothrow) unsigned char[static_cast<std::size_t>(length)];
     if (!data) {
+        ::close(fd);
         detail = formatDetail("Not enough memory to read the file: \"%s\".", p);
         return false;
     }
-    in.read(reinterpret_cast<char*>(data), end);
-    in.close();
+    uint64_t done = 0;
+    while (done < length) {
+        ssize_t n = ::read(fd, data + done, static_cast<std::size_t>(length - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<uint64_t>(n);
+    }
+    ::close(fd);
+    if (done != length) {
+        delete[] data;
+        detail = formatDetail("Error reading the file: \"%s\".", p);
+        return false;
+    }
     block = data;
-    size = static_cast<uint64_t>(end);
+    size = length;
     return true;
 }
 
@@ -218,14 +237,95 @@ bool writeWholeFile(const char* path, const unsigned char* data, uint64_t size,
     return true;
 }
 
-bool createPrivateFile(const char* path, std::string& detail) {
+bool writeAllAndClose(int fd, const char* path, const unsigned char* data, uint64_t size,
+                      std::string& detail) {
     detail.clear();
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = true;
+    uint64_t done = 0;
+    while (ok && done < size) {
+        ssize_t n = ::write(fd, data + done, static_cast<std::size_t>(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<uint64_t>(n);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+        detail = formatDetail("Error writing the file: \"%s\".", path ? path : "");
+    return ok;
+}
+
+bool createPrivateFile(const char* path, int& fd, std::string& detail) {
+    detail.clear();
+    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         detail = formatDetail("Unable to create the temporary file: \"%s\" (the name is taken).",
                               path ? path : "");
         return false;
     }
-    ::close(fd);
     return true;
+}
+
+std::string siblingTempName(const std::string& path) {
+    auto pos = lastSeparator(path);
+    std::string folder = pos == std::string::npos ? "" : path.substr(0, pos + 1);
+    std::string base = pos == std::string::npos ? path : path.substr(pos + 1);
+    // Room for the dot and the suffix within the longest file name.
+    if (base.size() > 200)
+        base.resize(200);
+    unsigned char random[8] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        auto t = static_cast<uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+        t ^= static_cast<uint64_t>(::getpid()) << 32;
+        std::memcpy(random, &t, sizeof random);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string suffix;
+    for (unsigned char b : random) {
+        suffix += digits[b >> 4];
+        suffix += digits[b & 15];
+    }
+    return folder + "." + base + ".~KX" + suffix;
+}
+
+int createReplacementFile(const std::string& path, std::string& tempPath) {
+    tempPath.clear();
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        std::string name = siblingTempName(path);
+        // Mode 0666 as a stream would create the file: the umask applies.
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            tempPath = name;
+        else if (errno != EEXIST)
+            return -1;
+    }
+    if (fd < 0)
+        return -1;
+    // Writing into an existing file keeps its owner and permissions; the replacement takes
+    // them over (a link at the path is not followed and passes nothing on).
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+            // Only a privileged process may hand a file to another owner; otherwise the
+            // replacement stays the writer's.
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            }
+        }
+        ::fchmod(fd, st.st_mode & 07777);
+    }
+    return fd;
+}
+
+bool commitReplacementFile(const std::string& tempPath, const std::string& path) {
+    if (::rename(tempPath.c_str(), path.c_str()) == 0)
+        return true;
+    int error = errno;
+    ::unlink(tempPath.c_str());
+    errno = error;
+    return false;
 }

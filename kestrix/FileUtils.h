@@ -18,13 +18,30 @@ bool makeDir(const std::string& folder, std::string& detail);
 // makeDir on the folder part of the path (the path itself when it ends with "/").
 bool makeDirFor(const std::string& path, std::string& detail);
 const char* intToString(int32_t value);
-// Reads the whole file into a new[] block the caller frees with delete[].
+// Reads the whole regular file into a new[] block the caller frees with delete[]. Anything but
+// a regular file (a folder, a pipe, a device) is refused without waiting on it.
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail);
 bool writeWholeFile(const char* path, const unsigned char* data, uint64_t size,
                     std::string& detail);
+// Writes all bytes to the open descriptor and closes it; the path names it in the detail.
+bool writeAllAndClose(int fd, const char* path, const unsigned char* data, uint64_t size,
+                      std::string& detail);
 // Creates the file only when nothing (no file, folder or link) has that name yet, readable
-// and writable by the owner alone; links at the name are never followed.
-bool createPrivateFile(const char* path, std::string& detail);
+// and writable by the owner alone; links at the name are never followed. The descriptor is
+// open for writing; the caller writes through it and closes it.
+bool createPrivateFile(const char* path, int& fd, std::string& detail);
+
+// Replacing a file whole: the new content goes to a new file in the same folder, which is
+// renamed over the path only once it is complete, so the path always holds either the old or
+// the new content, and a link at the path is replaced, never written through.
+// A name for such a file: ".<file name>.~KX<random>" in the folder of the path. Nothing is made.
+std::string siblingTempName(const std::string& path);
+// Creates the new file for writing (O_EXCL, links never followed) under a sibling name, with
+// the permissions a file newly created at the path would get, or those (and the owner) of the
+// regular file there now. Gives the descriptor, or -1 with errno set.
+int createReplacementFile(const std::string& path, std::string& tempPath);
+// Renames the finished new file over the path; when that fails the new file is removed.
+bool commitReplacementFile(const std::string& tempPath, const std::string& path);
 
 // Formats a failure text with one path in place of "%s".
 std::string formatDetail(const char* format, const std::string& path);

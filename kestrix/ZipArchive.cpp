@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,7 +62,7 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
             ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
             ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
     case ZIP_SOURCE_STAT:
-        // There is no earlier archive to read: the file was emptied when it was opened.
+        // There is no earlier archive to read: the archive goes to a new, empty file.
         zip_error_set(&sink->error, ZIP_ER_READ, ENOENT);
         return -1;
     case ZIP_SOURCE_OPEN:
@@ -198,32 +199,68 @@ bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes)
     return ok;
 }
 
+// Writes entry index to a new file beside the target and renames it over the target only when
+// the whole entry was read and its data checked out (size and CRC, which libzip tests at the
+// end of the data, and the size, which is checked here too, as libzip lets a stream that ends
+// before its declared size pass). A failed entry leaves nothing behind, and whatever was at
+// the target (a file, or a link, which is replaced and never written through) stays as it was.
 bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
     zip_file_t* file = zip_fopen_index(za, index, 0);
     if (!file)
         return false;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    bool ok = out.good();
+    std::string temp;
+    int fd = createReplacementFile(target, temp);
+    bool ok = fd >= 0;
     std::vector<char> buffer(1 << 16);
+    zip_uint64_t total = 0;
     while (ok) {
         zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-        if (n < 0)
-            ok = false;
-        else if (n == 0)
+        if (n <= 0) {
+            ok = n == 0 && total == st.size;
             break;
-        else
-            ok = static_cast<bool>(out.write(buffer.data(), n));
+        }
+        total += static_cast<zip_uint64_t>(n);
+        for (zip_int64_t done = 0; ok && done < n;) {
+            ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
     }
     zip_fclose(file);
-    out.close();
-    return ok && !out.fail();
+    if (fd >= 0 && ::close(fd) != 0)
+        ok = false;
+    if (fd < 0)
+        return false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return commitReplacementFile(temp, target);
 }
 
 // Names that entries may carry in archives the suite writes: no leading "/", no "\\" and no
-// ":" anywhere. An empty name is a name like any other.
+// ":" anywhere, and no ".." part, which would climb out of the folder the entry is extracted
+// to. An empty name is a name like any other.
 bool acceptableEntryName(const std::string& name) {
-    return (name.empty() || name.front() != '/') && name.find('\\') == std::string::npos &&
-           name.find(':') == std::string::npos;
+    if (!name.empty() && name.front() == '/')
+        return false;
+    if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
+        return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (end - start == 2 && name.compare(start, 2, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 bool readSourceFile(const std::string& path, std::vector<unsigned char>& bytes) {
@@ -328,10 +365,33 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
         mode = Mode::Reading;
         return true;
     }
-    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "w+b");
+    // The archive is written to a new file beside the target and renamed over it when it is
+    // complete (close), so a failed write leaves the old file as it was. A link at the path
+    // keeps pointing where it did: the file it names is the one replaced.
+    std::string target = path;
+    struct stat st;
+    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        auto resolved = std::filesystem::canonical(path, ec);
+        if (!ec)
+            target = resolved.string();
+    }
+    // What could not be opened for writing in place is refused now, as before.
+    if (path.empty() || (::stat(target.c_str(), &st) == 0 &&
+                         (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))) {
+        detail = failure;
+        return false;
+    }
+    std::string temp;
+    int fd = createReplacementFile(target, temp);
+    FILE* file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
     if (!file || !writeReservedBytes(file) || std::fflush(file) != 0) {
         if (file)
             std::fclose(file);
+        else if (fd >= 0)
+            ::close(fd);
+        if (fd >= 0)
+            ::unlink(temp.c_str());
         detail = failure;
         return false;
     }
@@ -343,6 +403,7 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
     zip_source_t* source = zip_source_function_create(sinkCallback, sink, &error);
     if (!source) {
         std::fclose(file);
+        ::unlink(temp.c_str());
         zip_error_fini(&sink->error);
         delete sink;
         zip_error_fini(&error);
@@ -353,11 +414,14 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
     zip_error_fini(&error);
     if (!za) {
         zip_source_free(source); // closes the file
+        ::unlink(temp.c_str());
         detail = failure;
         return false;
     }
     archive = za;
     mode = Mode::Writing;
+    targetPath = target;
+    tempPath = temp;
     return true;
 }
 
@@ -376,14 +440,30 @@ bool ZipArchive::close(int forWrite, std::string& detail) {
         detail = "Error finalize the mz_zip_archive handle after writing.";
         return false;
     }
+    std::string temp = tempPath, target = targetPath;
     if (zip_close(archive) != 0) {
         zip_discard(archive);
+        ::unlink(temp.c_str());
         *this = ZipArchive{};
         detail = "Error finalize the mz_zip_archive handle after writing.";
         return false;
     }
     *this = ZipArchive{};
+    if (!commitReplacementFile(temp, target)) {
+        detail = "Error close the mz_zip_archive handle after writing & finalizing.";
+        return false;
+    }
     return true;
+}
+
+void ZipArchive::discard() {
+    if (isOpen(this, 1)) {
+        zip_discard(archive); // closes the new file
+        ::unlink(tempPath.c_str());
+    } else if (isOpen(this, 0)) {
+        zip_discard(archive);
+    }
+    *this = ZipArchive{};
 }
 
 bool ZipArchive::listEntries(const ZipArchive* archive, std::vector<std::string>& names,
@@ -581,12 +661,15 @@ bool ZipArchive::extractEntryToTemp(const std::string& entryPath, const std::str
         hasData = found && readDetail.empty();
     }
     std::string path = std::string(tempFilePath()) + "." + baseName(entryPath);
-    if (!createPrivateFile(path.c_str(), detail))
+    int fd = -1;
+    if (!createPrivateFile(path.c_str(), fd, detail))
         return false;
-    // An empty entry still has data: it becomes an empty script file.
+    // An empty entry still has data: it becomes an empty script file. The bytes go through the
+    // descriptor made with the file, never through its name again.
     unsigned char none = 0;
     unsigned char* data = !hasData ? nullptr : bytes.empty() ? &none : bytes.data();
-    bool ok = writeEntryFile(path.c_str(), data, hasData ? bytes.size() : 0, accessWord, detail);
+    bool ok =
+        writeEntryFile(fd, path.c_str(), data, hasData ? bytes.size() : 0, accessWord, detail);
     if (!ok) {
         std::remove(path.c_str());
         return false;

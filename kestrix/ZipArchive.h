@@ -19,6 +19,9 @@ struct ZipArchive {
     zip* archive = nullptr;
     zip_source* memorySource = nullptr; // the source over the memory block while reading it
     Mode mode = Mode::Invalid;
+    // While writing: the file the archive replaces at close, and the new file it is written to.
+    std::string targetPath;
+    std::string tempPath;
 
     // Open in writing mode when forWrite is 1, in reading mode for any other value.
     static bool isOpen(const ZipArchive* archive, int forWrite);
@@ -26,11 +29,15 @@ struct ZipArchive {
     bool initFromMemory(const void* block, uint64_t size, std::string& detail);
     // An entry whose file-name part equals the name, letter case ignored, in any folder.
     static bool hasEntry(const ZipArchive* archive, const std::string& name, std::string& detail);
-    // forWrite 0 reads the file; any other value creates or empties it at once and writes a
-    // new archive there, after 1024 reserved zero bytes.
+    // forWrite 0 reads the file; any other value writes a new archive, after 1024 reserved
+    // zero bytes, to a new file beside the path, which replaces the path at close.
     bool open(const std::string& path, int forWrite, std::string& detail);
-    // Ends reading, or finalizes and ends writing (forWrite other than 0).
+    // Ends reading, or finalizes and ends writing (forWrite other than 0) and puts the new
+    // archive in place of the file at the path.
     bool close(int forWrite, std::string& detail);
+    // Ends the archive without finalizing: a new archive is dropped and the file at its path
+    // stays as it was.
+    void discard();
     static bool listEntries(const ZipArchive* archive, std::vector<std::string>& names,
                             std::string& detail);
     // Extracts the entry found by its whole path, letter case ignored, to the target file.

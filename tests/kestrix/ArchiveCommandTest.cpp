@@ -2,6 +2,7 @@
 // Info-ZIP and Python's zipfile.
 #include "KestrixFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -99,25 +100,46 @@ TEST_F(ArchiveCommandTest, ArgumentErrors) {
     EXPECT_FALSE(run("Kestrix -uz \"\" " + quote(p("o")) + ";"));
 }
 
-TEST_F(ArchiveCommandTest, FailedAdditionKeepsEarlierEntriesAndReplacesTheOldArchive) {
+TEST_F(ArchiveCommandTest, FailedArchiveLeavesTheFileAtTheZipPathAsItWas) {
     std::string zip = p("r.zip");
     std::string a = (src_ / "a.txt").string();
     ASSERT_TRUE(archive(zip, {a, "old1.txt", a, "old2.txt"}).truthy());
-    clearOutput();
-    EXPECT_FALSE(archive(zip, {a, "new.txt", a, "bad\\name.txt", a, "after.txt"}).truthy());
-    EXPECT_EQ(errors(),
-              std::vector<std::string>{errorLine("Error on zipping multiple files.", 381)});
-    EXPECT_EQ(eval("Kestrix -ls " + quote(zip) + ";").asStringArray(),
-              std::vector<std::string>{"new.txt"});
-    clearOutput();
-    EXPECT_FALSE(archive(zip, {p("does/not/exist.txt"), "x.txt"}).truthy());
-    EXPECT_EQ(errors().back(), errorLine("Error on zipping multiple files.", 381));
-    EXPECT_TRUE(eval("Kestrix -ls " + quote(zip) + ";").asStringArray().empty());
-    // An archive without entries (Info-ZIP's unzip refuses empty archives after reserved bytes).
-    EXPECT_EQ(shell("python3 -c \"import sys,zipfile; "
-                    "sys.exit(zipfile.ZipFile(sys.argv[1]).namelist() != [])\" " +
-                    quote(zip)),
-              0);
+    const std::string before = readFile(zip);
+    const std::vector<std::vector<std::string>> failing = {
+        {a, "new.txt", a, "bad\\name.txt", a, "after.txt"}, // refused name after a good pair
+        {p("does/not/exist.txt"), "x.txt"},                  // missing source
+        {a, "new.txt", a, "../up.txt"},                       // name climbing out
+    };
+    for (const auto& objects : failing) {
+        clearOutput();
+        EXPECT_FALSE(archive(zip, objects).truthy()) << objects[1];
+        EXPECT_EQ(errors(),
+                  std::vector<std::string>{errorLine("Error on zipping multiple files.", 381)});
+        EXPECT_EQ(readFile(zip), before) << objects[1];
+    }
+    // Without an earlier file nothing is left at all, and no new file stays behind anywhere.
+    EXPECT_FALSE(archive(p("fresh.zip"), {p("does/not/exist.txt"), "x.txt"}).truthy());
+    EXPECT_FALSE(fs::exists(p("fresh.zip")));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tempDir()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"plug", "r.zip", "src", "tmp"}));
+}
+
+TEST_F(ArchiveCommandTest, ArchivingAFileOntoItselfKeepsItsText) {
+    writeFile(p("self.txt"), "precious text\n");
+    fs::path saved = fs::current_path();
+    fs::current_path(tempDir());
+    hostsim::Value written = eval("Kestrix -arh \"self.txt\" \"self.txt\" \"self.txt\";");
+    fs::current_path(saved);
+    EXPECT_TRUE(written.truthy()) << outputText();
+    // The file became the archive asked for, holding the text it had.
+    EXPECT_EQ(eval("Kestrix -ls " + quote(p("self.txt")) + ";").asStringArray(),
+              std::vector<std::string>{"self.txt"});
+    EXPECT_EQ(eval("Kestrix -uz " + quote(p("self.txt")) + " " + quote(p("back")) + ";").asInt(),
+              1);
+    EXPECT_EQ(readFile(p("back/self.txt")), "precious text\n");
 }
 
 TEST_F(ArchiveCommandTest, InZipNamesTheWriterTakesOrRefuses) {
@@ -125,24 +147,27 @@ TEST_F(ArchiveCommandTest, InZipNamesTheWriterTakesOrRefuses) {
         const char* name;
         bool written;
     };
-    // Refused: a leading "/", a "\\" or a ":" anywhere. An empty name makes an unnamed entry.
-    const Case cases[] = {{"", true},
-                          {"sub/ok.txt", true},
-                          {"/abs.txt", false},
-                          {"ab:c.txt", false},
-                          {"x\\y.txt", false}};
+    // Refused: a leading "/", a "\\" or a ":" anywhere, a ".." part. An empty name makes an
+    // unnamed entry.
+    const Case cases[] = {{"", true},           {"sub/ok.txt", true},    {"a..b/..c.txt", true},
+                          {"/abs.txt", false},  {"ab:c.txt", false},     {"x\\y.txt", false},
+                          {"../up.txt", false}, {"a/../b.txt", false},   {"a/..", false},
+                          {"..", false},        {"sub/../../x", false}};
     std::string a = (src_ / "a.txt").string();
-    std::string zip = p("names.zip");
+    int n = 0;
     for (const auto& c : cases) {
+        std::string zip = p("names" + std::to_string(n++) + ".zip");
         clearOutput();
         EXPECT_EQ(archive(zip, {a, c.name}).truthy(), c.written) << "\"" << c.name << "\"";
         EXPECT_EQ(errors(), c.written ? std::vector<std::string>{}
                                       : std::vector<std::string>{errorLine(
                                             "Error on zipping multiple files.", 381)})
             << "\"" << c.name << "\"";
-        EXPECT_EQ(eval("Kestrix -ls " + quote(zip) + ";").asStringArray(),
-                  c.written ? std::vector<std::string>{c.name} : std::vector<std::string>{})
-            << "\"" << c.name << "\"";
+        EXPECT_EQ(fs::exists(zip), c.written) << "\"" << c.name << "\"";
+        if (c.written) {
+            EXPECT_EQ(eval("Kestrix -ls " + quote(zip) + ";").asStringArray(),
+                      std::vector<std::string>{c.name});
+        }
     }
 }
 
@@ -197,4 +222,73 @@ TEST_F(ArchiveCommandTest, ZipSlipEntriesExtractNothingOutsideTheTarget) {
     }
     EXPECT_FALSE(fs::exists(p("target/escaped.txt")));
     EXPECT_FALSE(fs::exists(p("escaped.txt")));
+}
+
+TEST_F(ArchiveCommandTest, ExtractionReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
+    std::string zip = p("l.zip");
+    ASSERT_TRUE(archive(zip, {(src_ / "a.txt").string(), "a.txt"}).truthy());
+    writeFile(p("victim.txt"), "not yours\n");
+    // Every entry, and the named entry.
+    for (const std::string names : {"", " \"a.txt\""}) {
+        fs::remove_all(p("out"));
+        fs::create_directories(p("out"));
+        fs::create_symlink(p("victim.txt"), p("out/a.txt"));
+        EXPECT_EQ(eval("Kestrix -uz " + quote(zip) + " " + quote(p("out")) + names + ";").asInt(),
+                  1);
+        EXPECT_FALSE(fs::is_symlink(p("out/a.txt")));
+        EXPECT_EQ(readFile(p("out/a.txt")), "alpha\n");
+        EXPECT_EQ(readFile(p("victim.txt")), "not yours\n");
+    }
+}
+
+TEST_F(ArchiveCommandTest, DamagedEntriesLeaveNothingBehindAndKeepTheOldFile) {
+    // good.txt, then bad.txt whose stored checksum or sizes (local and central headers alike)
+    // do not match its data.
+    writeFile(p("damage.py"), R"(import sys, struct, zipfile
+path, kind = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('good.txt', 'good\n')
+    z.writestr('bad.txt', 'bad data ' * 200)
+b = bytearray(open(path, 'rb').read())
+local = zipfile.ZipFile(path).getinfo('bad.txt').header_offset
+central = b.rfind(b'PK\x01\x02')
+def patch(at, delta):
+    v = struct.unpack_from('<I', b, at)[0]
+    struct.pack_into('<I', b, at, v + delta)
+if kind == 'crc':
+    patch(local + 14, 1); patch(central + 16, 1)
+elif kind == 'bigger':
+    patch(local + 22, 1000); patch(central + 24, 1000)
+else:
+    patch(local + 22, -10); patch(central + 24, -10)
+open(path, 'wb').write(b)
+)");
+    for (const char* kind : {"crc", "bigger", "smaller"}) {
+        std::string zip = p(std::string(kind) + ".zip");
+        ASSERT_EQ(shell("python3 " + quote(p("damage.py")) + " " + quote(zip) + " " + kind), 0);
+        for (bool named : {false, true}) {
+            fs::remove_all(p("out"));
+            writeFile(p("out/bad.txt"), "the old file\n");
+            clearOutput();
+            EXPECT_FALSE(run("Kestrix -uz " + quote(zip) + " " + quote(p("out")) +
+                             (named ? " \"bad.txt\";" : ";")))
+                << kind;
+            EXPECT_EQ(errors(), std::vector<std::string>{errorLine(
+                                    "Error on unzipping multiple files.", named ? 306 : 316)})
+                << kind;
+            std::vector<std::string> left;
+            for (const auto& e : fs::directory_iterator(p("out")))
+                left.push_back(e.path().filename().string());
+            std::sort(left.begin(), left.end());
+            const std::vector<std::string> expected =
+                named ? std::vector<std::string>{"bad.txt"}
+                      : std::vector<std::string>{"bad.txt", "good.txt"};
+            EXPECT_EQ(left, expected) << kind;
+            EXPECT_EQ(readFile(p("out/bad.txt")), "the old file\n") << kind;
+        }
+        // Nothing at all is left of a damaged entry that had no file before.
+        fs::remove_all(p("out"));
+        EXPECT_FALSE(run("Kestrix -uz " + quote(zip) + " " + quote(p("out")) + " \"bad.txt\";"));
+        EXPECT_TRUE(fs::is_empty(p("out"))) << kind;
+    }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -135,13 +136,16 @@ TEST_F(FileUtilsTest, TemporaryNamesArePrivateAndNeverFollowLinks) {
     EXPECT_FALSE(fs::exists(name));
 
     std::string detail;
-    ASSERT_TRUE(createPrivateFile((name + ".a.mel").c_str(), detail));
+    int fd = -1;
+    ASSERT_TRUE(createPrivateFile((name + ".a.mel").c_str(), fd, detail));
+    ASSERT_GE(fd, 0);
+    close(fd);
     struct stat st;
     ASSERT_EQ(stat((name + ".a.mel").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_FALSE(createPrivateFile((name + ".a.mel").c_str(), detail)); // taken
+    EXPECT_FALSE(createPrivateFile((name + ".a.mel").c_str(), fd, detail)); // taken
     fs::create_symlink(at("target"), name + ".b.mel");
-    EXPECT_FALSE(createPrivateFile((name + ".b.mel").c_str(), detail));
+    EXPECT_FALSE(createPrivateFile((name + ".b.mel").c_str(), fd, detail));
     EXPECT_FALSE(fs::exists(at("target"))); // nothing made through the link
     EXPECT_NE(detail.find("temporary file"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,4 +85,17 @@ TEST_F(KxpackTest, RefusesShortScripts) {
               std::string::npos)
         << messages;
     EXPECT_FALSE(fs::exists(out));
+
+    // A failed run leaves an existing package as it was, and nothing else beside it.
+    write("Kestrix_Data.bin", "the package of an earlier run");
+    EXPECT_NE(kxpack(out, messages), 0);
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "the package of an earlier run");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Kestrix_Data.bin", "log", "scripts"}));
 }

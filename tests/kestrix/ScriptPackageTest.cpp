@@ -1,6 +1,8 @@
 // Finding, sourcing and refreshing package scripts through the Kestrix command.
 #include "KestrixFixture.h"
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,6 +115,19 @@ TEST_F(ScriptPackageTest, MissingOrEmptyPackageFailsTheLoad) {
     EXPECT_EQ(errors()[0], errorLine("Is the Kestrix_Data.bin missing in the plugin-ins folder? "
                                      "It can't be opened.",
                                      199));
+}
+
+TEST_F(ScriptPackageTest, APipeInPlaceOfThePackageFailsTheLoadAtOnce) {
+    // Opening a pipe that nobody writes to would wait forever.
+    ASSERT_EQ(mkfifo(packagePath().c_str(), 0600), 0);
+    EXPECT_FALSE(loadCopy());
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors()[0],
+              errorLine("Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be "
+                        "read to memory. Error: The file: \"" +
+                            fs::canonical(pluginFolder()).string() +
+                            "/Kestrix_Data.bin\" is not a regular file.",
+                        186));
 }
 
 TEST_F(ScriptPackageTest, ShortAndEmptyEntries) {

@@ -7,6 +7,9 @@
 #include "ZipArchive.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -24,23 +27,23 @@ bool encodeScriptEntry(std::vector<unsigned char>& bytes) {
 
 bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& scripts,
                   const std::string& outputPath, std::string& detail) {
+    // The archive is written under a new name beside the output first, then scrambled into
+    // a second new file that replaces the output only when complete: a failure leaves an
+    // existing output file as it was.
+    const std::string archivePath = siblingTempName(outputPath);
     ZipArchive archive;
-    if (!archive.open(outputPath, 1, detail))
+    if (!archive.open(archivePath, 1, detail))
         return false;
     for (const auto& [name, script] : scripts) {
         std::vector<unsigned char> entry = script;
         if (!encodeScriptEntry(entry)) {
-            std::string ignored;
-            archive.close(1, ignored);
-            fs::remove(outputPath);
+            archive.discard();
             detail = "the script \"" + name + "\" holds " + std::to_string(script.size()) +
                      " bytes; a script needs at least 16.";
             return false;
         }
         if (!archive.addEntryBytes(name, entry.data(), entry.size(), detail)) {
-            std::string ignored;
-            archive.close(1, ignored);
-            fs::remove(outputPath);
+            archive.discard();
             return false;
         }
     }
@@ -48,12 +51,29 @@ bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned 
         return false;
     unsigned char* block = nullptr;
     uint64_t size = 0;
-    if (!readWholeFile(outputPath.c_str(), block, size, detail))
+    bool ok = readWholeFile(archivePath.c_str(), block, size, detail);
+    std::remove(archivePath.c_str());
+    if (!ok)
         return false;
     descramblePackage(block, size); // the scramble is its own inverse
-    bool ok = writeWholeFile(outputPath.c_str(), block, size, detail);
+    std::string tempPath;
+    int fd = createReplacementFile(outputPath, tempPath);
+    if (fd < 0) {
+        delete[] block;
+        detail = "cannot write beside \"" + outputPath + "\": " + std::strerror(errno);
+        return false;
+    }
+    ok = writeAllAndClose(fd, tempPath.c_str(), block, size, detail);
     delete[] block;
-    return ok;
+    if (!ok) {
+        std::remove(tempPath.c_str());
+        return false;
+    }
+    if (!commitReplacementFile(tempPath, outputPath)) {
+        detail = "cannot replace \"" + outputPath + "\": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool writePackageFromFolder(const std::string& scriptsDir, const std::string& outputPath,
