@@ -1,11 +1,13 @@
 // Kestrix zip archives and script package against the plain ways of doing the same work. Each
-// comparison runs both sides in turn in every iteration and prints their totals and the ratio
-// (Kestrix time / other time), so a ratio always comes from one run of both sides:
+// comparison runs both sides in turn in every iteration and prints their mean times and the
+// ratios Kestrix / other of wall-clock time (ratio) and of processor time (cpu_ratio), so a
+// ratio always comes from one run of both sides:
 //  - opening a package (5 MB and 100 MB) and loading one script, against reading the same file
 //    with open, fstat and read;
 //  - writing an archive of 200 files (4 MB) at level 9, against Info-ZIP "zip -9";
 //  - extracting that archive over an existing tree, against Info-ZIP "unzip -o";
-//  - the peak memory of writing an archive of two large files (a child process per size).
+//  - the peak memory of writing an archive of two files of 10 MB and of 50 MB (a child
+//    process per size, which reports its own peak).
 // The files go to a new folder in TMPDIR; point TMPDIR at a real disk (the label names the
 // folder's file system).
 #include "AccessWords.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +44,28 @@ constexpr size_t kFileBytes = 20971; // 200 files, 4 MB
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// Processor time (user and system) of this thread, and of the child processes waited for so
+// far: on a busy machine these vary much less than the wall-clock times.
+double threadCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double childrenCpuSeconds() {
+    struct rusage u;
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// Wall-clock and processor times of both sides of one comparison.
+struct Pair {
+    double mine = 0, other = 0, mineCpu = 0, otherCpu = 0;
+};
 
 // Text-like data: words and numbers, compressible like scripts and scene files.
 std::string sampleText(size_t size, unsigned seed) {
@@ -126,13 +151,36 @@ int run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
-void reportPair(benchmark::State& state, const char* mine, double mineSeconds, const char* other,
-                double otherSeconds) {
+// Prints both sides' mean times and the ratios mine / other, of wall-clock time ("ratio")
+// and of processor time ("cpu_ratio").
+void reportPair(benchmark::State& state, const char* mine, const char* other, const Pair& p) {
     double n = static_cast<double>(state.iterations());
-    state.counters[std::string(mine) + "_ms"] = 1000.0 * mineSeconds / n;
-    state.counters[std::string(other) + "_ms"] = 1000.0 * otherSeconds / n;
-    state.counters["ratio"] = otherSeconds > 0 ? mineSeconds / otherSeconds : 0.0;
+    state.counters[std::string(mine) + "_ms"] = 1000.0 * p.mine / n;
+    state.counters[std::string(other) + "_ms"] = 1000.0 * p.other / n;
+    state.counters["ratio"] = p.other > 0 ? p.mine / p.other : 0.0;
+    state.counters["cpu_ratio"] = p.otherCpu > 0 ? p.mineCpu / p.otherCpu : 0.0;
     state.SetLabel(fileSystemName(workspace().root));
+}
+
+// Runs one side and adds its wall-clock and processor time; the other side is a command.
+template <typename Fn>
+double timeMine(Fn&& fn, Pair& p, bool& ok) {
+    double c0 = threadCpuSeconds();
+    auto t0 = Clock::now();
+    ok = fn();
+    double wall = secondsSince(t0);
+    p.mine += wall;
+    p.mineCpu += threadCpuSeconds() - c0;
+    return wall;
+}
+
+template <typename Fn>
+void timeOther(Fn&& fn, Pair& p, bool& ok, bool inProcess) {
+    double c0 = inProcess ? threadCpuSeconds() : childrenCpuSeconds();
+    auto t0 = Clock::now();
+    ok = fn();
+    p.other += secondsSince(t0);
+    p.otherCpu += (inProcess ? threadCpuSeconds() : childrenCpuSeconds()) - c0;
 }
 
 // ---- Archive writing: Kestrix at level 9 against zip -9, the same 200 files.
@@ -141,21 +189,18 @@ void BM_Archive_KestrixVsZip9(benchmark::State& state) {
     std::string zip = w.path("kestrix.zip");
     std::string command =
         "cd '" + w.path("files") + "' && rm -f ../infozip.zip && zip -q -9 -r ../infozip.zip .";
-    double mine = 0, other = 0;
+    Pair p;
+    bool ok = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        if (!writeArchive(zip, w.fullPaths, w.inZipPaths))
+        state.SetIterationTime(
+            timeMine([&] { return writeArchive(zip, w.fullPaths, w.inZipPaths); }, p, ok));
+        if (!ok)
             state.SkipWithError("writing failed");
-        double a = secondsSince(t0);
-        t0 = Clock::now();
-        if (run(command) != 0)
+        timeOther([&] { return run(command) == 0; }, p, ok, false);
+        if (!ok)
             state.SkipWithError("zip failed");
-        double b = secondsSince(t0);
-        mine += a;
-        other += b;
-        state.SetIterationTime(a);
     }
-    reportPair(state, "kestrix", mine, "zip9", other);
+    reportPair(state, "kestrix", "zip9", p);
 }
 BENCHMARK(BM_Archive_KestrixVsZip9)
     ->Unit(benchmark::kMillisecond)
@@ -184,21 +229,17 @@ void BM_Extract_KestrixVsUnzipO(benchmark::State& state) {
         state.SkipWithError("first extraction failed");
         return;
     }
-    double mine = 0, other = 0;
+    Pair p;
+    bool ok = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        if (!extract())
+        state.SetIterationTime(timeMine(extract, p, ok));
+        if (!ok)
             state.SkipWithError("extraction failed");
-        double a = secondsSince(t0);
-        t0 = Clock::now();
-        if (run(command) != 0)
+        timeOther([&] { return run(command) == 0; }, p, ok, false);
+        if (!ok)
             state.SkipWithError("unzip failed");
-        double b = secondsSince(t0);
-        mine += a;
-        other += b;
-        state.SetIterationTime(a);
     }
-    reportPair(state, "kestrix", mine, "unzip", other);
+    reportPair(state, "kestrix", "unzip", p);
 }
 BENCHMARK(BM_Extract_KestrixVsUnzipO)
     ->Unit(benchmark::kMillisecond)
@@ -277,40 +318,59 @@ bool openPackageAndLoadScript(const std::string& path) {
 void BM_Package_LoadVsPlainRead(benchmark::State& state) {
     const std::string& path = packagePath(static_cast<int>(state.range(0)));
     setenv("TMPDIR", workspace().root.c_str(), 1);
-    double mine = 0, other = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        if (!openPackageAndLoadScript(path))
-            state.SkipWithError("package load failed");
-        double a = secondsSince(t0);
-        t0 = Clock::now();
-        if (!plainRead(path.c_str()))
-            state.SkipWithError("plain read failed");
-        double b = secondsSince(t0);
-        mine += a;
-        other += b;
-        state.SetIterationTime(a);
+    // One round of both before measuring: the first load also builds the cipher tables and
+    // reads the time zone file.
+    if (!openPackageAndLoadScript(path) || !plainRead(path.c_str())) {
+        state.SkipWithError("package load failed");
+        return;
     }
-    reportPair(state, "kestrix", mine, "read", other);
+    Pair p;
+    bool ok = true;
+    for (auto _ : state) {
+        state.SetIterationTime(timeMine([&] { return openPackageAndLoadScript(path); }, p, ok));
+        if (!ok)
+            state.SkipWithError("package load failed");
+        timeOther([&] { return plainRead(path.c_str()); }, p, ok, true);
+        if (!ok)
+            state.SkipWithError("plain read failed");
+    }
+    reportPair(state, "kestrix", "read", p);
     state.counters["package_MB"] = static_cast<double>(fs::file_size(path)) / (1 << 20);
 }
 BENCHMARK(BM_Package_LoadVsPlainRead)
     ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(200);
+BENCHMARK(BM_Package_LoadVsPlainRead)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(40);
+    ->Iterations(20);
 
 // ---- Peak memory of writing an archive of two files of the given size (MB each), measured
 // in a child process that does nothing else.
 constexpr const char* kChildFlag = "--archive-child";
 
+// The peak resident memory of this process image in kB (VmHWM: counted from the exec, unlike
+// the rusage figure, which also holds what the forked process had before it).
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
 int archiveChild(int argc, char** argv) {
-    // kestrix_bench --archive-child ZIP FILE1 FILE2
+    // kestrix_bench --archive-child ZIP FILE1 FILE2; prints the peak memory in kB.
     if (argc != 5)
         return 2;
     std::vector<std::string> full{argv[3], argv[4]}, inZip{"one.bin", "two.bin"};
-    return writeArchive(argv[2], full, inZip) ? 0 : 1;
+    bool ok = writeArchive(argv[2], full, inZip);
+    std::printf("%ld\n", peakResidentKb());
+    return ok ? 0 : 1;
 }
 
 void BM_ArchivePeakMemory(benchmark::State& state) {
@@ -326,19 +386,32 @@ void BM_ArchivePeakMemory(benchmark::State& state) {
     long peakKb = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("pipe failed");
+            break;
+        }
         pid_t pid = fork();
         if (pid == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
             execl("/proc/self/exe", "kestrix_bench", kChildFlag, zip.c_str(), one.c_str(),
                   two.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        close(out[1]);
+        std::string text;
+        char buffer[64];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        close(out[0]);
         int status = 0;
-        struct rusage usage {};
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
             WEXITSTATUS(status) != 0)
             state.SkipWithError("the archive child failed");
         state.SetIterationTime(secondsSince(t0));
-        peakKb = std::max(peakKb, usage.ru_maxrss);
+        peakKb = std::max(peakKb, std::atol(text.c_str()));
     }
     state.counters["input_MB"] = static_cast<double>(2 * state.range(0));
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;

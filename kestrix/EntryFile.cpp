@@ -13,10 +13,9 @@ bool readPackage(const char* path, unsigned char*& block, uint64_t& size,
         detail = "You have no access to read the package to memory!";
         return false;
     }
-    bool ok = readWholeFile(path, block, size, detail);
-    if (ok && size > 0)
-        descramblePackage(block, size);
-    return ok;
+    // The whole-file scramble is undone piece by piece as the file is read: one pass over
+    // the block, in place.
+    return readWholeFile(path, block, size, detail, descramblePackagePart);
 }
 
 namespace {

@@ -157,6 +157,11 @@ const char* intToString(int32_t value) {
 }
 
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail) {
+    return readWholeFile(path, block, size, detail, nullptr);
+}
+
+bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail,
+                   ReadPieceFn piece) {
     detail.clear();
     block = nullptr;
     size = 0;
@@ -191,13 +196,20 @@ bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std:
         detail = formatDetail("Not enough memory to read the file: \"%s\".", p);
         return false;
     }
+    // Pieces small enough to stay in the cache until the piece function has seen them.
+    constexpr uint64_t pieceBytes = 512 * 1024;
     uint64_t done = 0;
     while (done < length) {
-        ssize_t n = ::read(fd, data + done, static_cast<std::size_t>(length - done));
+        uint64_t want = length - done;
+        if (piece && want > pieceBytes)
+            want = pieceBytes;
+        ssize_t n = ::read(fd, data + done, static_cast<std::size_t>(want));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
+        if (piece)
+            piece(data + done, done, static_cast<uint64_t>(n), length);
         done += static_cast<uint64_t>(n);
     }
     ::close(fd);

@@ -21,6 +21,12 @@ const char* intToString(int32_t value);
 // Reads the whole regular file into a new[] block the caller frees with delete[]. Anything but
 // a regular file (a folder, a pipe, a device) is refused without waiting on it.
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail);
+// The same, handing every piece to `piece` (its bytes, offset, count and the file's size) right
+// after it was read, while it is still in the processor's cache.
+using ReadPieceFn = void (*)(unsigned char* bytes, uint64_t offset, uint64_t count,
+                             uint64_t total);
+bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail,
+                   ReadPieceFn piece);
 bool writeWholeFile(const char* path, const unsigned char* data, uint64_t size,
                     std::string& detail);
 // Writes all bytes to the open descriptor and closes it; the path names it in the detail.

@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -241,6 +242,12 @@ bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target
         ::unlink(temp.c_str());
         return false;
     }
+    // The old file (or link) goes just before the new one takes its name: renaming over an
+    // existing file makes some file systems (ext4) write the new data out at once, which
+    // makes extracting over an existing tree several times slower.
+    struct stat old;
+    if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode))
+        ::unlink(target.c_str());
     return commitReplacementFile(temp, target);
 }
 
@@ -263,6 +270,88 @@ bool acceptableEntryName(const std::string& name) {
     return true;
 }
 
+// ---- A file read only when the archive is finalized. Unlike libzip's own file source it
+// passes on no file attributes, so the entry is recorded exactly like one made from the
+// file's bytes (a regular file, read and write for all).
+struct LazyFile {
+    std::string path;
+    uint64_t size = 0;
+    int fd = -1;
+    zip_error_t error;
+};
+
+zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* file = static_cast<LazyFile*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+    case ZIP_SOURCE_OPEN:
+        file->fd = ::open(file->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (file->fd < 0) {
+            zip_error_set(&file->error, ZIP_ER_OPEN, errno);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        for (;;) {
+            ssize_t n = ::read(file->fd, data, len);
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                zip_error_set(&file->error, ZIP_ER_READ, errno);
+                return -1;
+            }
+        }
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (file->fd >= 0)
+            ::close(file->fd);
+        file->fd = -1;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &file->error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = st->comp_size = file->size;
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                    ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&file->error, data, len);
+    case ZIP_SOURCE_FREE:
+        if (file->fd >= 0)
+            ::close(file->fd);
+        zip_error_fini(&file->error);
+        delete file;
+        return 0;
+    default:
+        zip_error_set(&file->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* lazyFileSource(zip_t* za, const std::string& path, uint64_t size) {
+    auto* file = new LazyFile;
+    file->path = path;
+    file->size = size;
+    zip_error_init(&file->error);
+    zip_source_t* source = zip_source_function(za, lazyFileCallback, file);
+    if (!source) {
+        zip_error_fini(&file->error);
+        delete file;
+    }
+    return source;
+}
+
+// The bytes of files added to an archive that are held in memory until it is finalized.
+constexpr uint64_t heldBytesBudget = 16u << 20;
+
 bool readSourceFile(const std::string& path, std::vector<unsigned char>& bytes) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -272,6 +361,19 @@ bool readSourceFile(const std::string& path, std::vector<unsigned char>& bytes) 
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// Whether the source can be opened for reading and is a regular file (never waiting on a
+// pipe); its size when it is.
+bool sourceOpens(const std::string& path, uint64_t& size) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    size = ok ? static_cast<uint64_t>(st.st_size) : 0;
+    return ok;
 }
 
 std::string extractFailure(const std::string& name, const std::string& target) {
@@ -589,6 +691,28 @@ bool ZipArchive::addEntryBytes(const std::string& inZipPath, const unsigned char
     return true;
 }
 
+bool ZipArchive::addFileEntry(const std::string& inZipPath, const std::string& fullPath,
+                              uint64_t size) {
+    // An empty file under a folder name is a folder entry, as the bytes of such a file are.
+    if (size == 0 && endsWithSlash(inZipPath)) {
+        std::string ignored;
+        return addEntryBytes(inZipPath, nullptr, 0, ignored);
+    }
+    // libzip reads the file when the archive is finalized, a block at a time, so no source is
+    // held in memory whole.
+    zip_source_t* source = lazyFileSource(archive, fullPath, size);
+    if (!source)
+        return false;
+    zip_int64_t index = zip_file_add(archive, inZipPath.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    auto idx = static_cast<zip_uint64_t>(index);
+    return size == 0 ? zip_set_file_compression(archive, idx, ZIP_CM_STORE, 0) == 0
+                     : zip_set_file_compression(archive, idx, ZIP_CM_DEFLATE, 9) == 0;
+}
+
 bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
                           const std::vector<std::string>& inZipPaths, std::string& detail) {
     size_t n = std::min(fullPaths.size(), inZipPaths.size());
@@ -606,9 +730,26 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
                 return false;
             continue;
         }
-        std::vector<unsigned char> bytes;
-        if (!acceptableEntryName(name) || !readSourceFile(fullPaths[i], bytes) ||
-            !addEntryBytes(name, bytes.data(), bytes.size(), detail)) {
+        uint64_t size = 0;
+        if (!acceptableEntryName(name) || !sourceOpens(fullPaths[i], size)) {
+            detail = failure;
+            return false;
+        }
+        // Small files are read now and held until the archive is finalized, as long as they
+        // fit the budget together; the others are read from their files at finalize, a block
+        // at a time. So memory stays bounded whatever the input, and archives of many small
+        // files avoid the C library handing the compressor's memory back to the system and
+        // taking it again for every entry, which is slow.
+        bool added = false;
+        if (size <= heldBytesBudget - heldBytes) {
+            std::vector<unsigned char> bytes;
+            added = readSourceFile(fullPaths[i], bytes) &&
+                    addEntryBytes(name, bytes.data(), bytes.size(), detail);
+            heldBytes += bytes.size();
+        } else {
+            added = addFileEntry(name, fullPaths[i], size);
+        }
+        if (!added) {
             detail = failure;
             return false;
         }

@@ -22,6 +22,7 @@ struct ZipArchive {
     // While writing: the file the archive replaces at close, and the new file it is written to.
     std::string targetPath;
     std::string tempPath;
+    uint64_t heldBytes = 0; // bytes of added files held in memory until the archive is finalized
 
     // Open in writing mode when forWrite is 1, in reading mode for any other value.
     static bool isOpen(const ZipArchive* archive, int forWrite);
@@ -49,6 +50,8 @@ struct ZipArchive {
     // Adds pairs (file, entry name): a file path ending with "/" adds an entry without data.
     bool addFiles(const std::vector<std::string>& fullPaths,
                   const std::vector<std::string>& inZipPaths, std::string& detail);
+    // Adds an entry read from the file (of the size given) when the archive is finalized.
+    bool addFileEntry(const std::string& inZipPath, const std::string& fullPath, uint64_t size);
     // Adds an entry holding the bytes (used by the package writer).
     bool addEntryBytes(const std::string& inZipPath, const unsigned char* data, uint64_t size,
                        std::string& detail);

@@ -292,3 +292,27 @@ open(path, 'wb').write(b)
         EXPECT_TRUE(fs::is_empty(p("out"))) << kind;
     }
 }
+
+TEST_F(ArchiveCommandTest, LargeSourcesAreReadAtFinalizeAndStoredLikeSmallOnes) {
+    // Sources beyond what is held in memory are read from their files when the archive is
+    // finalized; their entries must not differ in kind from those of small files.
+    std::string big;
+    big.reserve(20u << 20);
+    for (int i = 0; big.size() < (20u << 20); ++i)
+        big += "key " + std::to_string(i) + " value " + std::to_string(i * 7) + "\n";
+    writeFile(p("big.txt"), big);
+    std::string zip = p("big.zip");
+    ASSERT_TRUE(archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").string(), "a.txt"})
+                    .truthy())
+        << outputText();
+    EXPECT_EQ(shell("python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
+                    "i=[z.getinfo(n) for n in ('big.txt','a.txt')]; "
+                    "sys.exit(z.testzip() is not None or "
+                    "any(x.external_attr != 0x81b60000 or x.compress_type != 8 or "
+                    "x.comment != b'Kestrix suite archive' for x in i))\" " +
+                    quote(zip)),
+              0);
+    EXPECT_EQ(eval("Kestrix -uz " + quote(zip) + " " + quote(p("back")) + ";").asInt(), 1);
+    EXPECT_TRUE(readFile(p("back/big.txt")) == big);
+    EXPECT_EQ(readFile(p("back/a.txt")), "alpha\n");
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -45,6 +46,43 @@ TEST(PackageCodecTest, ScramblesAreTheirOwnInverseAndLeaveEmptyBlocksAlone) {
         scrambleEntryBytes(v.data(), v.size());
         EXPECT_EQ(v, original);
     }
+}
+
+// The toggle scramble byte by byte, as the format defines it.
+static void referenceToggle(unsigned char* bytes, uint64_t n, uint64_t period) {
+    unsigned char bit = static_cast<unsigned char>(n % 2);
+    for (uint64_t j = 0; j < n; ++j) {
+        if ((n + j) % period == 0)
+            bit = static_cast<unsigned char>(1 - bit);
+        bytes[j] ^= bit;
+    }
+}
+
+TEST(PackageCodecTest, WordWiseToggleMatchesTheByteRuleForAnyPeriodLengthAndPieces) {
+    // Short periods use a repeated mask, long ones runs of one bit; both whole and in pieces.
+    std::mt19937 rng(11);
+    for (uint64_t period : {1u, 2u, 3u, 7u, 8u, 13u, 255u, 256u, 257u, 1000u, 70000u}) {
+        for (uint64_t n : {1u, 2u, 7u, 14u, 15u, 63u, 64u, 65u, 4095u, 4097u, 100003u, 300000u}) {
+            auto original = randomBytes(n, static_cast<unsigned>(n + period));
+            auto expected = original;
+            referenceToggle(expected.data(), n, period);
+            auto whole = original;
+            toggleScramblePart(whole.data(), 0, n, n, period);
+            EXPECT_EQ(whole, expected) << "period " << period << ", length " << n;
+            auto pieces = original;
+            for (uint64_t off = 0; off < n;) {
+                uint64_t count = std::min<uint64_t>(n - off, 1 + rng() % 9000);
+                toggleScramblePart(pieces.data() + off, off, count, n, period);
+                off += count;
+            }
+            EXPECT_EQ(pieces, expected) << "in pieces: period " << period << ", length " << n;
+        }
+    }
+    // The package scramble is the toggle of the package period.
+    auto v = randomBytes(5000, 3), w = v;
+    descramblePackage(v.data(), v.size());
+    referenceToggle(w.data(), w.size(), ks::packagePeriod);
+    EXPECT_EQ(v, w);
 }
 
 TEST(PackageCodecTest, FirstPackageByteFlipsByLengthParityAndPeriod) {
