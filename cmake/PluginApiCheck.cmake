@@ -6,7 +6,7 @@
 # What the host API headers need to pick a host version; the real SDK's headers carry it.
 function(host_api_header_definitions version out)
     host_api_version(${version} api)
-    set(${out} HOST_API_VERSION=${api} PARENT_SCOPE)
+    set(${out} MAYA_API_VERSION=${api} PARENT_SCOPE)
 endfunction()
 
 # The API headers as the SDK gives them: the files of host/include, none of its subfolders. The

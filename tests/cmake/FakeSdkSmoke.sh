@@ -17,7 +17,7 @@ cp host/include/*.h "$sdk/include/maya/"
 # The SDK's headers state their own version; the stand-in's take it from the build.
 cat >"$sdk/include/maya/FakeSdkVersion.h" <<'HEADER'
 #pragma once
-#define HOST_API_VERSION 201650
+#define MAYA_API_VERSION 201650
 HEADER
 cp "$host_library" "$sdk/lib/libOpenMaya.so"
 for name in OpenMayaAnim OpenMayaUI Foundation; do
