@@ -104,6 +104,22 @@ TEST_F(InterpreterTest, ExistsSourceAndEval) {
     EXPECT_FALSE(run("source \"" + (tempDir() / "missing.mel").string() + "\";"));
 }
 
+// A parsed text is freed once it has run: what its procedures need must stay with them, also
+// when a procedure defines itself anew while it runs.
+TEST_F(InterpreterTest, ProceduresOutliveTheTextsThatDefineThem) {
+    EXPECT_OK(run("eval \"global proc string twice(string $s) { return $s + $s; }\";"));
+    EXPECT_EQ(eval("twice(\"ab\");").asString(), "abab");
+    EXPECT_OK(run(R"(
+        global proc swap() {
+            eval "global proc swap() { print \"new\\n\"; }";
+            string $rest[] = {"old", "body", "goes", "on"};
+            for ($w in $rest) print ($w + " ");
+            print "\n";
+        }
+        swap(); swap();)"));
+    EXPECT_EQ(outputText(), "old body goes on \nnew\n");
+}
+
 TEST_F(InterpreterTest, FileCommandsWorkOnTheFileSystem) {
     auto dir = tempDir() / "a b" / "c\"d";
     // The path goes in as a quoted value; nothing in it can act as a command.

@@ -54,6 +54,40 @@ TEST_F(SceneGraphTest, FunctionSetsAndPlugs) {
     EXPECT_TRUE(ty.isNull()); // the node is gone
 }
 
+// Names and connections are looked up through indexes: they must follow every rename, removal,
+// connection and disconnection, in the scene's own order.
+TEST_F(SceneGraphTest, LookupsFollowRenamesRemovalsAndConnections) {
+    auto& scene = Scene::instance();
+    EXPECT_OK(run("createNode transform -n a; createNode transform -n b; createNode transform -n c;"
+                  "createNode joint -n j -p b; rename a x;"));
+    EXPECT_EQ(eval("objExists a;").asInt(), 0);
+    EXPECT_EQ(eval("createNode transform -n a;").asString(), "a"); // the old name is free
+    EXPECT_EQ(eval("rename a x;").asString(), "x1");               // the new one is taken
+    EXPECT_EQ(scene.find("x"), scene.nodes()[0]);
+    EXPECT_EQ(scene.find("b|j"), scene.find("|b|j"));
+    EXPECT_FALSE(scene.find("c|j"));
+
+    EXPECT_OK(run("connectAttr b.tx c.ty; connectAttr b.tx j.tz; connectAttr c.tx b.ty;"
+                  "connectAttr b.ty c.tz; disconnectAttr b.ty c.tz; rename b bb;"));
+    auto b = scene.find("bb"), c = scene.find("c"), j = scene.find("j");
+    auto names = [](const std::vector<hostsim::PlugRef>& plugs) {
+        std::string out;
+        for (const auto& p : plugs)
+            out += p.node->name() + "." + p.path + " ";
+        return out;
+    };
+    EXPECT_EQ(names(scene.destinationsOf({b, "translate.translateX"})),
+              "c.translate.translateY j.translate.translateZ ");
+    EXPECT_EQ(names(scene.sourcesOf({b, "translate.translateY"})), "c.translate.translateX ");
+    EXPECT_EQ(names(scene.destinationsOf({b, "translate.translateY"})), "");
+    EXPECT_OK(run("delete c;"));
+    EXPECT_EQ(names(scene.destinationsOf({b, "translate.translateX"})), "j.translate.translateZ ");
+    EXPECT_EQ(names(scene.sourcesOf({b, "translate.translateY"})), "");
+    EXPECT_EQ(scene.connectionsOf(c).size(), 0u);
+    EXPECT_EQ(scene.connectionsOf(b).size(), 1u);
+    EXPECT_EQ(eval("createNode transform -n c;").asString(), "c");
+}
+
 TEST_F(SceneGraphTest, SaveAndOpenRebuildTheScene) {
     std::filesystem::create_directories(tempDir() / "scenes");
     std::string path = (tempDir() / "scenes" / "graph.ma").string();

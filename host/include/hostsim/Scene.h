@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace hostsim {
@@ -74,6 +75,7 @@ class HOST_API Node : public HostObject, public std::enable_shared_from_this<Nod
     std::vector<std::weak_ptr<Node>> children_;
     std::map<std::string, Value> values_;
     bool alive_ = true;
+    unsigned long long created_ = 0; // the scene's creation count: its place among the nodes
 };
 
 struct PlugRef {
@@ -117,6 +119,8 @@ class HOST_API Scene : public SceneParticipant {
     bool connect(const PlugRef& source, const PlugRef& destination, std::string* error);
     bool disconnect(const PlugRef& source, const PlugRef& destination);
     const std::vector<Connection>& connections() const { return connections_; }
+    // The connections a node takes part in, as source or destination, in connection order.
+    const std::vector<Connection>& connectionsOf(const NodePtr& node) const;
     std::vector<PlugRef> sourcesOf(const PlugRef& destination) const;
     std::vector<PlugRef> destinationsOf(const PlugRef& source) const;
 
@@ -135,10 +139,18 @@ class HOST_API Scene : public SceneParticipant {
     Scene();
     std::string uniqueName(const std::string& wanted) const;
     const AttributeSpec* findAttr(const NodeTypeSpec& spec, const std::string& name) const;
+    void indexName(const NodePtr& node);
+    void unindexName(const NodePtr& node);
+    void unindexConnection(const Connection& connection);
 
     std::map<std::string, NodeTypeSpec> types_;
     std::vector<NodePtr> nodes_;
     std::vector<Connection> connections_;
+    // Lookups that a scene of tens of thousands of nodes needs: the nodes by their own name, in
+    // creation order (the order of nodes_), and each node's connections in connection order.
+    std::unordered_map<std::string, std::vector<NodePtr>> nodesByName_;
+    std::unordered_map<const Node*, std::vector<Connection>> connectionsByNode_;
+    unsigned long long created_ = 0;
 };
 
 // The live node an MObject refers to, or null (not a node, or removed from the scene).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace hostsim {
 
@@ -14,8 +15,14 @@ std::shared_ptr<AnimCurveNode> curveOf(const MObject& object) {
     return std::dynamic_pointer_cast<AnimCurveNode>(object.object());
 }
 
-std::vector<NodePtr>& pendingEdits() {
-    static std::vector<NodePtr> pending;
+// The curves edited since the last delivery, in the order of their first edit, and the same
+// curves as a set: one command can edit tens of thousands of curves.
+struct PendingEdits {
+    std::vector<NodePtr> curves;
+    std::unordered_set<const Node*> noted;
+};
+PendingEdits& pendingEdits() {
+    static PendingEdits pending;
     return pending;
 }
 
@@ -92,18 +99,19 @@ const char* animCurveTypeName(MFnAnimCurve::AnimCurveType type) {
 
 void noteCurveEdited(const NodePtr& curve) {
     auto& pending = pendingEdits();
-    if (curve && std::find(pending.begin(), pending.end(), curve) == pending.end())
-        pending.push_back(curve);
+    if (curve && pending.noted.insert(curve.get()).second)
+        pending.curves.push_back(curve);
 }
 
 void deliverCurveEdits() {
     auto& pending = pendingEdits();
-    if (pending.empty())
+    if (pending.curves.empty())
         return;
     MObjectArray curves;
-    for (const auto& n : pending)
+    for (const auto& n : pending.curves)
         curves.append(MObject(n));
-    pending.clear();
+    pending.curves.clear();
+    pending.noted.clear();
     Host::instance().callbacks().fire("anim:curveEdited", &curves);
 }
 
@@ -184,7 +192,7 @@ MStatus MFnAnimCurve::getConnections(MPlugArray& plugs) const {
     if (!c)
         return MS::kFailure;
     std::vector<std::string> paths;
-    for (const auto& conn : hostsim::Scene::instance().connections()) {
+    for (const auto& conn : hostsim::Scene::instance().connectionsOf(c)) {
         if (conn.source.node == c)
             paths.push_back(conn.source.path);
         if (conn.destination.node == c)

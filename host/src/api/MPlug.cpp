@@ -149,7 +149,7 @@ unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus
     };
     for (const auto& [p, v] : n->values())
         take(p);
-    for (const auto& c : Scene::instance().connections()) {
+    for (const auto& c : Scene::instance().connectionsOf(n)) {
         if (c.source.node == n)
             take(c.source.path);
         if (c.destination.node == n)

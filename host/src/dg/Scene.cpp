@@ -282,6 +282,8 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name,
     NodePtr node = spec->make ? spec->make() : std::make_shared<Node>();
     node->spec_ = spec;
     node->name_ = uniqueName(name.empty() ? typeName + "1" : name);
+    node->created_ = ++created_;
+    indexName(node);
     if (parent) {
         node->parent_ = parent;
         parent->children_.push_back(node);
@@ -295,13 +297,14 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name,
 NodePtr Scene::find(const std::string& name) const {
     if (name.empty())
         return nullptr;
-    if (name.find('|') == std::string::npos) {
-        for (const auto& n : nodes_)
-            if (n->name_ == name)
-                return n;
+    // A path ends in the node's own name: only the nodes of that name can match it.
+    std::size_t bar = name.rfind('|');
+    auto bucket = nodesByName_.find(bar == std::string::npos ? name : name.substr(bar + 1));
+    if (bucket == nodesByName_.end())
         return nullptr;
-    }
-    for (const auto& n : nodes_) {
+    if (bar == std::string::npos)
+        return bucket->second.front();
+    for (const auto& n : bucket->second) {
         std::string full = n->fullPathName();
         if (full == name)
             return n;
@@ -313,6 +316,46 @@ NodePtr Scene::find(const std::string& name) const {
     return nullptr;
 }
 
+void Scene::indexName(const NodePtr& node) {
+    auto& bucket = nodesByName_[node->name_];
+    auto at = std::upper_bound(
+        bucket.begin(), bucket.end(), node->created_,
+        [](unsigned long long created, const NodePtr& n) { return created < n->created_; });
+    bucket.insert(at, node);
+}
+
+void Scene::unindexName(const NodePtr& node) {
+    auto bucket = nodesByName_.find(node->name_);
+    if (bucket == nodesByName_.end())
+        return;
+    auto& nodes = bucket->second;
+    nodes.erase(std::remove(nodes.begin(), nodes.end(), node), nodes.end());
+    if (nodes.empty())
+        nodesByName_.erase(bucket);
+}
+
+void Scene::unindexConnection(const Connection& connection) {
+    for (const Node* n : {connection.source.node.get(), connection.destination.node.get()}) {
+        auto list = connectionsByNode_.find(n);
+        if (list == connectionsByNode_.end())
+            continue;
+        auto& kept = list->second;
+        auto it = std::find_if(kept.begin(), kept.end(), [&](const Connection& c) {
+            return c.source == connection.source && c.destination == connection.destination;
+        });
+        if (it != kept.end())
+            kept.erase(it);
+        if (kept.empty())
+            connectionsByNode_.erase(list);
+    }
+}
+
+const std::vector<Connection>& Scene::connectionsOf(const NodePtr& node) const {
+    static const std::vector<Connection> none;
+    auto list = connectionsByNode_.find(node.get());
+    return list == connectionsByNode_.end() ? none : list->second;
+}
+
 bool Scene::rename(const NodePtr& node, const std::string& newName, std::string* error) {
     if (!validName(newName)) {
         if (error)
@@ -322,7 +365,10 @@ bool Scene::rename(const NodePtr& node, const std::string& newName, std::string*
     if (newName == node->name_)
         return true;
     std::string oldName = node->name_;
-    node->name_ = uniqueName(newName);
+    std::string unique = uniqueName(newName);
+    unindexName(node);
+    node->name_ = unique;
+    indexName(node);
     for (auto& listener : std::vector(nodeRenamed))
         listener(node, oldName);
     return true;
@@ -347,6 +393,13 @@ void Scene::remove(const NodePtr& node) {
         }
     }
     connections_ = std::move(kept);
+    if (auto own = connectionsByNode_.find(node.get()); own != connectionsByNode_.end()) {
+        std::vector<Connection> gone = std::move(own->second);
+        connectionsByNode_.erase(own);
+        for (const auto& c : gone)
+            unindexConnection(c);
+    }
+    unindexName(node);
     node->alive_ = false;
     if (NodePtr p = node->parent()) {
         auto& siblings = p->children_;
@@ -495,6 +548,9 @@ bool Scene::connect(const PlugRef& source, const PlugRef& destination, std::stri
         return false;
     }
     connections_.push_back({source, destination});
+    connectionsByNode_[source.node.get()].push_back(connections_.back());
+    if (destination.node != source.node)
+        connectionsByNode_[destination.node.get()].push_back(connections_.back());
     for (auto& l : std::vector(attributeChanged))
         l(destination, "connect", &source);
     for (auto& l : std::vector(attributeChanged))
@@ -508,6 +564,7 @@ bool Scene::disconnect(const PlugRef& source, const PlugRef& destination) {
     });
     if (it == connections_.end())
         return false;
+    unindexConnection(*it);
     connections_.erase(it);
     for (auto& l : std::vector(attributeChanged))
         l(destination, "disconnect", &source);
@@ -518,7 +575,7 @@ bool Scene::disconnect(const PlugRef& source, const PlugRef& destination) {
 
 std::vector<PlugRef> Scene::sourcesOf(const PlugRef& destination) const {
     std::vector<PlugRef> r;
-    for (const auto& c : connections_)
+    for (const auto& c : connectionsOf(destination.node))
         if (c.destination == destination)
             r.push_back(c.source);
     return r;
@@ -526,7 +583,7 @@ std::vector<PlugRef> Scene::sourcesOf(const PlugRef& destination) const {
 
 std::vector<PlugRef> Scene::destinationsOf(const PlugRef& source) const {
     std::vector<PlugRef> r;
-    for (const auto& c : connections_)
+    for (const auto& c : connectionsOf(source.node))
         if (c.source == source)
             r.push_back(c.destination);
     return r;
@@ -537,6 +594,8 @@ void Scene::clearScene() {
         n->alive_ = false;
     nodes_.clear();
     connections_.clear();
+    nodesByName_.clear();
+    connectionsByNode_.clear();
 }
 
 void Scene::writeScene(std::string& script) const {

@@ -60,7 +60,6 @@ void Interpreter::reset() {
     globals_.clear();
     procs_.clear();
     frames_.clear();
-    programs_.clear();
     depth_ = 0;
 }
 
@@ -100,10 +99,11 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
     if (runDepth_++ == 0)
         steps_ = 0;
 
-    auto program = std::make_shared<std::vector<StmtPtr>>();
+    // The parsed text lives while it runs; a procedure it defines keeps its own statement.
+    std::vector<StmtPtr> program;
     try {
         checkStack(1, kParseStack);
-        *program = parse(text);
+        program = parse(text);
     } catch (const ParseError& e) {
         std::string where = sourceName.empty()
                                 ? "line " + std::to_string(e.line) + ": "
@@ -113,14 +113,13 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
     } catch (const ScriptError&) {
         return MS::kFailure; // shown already
     }
-    programs_.push_back(program);
 
     Frame top;
     top.topLevel = true;
     frames_.push_back(top);
     Value last;
     try {
-        for (const auto& st : *program) {
+        for (const auto& st : program) {
             last = Value();
             Flow f = exec(st, last);
             if (f == Flow::Return)
@@ -642,7 +641,9 @@ Value Interpreter::evalCommand(const ExprPtr& e) {
 }
 
 Value Interpreter::callProc(const Proc& proc, std::vector<Value> args, int line) {
-    const Stmt& def = *proc.def;
+    // The running body stays alive even when the procedure is defined anew while it runs.
+    const StmtPtr held = proc.def;
+    const Stmt& def = *held;
     if (args.size() != def.params.size())
         error(line, "Wrong number of arguments on call to " + def.procName + ".");
     if (depth_ >= kMaxDepth)

@@ -49,6 +49,8 @@ class Interpreter {
         std::vector<std::map<std::string, VarPtr>> scopes;
         bool topLevel = false; // top-level statements see the globals
     };
+    // A procedure owns its definition: the statements of the text that defined it are freed
+    // when that text has run, except the definitions that procedures still hold.
     struct Proc {
         lang::StmtPtr def;
     };
@@ -76,7 +78,6 @@ class Interpreter {
     std::map<std::string, VarPtr> globals_;
     std::map<std::string, Proc> procs_;
     std::vector<Frame> frames_;
-    std::vector<std::shared_ptr<std::vector<lang::StmtPtr>>> programs_; // keep proc bodies alive
     std::string source_;
     int depth_ = 0;
     int runDepth_ = 0; // texts being run, nested through eval and source
