@@ -118,10 +118,6 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
         if (isMode(item, "-e", "-edit", syntax.canEdit()))
             edit_ = true;
     }
-    for (const auto& f : syntax.flags()) {
-        types_[f.shortName] = f.args;
-        types_[f.longName] = f.args;
-    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
         if (isMode(item, "-q", "-query", syntax.canQuery()) ||
@@ -167,6 +163,11 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
         }
         uses.push_back(std::move(values));
         order_.push_back(flag->shortName);
+        // Argument types are asked only of the flags given.
+        if (!types_.count(flag->shortName)) {
+            types_[flag->shortName] = flag->args;
+            types_[flag->longName] = flag->args;
+        }
     }
     if (syntax.objectFormat() == MSyntax::kNone && !objects_.empty()) {
         fail("Too many arguments: '" + objects_.front().asString() + "' was not expected.");

@@ -3,8 +3,11 @@
 #include <hostsim/Host.h>
 
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,13 +26,17 @@ void registerFileSystemCommands(Host& host) {
         db.getFlagArgument("-fld", 0, folder);
         if (db.isFlagSet("-fs"))
             db.getFlagArgument("-fs", 0, spec);
+        // Read straight from the folder: plug-ins list folders of thousands of entries.
         std::vector<std::string> names;
-        std::error_code ec;
-        std::string dir = folder.length() ? folder.asChar() : ".";
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string name = it->path().filename().string();
-            if (fnmatch(spec.asChar(), name.c_str(), 0) == 0)
-                names.push_back(name);
+        if (DIR* dir = opendir(folder.length() ? folder.asChar() : ".")) {
+            while (const dirent* entry = readdir(dir)) {
+                const char* name = entry->d_name;
+                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                    continue;
+                if (fnmatch(spec.asChar(), name, 0) == 0)
+                    names.emplace_back(name);
+            }
+            closedir(dir);
         }
         std::sort(names.begin(), names.end());
         r = Value::ofStringArray(std::move(names));
@@ -52,8 +59,9 @@ void registerFileSystemCommands(Host& host) {
         std::string p = objs[0].asChar();
         std::error_code ec;
         bool ok;
+        struct stat info {};
         if (db.isFlagSet("-d"))
-            ok = fs::is_directory(p, ec);
+            ok = stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         else if (db.isFlagSet("-f"))
             ok = fs::is_regular_file(p, ec);
         else if (db.isFlagSet("-r"))

@@ -1,6 +1,8 @@
 // The command registry.
 #include <hostsim/Commands.h>
 
+#include <memory>
+
 namespace hostsim {
 
 MStatus CommandRegistry::add(CommandEntry entry) {
@@ -31,14 +33,21 @@ std::vector<std::string> CommandRegistry::namesOwnedBy(const std::string& owner)
 void CommandRegistry::addBuiltin(
     const std::string& name, MSyntax syntax,
     std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run) {
+    // The syntax and the function are shared, not copied, by the copy of the entry's function
+    // that every run takes.
+    struct Builtin {
+        MSyntax syntax;
+        std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run;
+    };
+    auto builtin = std::make_shared<const Builtin>(Builtin{std::move(syntax), std::move(run)});
     CommandEntry entry;
     entry.name = name;
-    entry.run = [syntax, run](const MArgList& args, Value& result) -> MStatus {
+    entry.run = [builtin](const MArgList& args, Value& result) -> MStatus {
         MStatus status;
-        MArgDatabase db(syntax, args, &status);
+        MArgDatabase db(builtin->syntax, args, &status);
         if (!status)
             return status;
-        return run(db, args, result);
+        return builtin->run(db, args, result);
     };
     entries_[name] = std::move(entry);
 }
