@@ -8,8 +8,11 @@
 #include <MAnimMessage.h>
 #include <MEventMessage.h>
 #include <MFileIO.h>
+#include <MObjectHandle.h>
 #include <MSceneMessage.h>
 #include <MThreadPool.h>
+
+#include <unordered_map>
 
 namespace {
 
@@ -25,8 +28,47 @@ const SceneSlot kSceneSlots[] = {{1, MSceneMessage::kAfterOpen, onSceneChanged},
                                  {5, MSceneMessage::kBeforeOpen, onSceneLeaving},
                                  {6, MSceneMessage::kMayaExiting, onSceneLeaving}};
 
+#if MAYA_API_VERSION >= 200900
+// The positions of the pending curves by their host hash code, beside pendingCurves: one
+// statement can edit tens of thousands of curves, and a search of the whole list for each of
+// them would take quadratic time. Equal hash codes are told apart by comparing the curves.
+std::unordered_multimap<unsigned int, unsigned int> pendingIndex;
+unsigned int pendingIndexed = 0; // how many entries of pendingCurves the index covers
+#endif
+
+// Whether the curve is in pendingCurves already.
+bool isPending(const MObject& curve) {
+#if MAYA_API_VERSION >= 200900
+    if (pendingIndexed > pendingCurves.length()) {
+        pendingIndex.clear(); // the list was cleared behind the index's back
+        pendingIndexed = 0;
+    }
+    for (; pendingIndexed < pendingCurves.length(); ++pendingIndexed)
+        pendingIndex.emplace(MObjectHandle(pendingCurves[pendingIndexed]).hashCode(),
+                             pendingIndexed);
+    // A curve's code stays the same while it lives, so a live curve is found under its code.
+    // One that is gone has the code 0 now and is looked for in the whole list.
+    unsigned int code = MObjectHandle(curve).hashCode();
+    if (code != 0) {
+        auto [first, last] = pendingIndex.equal_range(code);
+        for (auto it = first; it != last; ++it)
+            if (pendingCurves[it->second] == curve)
+                return true;
+        return false;
+    }
+#endif
+    for (unsigned int k = 0; k < pendingCurves.length(); ++k)
+        if (pendingCurves[k] == curve)
+            return true;
+    return false;
+}
+
 void endCurveIdle() {
     pendingCurves.clear();
+#if MAYA_API_VERSION >= 200900
+    pendingIndex.clear();
+    pendingIndexed = 0;
+#endif
     MMessage::removeCallback(curveIdleCallbackId);
     curveIdleCallbackId = 0;
 }
@@ -79,13 +121,9 @@ void onCurveEdited(MObjectArray& editedCurves, void*) {
         return;
     if (MFileIO::isReadingFile())
         return; // keys a scene file brings are not edits
-    for (unsigned int i = 0; i < editedCurves.length(); ++i) {
-        bool queued = false;
-        for (unsigned int k = 0; k < pendingCurves.length() && !queued; ++k)
-            queued = pendingCurves[k] == editedCurves[i];
-        if (!queued)
+    for (unsigned int i = 0; i < editedCurves.length(); ++i)
+        if (!isPending(editedCurves[i]))
             pendingCurves.append(editedCurves[i]);
-    }
     if (curveIdleCallbackId == 0)
         curveIdleCallbackId = MEventMessage::addEventCallback(idleEventName, onCurveIdle, nullptr);
 }
