@@ -84,7 +84,10 @@ MIntArray fileTimeParts(const MString& path) {
 }
 
 double fileDateNumber(const MString& path) {
-    MIntArray parts = fileTimeParts(path);
+    return dateNumberOf(fileTimeParts(path));
+}
+
+double dateNumberOf(const MIntArray& parts) {
     if (parts.length() < 6)
         return 0;
     MString text;

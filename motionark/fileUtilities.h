@@ -25,6 +25,8 @@ MStringArray listSubFolders(const MString& folder);
 MIntArray fileTimeParts(const MString& path);
 // The last write as a date number whose digits read YYYYMMDD.hhmmss; 0 when not found.
 double fileDateNumber(const MString& path);
+// The date number of time parts as fileTimeParts gives them; 0 for fewer than six parts.
+double dateNumberOf(const MIntArray& parts);
 
 // Whether the disk of the path has at least 100 MB free; false when the query fails.
 bool hasFreeSpace(const MString& path);

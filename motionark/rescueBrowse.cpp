@@ -137,24 +137,36 @@ void initializeAllPoints(rescuePointStore& store, const MString& prefix, double 
                 MString path = sceneDir + point;
                 if (!folderTest(path))
                     continue;
-                double date = fileDateNumber(path);
+                // One look at the folder's time gives both the date number and its text.
+                MIntArray parts = fileTimeParts(path);
+                double date = dateNumberOf(parts);
                 if (date < sinceDate)
                     continue;
-                MString dateText = shortDateText(fileTimeParts(path));
+                MString dateText = shortDateText(parts);
                 store.allPointDates.append(date);
                 store.allPointDateTexts.append(dateText);
                 store.allPoints.append(path);
-                store.allPointLabels.append(base + "." + tag + "  Save:" + point + "  @ " +
-                                            dateText);
+                MString label = base;
+                label += ".";
+                label += tag;
+                label += "  Save:";
+                label += point;
+                label += "  @ ";
+                label += dateText;
+                store.allPointLabels.append(label);
                 ++store.allPointsCount;
             }
         }
     }
     std::vector<unsigned int> order(store.allPointDates.length());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](unsigned int a, unsigned int b) {
+    auto earlier = [&](unsigned int a, unsigned int b) {
         return store.allPointDates[a] < store.allPointDates[b];
-    });
+    };
+    // Points are mostly gathered in date order already; then there is nothing to move.
+    if (std::is_sorted(order.begin(), order.end(), earlier))
+        return;
+    std::stable_sort(order.begin(), order.end(), earlier);
     reorder(store.allPointDates, order);
     reorder(store.allPointDateTexts, order);
     reorder(store.allPoints, order);
