@@ -22,7 +22,7 @@ struct AnimKey {
     bool tangentsLocked = true, weightsLocked = true, breakdown = false;
 };
 
-class HOST_API AnimCurveNode : public Node {
+class HOST_API AnimCurveNode final : public Node {
   public:
     MFnAnimCurve::AnimCurveType curveType() const;
     bool unitlessInput() const;

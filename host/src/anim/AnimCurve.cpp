@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace hostsim {
@@ -135,8 +136,13 @@ template <typename T> T answer(MStatus* status, bool ok, T value) {
 }
 // The curve and key for a per-key read; null when the read fails.
 const hostsim::AnimKey* keyFor(const MObject& obj, unsigned int index, const char* what) {
-    // The object holds the node, so a plain pointer will do for the read.
-    const auto* c = dynamic_cast<const hostsim::AnimCurveNode*>(obj.object().get());
+    // The object holds the node, so a plain pointer will do for the read. Curve nodes are of
+    // one class that nothing derives from: comparing the exact class is enough, and cheaper
+    // than a cast that searches the hierarchy, for a read made several times per key.
+    const hostsim::HostObject* o = obj.object().get();
+    const auto* c = o && typeid(*o) == typeid(hostsim::AnimCurveNode)
+                        ? static_cast<const hostsim::AnimCurveNode*>(o)
+                        : nullptr;
     if (!c || index >= c->keys.size())
         return nullptr;
     // The failure name is built only when a test has made some read fail: a capture reads
