@@ -288,7 +288,8 @@ MString animUtil::getPostInfinity(MStatus* status) const {
                            status);
 }
 
-MStatus animUtil::getKeyData(MStringArray& lines) const {
+template <typename Start, typename Take>
+MStatus animUtil::readKeyLines(Start start, Take take) const {
     MStatus status;
     AnimCurveType type = animCurveType(&status);
     if (!status) {
@@ -304,7 +305,7 @@ MStatus animUtil::getKeyData(MStringArray& lines) const {
                      .as(static_cast<MDistance::Unit>(linearUnit), &status);
     if (!status)
         return status;
-    status = lines.clear();
+    status = start();
     if (!status)
         return status;
     unsigned int count = numKeyframes(&status);
@@ -357,8 +358,8 @@ MStatus animUtil::getKeyData(MStringArray& lines) const {
                 keyRead = false;
                 break;
             }
-            line += flag ? 1.0 : 0.0;
-            line += " ";
+            // The host's text of the double 1 or 0.
+            line += flag ? "1 " : "0 ";
         }
         if (!keyRead)
             continue;
@@ -387,9 +388,22 @@ MStatus animUtil::getKeyData(MStringArray& lines) const {
         if (!keyRead)
             continue;
         line += ";";
-        lines.append(line);
+        take(line);
     }
     return MS::kSuccess;
+}
+
+MStatus animUtil::getKeyData(MStringArray& lines) const {
+    return readKeyLines([&lines] { return lines.clear(); },
+                        [&lines](const MString& line) { lines.append(line); });
+}
+
+MStatus animUtil::appendKeyData(MString& block, const MString& lineEnd) const {
+    return readKeyLines([] { return MStatus(MS::kSuccess); },
+                        [&](const MString& line) {
+        block += line;
+        block += lineEnd;
+    });
 }
 
 MStringArray captureCurves(const MObjectArray& curves) {
@@ -399,6 +413,7 @@ MStringArray captureCurves(const MObjectArray& curves) {
     animUtil reader;
     reader.getUiUnits();
     const MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
+    MString keyBlock, text;
 
     for (unsigned int c = 0; c < curves.length(); ++c) {
         const MObject& curve = curves[c];
@@ -431,28 +446,52 @@ MStringArray captureCurves(const MObjectArray& curves) {
         MString post = reader.getPostInfinity(&status);
         if (!status)
             continue;
-        MStringArray keyLines;
-        if (!reader.getKeyData(keyLines))
+        keyBlock = "";
+        if (!reader.appendKeyData(keyBlock, newLine))
             continue;
         pairs.append(folder + stem + ".anic");
-        MString input = reader.getInputType(&status);
-        MString output = reader.getOutputType(&status);
+        const char* input = reader.getInputType(&status);
+        const char* output = reader.getOutputType(&status);
 
-        MString text = MString("animVersion 1.1;") + newLine;
-        text += "anim " + attribute + " " + attribute + " " + object + " 0 0 0;" + newLine;
-        text += "animData {" + newLine;
-        text += "  input " + input + ";" + newLine;
-        text += "  output " + output + ";" + newLine;
-        text += MString("  weighted ") + (weighted ? 1 : 0) + ";" + newLine;
-        text += "  preInfinity " + pre + ";" + newLine;
-        text += "  postInfinity " + post + ";" + newLine;
-        text += "  keys {" + newLine;
-        for (unsigned int k = 0; k < keyLines.length(); ++k) {
-            text += keyLines[k];
-            text += newLine;
-        }
-        text += "  }" + newLine;
-        text += "}" + newLine;
+        // One text per curve, built by appending only; it is reused from curve to curve, so
+        // its storage grows to the longest text once.
+        text = "animVersion 1.1;";
+        text += newLine;
+        text += "anim ";
+        text += attribute;
+        text += " ";
+        text += attribute;
+        text += " ";
+        text += object;
+        text += " 0 0 0;";
+        text += newLine;
+        text += "animData {";
+        text += newLine;
+        text += "  input ";
+        text += input;
+        text += ";";
+        text += newLine;
+        text += "  output ";
+        text += output;
+        text += ";";
+        text += newLine;
+        text += weighted ? "  weighted 1;" : "  weighted 0;";
+        text += newLine;
+        text += "  preInfinity ";
+        text += pre;
+        text += ";";
+        text += newLine;
+        text += "  postInfinity ";
+        text += post;
+        text += ";";
+        text += newLine;
+        text += "  keys {";
+        text += newLine;
+        text += keyBlock;
+        text += "  }";
+        text += newLine;
+        text += "}";
+        text += newLine;
         pairs.append(text);
     }
     return pairs;

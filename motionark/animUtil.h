@@ -28,9 +28,15 @@ class animUtil : public MFnAnimCurve {
     MString getPostInfinity(MStatus* status = nullptr) const;
     // Replaces the lines with one key line per readable key.
     MStatus getKeyData(MStringArray& lines) const;
+    // Appends the same key lines to block, each followed by lineEnd: one text for the whole
+    // key block instead of a string per key.
+    MStatus appendKeyData(MString& block, const MString& lineEnd) const;
 
   private:
     MStatus followPairBlend(const MObject& pairBlend);
+    // Reads the keys in index order and hands each readable key's line to take; start runs
+    // once the unit factor is known, before the keys are counted.
+    template <typename Start, typename Take> MStatus readKeyLines(Start start, Take take) const;
 
     MString drivenPlugName;
     MStringArray drivenPlugParts;
