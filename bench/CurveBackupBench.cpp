@@ -1,9 +1,13 @@
-// One idle moment of the curve backup: 500 edited curves of 100 keys each captured as ".anic"
-// texts and written by the writing task into the current rescue point, the way the idle
-// handler does it. Against it, the floor: the same bytes written to the same number of files
-// with plain C file calls. Prints the ratio of the two medians. The files go to the system's
-// temporary folder (TMPDIR).
+// One idle moment of the curve backup: 500 edited curves of 100 keys each reported to the
+// curve-edited callback, then captured as ".anic" texts and written by the writing task into
+// the current rescue point, the way the host and the idle handler do it. Two kinds of curves:
+// "simple" keys (clamped tangents, short values) and "realistic" ones (fixed tangents with
+// angles and weights, values at full precision). Against each, the floor: the same bytes
+// written to the same number of files with plain C file calls. Prints the ratio of the two
+// medians per kind. The files go to the system's temporary folder (TMPDIR): run it once on a
+// RAM disk and once on a real disk.
 #include "animUtil.h"
+#include "curveBackup.h"
 #include "motionArkGlobals.h"
 #include "writingTask.h"
 
@@ -13,15 +17,16 @@
 #include <MThreadPool.h>
 #include <hostsim/Host.h>
 #include <hostsim/Scene.h>
-#include <hostsim/Text.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,84 +41,120 @@ const char* const kChannels[] = {"tx", "ty", "tz", "rx", "ry"};
 const char* const kCurveSuffixes[] = {"translateX", "translateY", "translateZ", "rotateX",
                                       "rotateY"};
 
-fs::path gTemp;
-MObjectArray gCurves;
-// The files of the floor and the bytes they get, as stored on disk.
-std::vector<std::pair<std::string, std::string>> gFloorFiles;
+enum Kind { kSimple, kRealistic };
+const char* const kKindNames[] = {"simple", "realistic"};
 
+fs::path gTemp;
+MObjectArray gCurves[2];
+// The files of each floor and the bytes they get, as stored on disk.
+std::vector<std::pair<std::string, std::string>> gFloorFiles[2];
+
+std::string fullPrecision(double v) {
+    std::ostringstream out;
+    out << std::setprecision(17) << v;
+    return out.str();
+}
+
+// Simple curves on objects s0..s99: keys at whole frames, values $k * 0.37 + $o, clamped
+// tangents. Realistic curves on objects r0..r99: values at full precision, both tangents fixed
+// with their own angles and weights, as an animator's tweaked curve holds them.
 bool makeScene() {
     auto& host = hostsim::Host::instance();
-    std::string script = "for ($o = 0; $o < " + std::to_string(kObjects) +
-                         "; $o++) { createNode transform -n (\"obj\" + $o);"
+    std::string simple = "for ($o = 0; $o < " + std::to_string(kObjects) +
+                         "; $o++) { createNode transform -n (\"s\" + $o);"
                          " for ($k = 1; $k <= " +
                          std::to_string(kKeys) + "; $k++) {";
     for (const char* ch : kChannels)
-        script +=
-            std::string(" setKeyframe -t $k -v ($k * 0.37 + $o) (\"obj\" + $o + \".") + ch + "\");";
-    script += " } }";
-    if (!host.execute(script))
+        simple +=
+            std::string(" setKeyframe -t $k -v ($k * 0.37 + $o) (\"s\" + $o + \".") + ch + "\");";
+    simple += " } }";
+    if (!host.execute(simple))
         return false;
-    for (int o = 0; o < kObjects; ++o)
-        for (const char* suffix : kCurveSuffixes) {
-            auto node = hostsim::Scene::instance().find("obj" + std::to_string(o) + "_" + suffix);
-            if (!node)
-                return false;
-            gCurves.append(MObject(node));
+
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> value(-50.0, 50.0), angle(-80.0, 80.0),
+        weight(0.2, 3.0);
+    for (int o = 0; o < kObjects; ++o) {
+        std::string script = "createNode transform -n r" + std::to_string(o) + ";\n";
+        for (const char* ch : kChannels) {
+            std::string plug = "r" + std::to_string(o) + "." + ch;
+            for (int k = 1; k <= kKeys; ++k) {
+                script += "setKeyframe -t " + std::to_string(k) + " -v " +
+                          fullPrecision(value(random)) + " -itt fixed -ott fixed " + plug + ";\n";
+                script += "keyTangent -t " + std::to_string(k) + " -ia " +
+                          fullPrecision(angle(random)) + " -iw " + fullPrecision(weight(random)) +
+                          " -oa " + fullPrecision(angle(random)) + " -ow " +
+                          fullPrecision(weight(random)) + " " + plug + ";\n";
+            }
         }
-    return gCurves.length() == kCurves;
+        if (!host.execute(script))
+            return false;
+    }
+    for (int kind : {kSimple, kRealistic})
+        for (int o = 0; o < kObjects; ++o)
+            for (const char* suffix : kCurveSuffixes) {
+                std::string name = (kind == kSimple ? "s" : "r") + std::to_string(o) + "_" + suffix;
+                auto node = hostsim::Scene::instance().find(name);
+                if (!node)
+                    return false;
+                gCurves[kind].append(MObject(node));
+            }
+    return gCurves[kSimple].length() == kCurves && gCurves[kRealistic].length() == kCurves;
 }
 
-// The backup root and the scene's rescue point, as the plug-in's load sets them.
+// The backup root and the scene's rescue point, as the plug-in's load sets them; backup on.
 bool setUpStore() {
     backupRoot = MString((gTemp / "backup").string().c_str()) + "/";
     hostsim::Host::instance().setCurrentFile((gTemp / "scenes" / "shot.ma").string());
+    backupEnabled = true;
     return static_cast<bool>(rescueStore.updateSceneFolder(false)) &&
            static_cast<bool>(MThreadPool::init());
 }
 
 // The bytes the writing task stores for a text: every "\n" as "\r\n", one more line break.
-std::string storedBytes(const std::string& text) {
+std::string storedBytes(const MString& text) {
     std::string out;
-    for (char c : text + "\n") {
-        if (c == '\n')
+    for (const char* c = text.asChar(); *c; ++c) {
+        if (*c == '\n')
             out += '\r';
-        out += c;
+        out += *c;
     }
-    return out;
+    return out + "\r\n";
 }
 
-void prepareFloor() {
-    MStringArray pairs = captureCurves(gCurves);
-    fs::create_directories(gTemp / "floor");
+void prepareFloor(int kind) {
+    MStringArray pairs = captureCurves(gCurves[kind]);
+    fs::path folder = gTemp / ("floor-" + std::string(kKindNames[kind]));
+    fs::create_directories(folder);
     for (unsigned int k = 0; k + 1 < pairs.length(); k += 2) {
         std::string name = fs::path(pairs[k].asChar()).filename().string();
-        gFloorFiles.emplace_back((gTemp / "floor" / name).string(),
-                                 storedBytes(hostsim::toStd(pairs[k + 1])));
+        gFloorFiles[kind].emplace_back((folder / name).string(), storedBytes(pairs[k + 1]));
     }
 }
 
+// What the host does at one idle moment after the curves were edited: the edit report to the
+// plug-in's callback, then the idle handler, which captures on the main thread and writes as a
+// pool task.
 void BM_CaptureAndWrite(benchmark::State& state) {
+    MObjectArray& curves = gCurves[state.range(0)];
     for (auto _ : state) {
-        // The idle handler's work: the capture on the main thread, the writing as a pool task.
-        backupWriteJob job;
-        job.pairs = new MStringArray(captureCurves(gCurves));
-        if (!MThreadPool::newParallelRegion(backupRegion, &job)) {
-            delete job.pairs;
-            state.SkipWithError("no parallel region");
-            return;
-        }
+        MObjectArray edited = curves;
+        onCurveEdited(edited, nullptr);
+        onCurveIdle(nullptr);
     }
+    state.SetLabel(kKindNames[state.range(0)]);
 }
 
 void BM_Capture(benchmark::State& state) {
     for (auto _ : state) {
-        MStringArray pairs = captureCurves(gCurves);
+        MStringArray pairs = captureCurves(gCurves[state.range(0)]);
         benchmark::DoNotOptimize(pairs.length());
     }
+    state.SetLabel(kKindNames[state.range(0)]);
 }
 
 void BM_WriteOnly(benchmark::State& state) {
-    const MStringArray captured = captureCurves(gCurves);
+    const MStringArray captured = captureCurves(gCurves[state.range(0)]);
     for (auto _ : state) {
         backupWriteJob job;
         job.pairs = new MStringArray(captured);
@@ -123,11 +164,12 @@ void BM_WriteOnly(benchmark::State& state) {
             return;
         }
     }
+    state.SetLabel(kKindNames[state.range(0)]);
 }
 
 void BM_PlainWriteFloor(benchmark::State& state) {
     for (auto _ : state) {
-        for (const auto& [path, bytes] : gFloorFiles) {
+        for (const auto& [path, bytes] : gFloorFiles[state.range(0)]) {
             std::FILE* f = std::fopen(path.c_str(), "wb");
             if (!f) {
                 state.SkipWithError("cannot open a floor file");
@@ -137,12 +179,13 @@ void BM_PlainWriteFloor(benchmark::State& state) {
             std::fclose(f);
         }
     }
+    state.SetLabel(kKindNames[state.range(0)]);
 }
 
-BENCHMARK(BM_CaptureAndWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Capture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureAndWrite)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOnly)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteFloor)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration to print their ratio at the end: the median when
 // the run is repeated (--benchmark_repetitions), as the file system's times vary a lot.
@@ -152,7 +195,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& r : runs) {
             if (r.error_occurred)
                 continue;
-            const std::string& name = r.run_name.function_name;
+            const std::string name = r.run_name.str();
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 medians[name] = r.GetAdjustedRealTime();
             else if (r.run_type == Run::RT_Iteration)
@@ -169,9 +212,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 // Checks that the plug-in's files hold the floor's bytes, so both sides write the same.
-bool sameFilesWritten() {
+bool sameFilesWritten(int kind) {
     fs::path point = fs::path((backupRoot + rescueStore.currentPointFolder()).asChar());
-    for (const auto& [path, bytes] : gFloorFiles) {
+    for (const auto& [path, bytes] : gFloorFiles[kind]) {
         std::FILE* f = std::fopen((point / fs::path(path).filename()).c_str(), "rb");
         if (!f)
             return false;
@@ -211,16 +254,22 @@ int main(int argc, char** argv) {
         std::cerr << "set-up failed\n" << hostsim::Host::instance().output().text();
         return 1;
     }
-    prepareFloor();
+    prepareFloor(kSimple);
+    prepareFloor(kRealistic);
+    std::cout << "files in " << gTemp.string() << "\n";
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double plugin = reporter.time("BM_CaptureAndWrite");
-    double floor = reporter.time("BM_PlainWriteFloor");
-    if (plugin > 0 && !sameFilesWritten())
-        std::cout << "the plug-in's files differ from the floor's bytes\n";
-    if (plugin > 0 && floor > 0)
-        std::cout << "capture and write / plain writing of the same bytes: " << plugin / floor
-                  << "x\n";
+    for (int kind : {kSimple, kRealistic}) {
+        std::string arg = "/" + std::to_string(kind);
+        double plugin = reporter.time("BM_CaptureAndWrite" + arg);
+        double floor = reporter.time("BM_PlainWriteFloor" + arg);
+        if (plugin > 0 && !sameFilesWritten(kind))
+            std::cout << "the plug-in's " << kKindNames[kind]
+                      << " files differ from the floor's bytes\n";
+        if (plugin > 0 && floor > 0)
+            std::cout << "capture and write / plain writing of the same bytes, "
+                      << kKindNames[kind] << " keys: " << plugin / floor << "x\n";
+    }
     MThreadPool::release();
     std::error_code ec;
     fs::remove_all(gTemp, ec);
