@@ -102,7 +102,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
         for (const Run& r : runs) {
             if (r.error_occurred)
                 continue;
-            const std::string name = r.run_name.str();
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 medians[name] = r.GetAdjustedRealTime();
             else if (r.run_type == Run::RT_Iteration)
