@@ -30,12 +30,14 @@ MThreadRetVal writeBackupFiles(void* data) {
         job->folderFailed = true;
         return 0;
     }
-    const MStringArray& list = *pairs;
+    // The array's non-const element access gives references: the texts are not copied.
+    MStringArray& list = *pairs;
+    const MString none;
     for (unsigned int k = 0; k < n; k += 2) {
-        const MString path = list[k];
+        const MString& path = list[k];
         if (path.length() == 0)
             continue;
-        const MString text = k + 1 < n ? list[k + 1] : MString();
+        const MString& text = k + 1 < n ? list[k + 1] : none;
         if (!platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"})) {
             std::cout << "Error opening file" << std::flush;
             job->failedFiles.append(path);
