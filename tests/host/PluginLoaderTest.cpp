@@ -91,3 +91,42 @@ TEST_F(PluginLoaderTest, CallbacksLeftBehindAreRemovedBeforeTheLibraryCloses) {
               "\" left 0 command(s) and 1 callback(s) registered; the host removed them.");
     runIdle(); // nothing left that points into the closed library
 }
+
+// A plug-in that unloads itself from its own command or callback keeps running until that code
+// has returned: the library closes after the outermost call into plug-in code.
+TEST_F(PluginLoaderTest, AnUnloadFromInsideThePluginWaitsUntilItsCodeReturns) {
+    struct Case {
+        const char* name;
+        const char* text; // run at top level after loading
+    };
+    const Case cases[] = {
+        {"its command", "hostTest -run \"unloadPlugin testPlugin\";"},
+        {"a command nested in its command",
+         "hostTest -run \"hostTest -run \\\"eval unloadPlugin testPlugin\\\"\";"},
+        {"its idle callback", "hostTest -idleRun \"unloadPlugin testPlugin\";"},
+        {"the host exit", "hostTest -run \"quit\";"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host().reset();
+        loadPlugin("testPlugin");
+        EXPECT_OK(runInteractive(c.text));
+        EXPECT_FALSE(host().isPluginLoaded("testPlugin"));
+        EXPECT_TRUE(errors().empty()) << outputText();
+        EXPECT_EQ(host().callbacks().size(), 0u);
+        runIdle(); // nothing left that points into the closed library
+        EXPECT_FALSE(run("hostTest -q -n;"));
+    }
+}
+
+TEST_F(PluginLoaderTest, UnloadAndLoadAgainFromInsideThePluginKeepTheirOrder) {
+    loadPlugin("testPlugin");
+    EXPECT_OK(run("hostTest -e -n 7;"));
+    // The unload waits for the command; the load is queued behind it, so the plug-in comes back
+    // fresh.
+    EXPECT_OK(run("hostTest -run \"unloadPlugin testPlugin; loadPlugin testPlugin;"
+                  " hostTest -e -n 8\";"));
+    EXPECT_TRUE(host().isPluginLoaded("testPlugin"));
+    EXPECT_EQ(eval("hostTest -q -n;").asInt(), 0);
+    EXPECT_TRUE(errors().empty()) << outputText();
+}

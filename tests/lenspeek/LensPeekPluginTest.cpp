@@ -95,6 +95,28 @@ TEST_F(LensPeekTest, UnloadRemovesEveryCallbackOnceAndDeletesTheContexts) {
     EXPECT_EQ(sceneCallbacks(MSceneMessage::kBeforeSave), 1u);
 }
 
+// The suite's clean-up, run by the plug-in's uninitializePlugin, unloads the plug-in again or
+// quits the host: the unload under way carries on and the host goes on.
+TEST_F(LensPeekTest, CleanUpProcedureThatUnloadsOrQuitsLeavesTheHostRunning) {
+    for (const char* action : {"unloadPlugin lensPeek;", "quit;"}) {
+        SCOPED_TRACE(action);
+        if (!host().isPluginLoaded("lensPeek")) {
+            host().reset();
+            loadPlugin("lensPeek");
+            eval("lensPeekToolContext");
+        }
+        ASSERT_OK(run(std::string("global proc KX_lensPeek_Delete() { ") + action + " }"));
+        clearOutput();
+        unloadPlugin("lensPeek");
+        EXPECT_FALSE(host().isPluginLoaded("lensPeek"));
+        EXPECT_TRUE(hostsim::Tools::instance().names().empty());
+        EXPECT_TRUE(errors().empty()) << outputText();
+        EXPECT_FALSE(run("lensPeekToolContext"));
+        EXPECT_OK(run("print \"still running\\n\";"));
+    }
+    EXPECT_TRUE(host().hasExited());
+}
+
 using LensPeekEntryTest = HostFixture;
 
 bool hasErrorStartingWith(const std::vector<std::string>& errors, const std::string& text) {

@@ -104,3 +104,20 @@ TEST_F(PluginUnloadTest, FailedRemovalsAtUnloadAreReportedAndUnloadGoesOn) {
     EXPECT_EQ(host().callbacks().size(), 0u);
     EXPECT_FALSE(run("motionArk -q -enable"));
 }
+
+// The root procedure, run by the plug-in's initializePlugin, unloads the plug-in or quits the
+// host: that happens once the load has returned, and the host goes on.
+TEST_F(PluginLoadTest, RootProcedureThatUnloadsOrQuitsActsAfterTheLoad) {
+    const std::string root = (tempDir() / "backup").string() + "/";
+    for (const char* action : {"unloadPlugin motionArk;", "quit;"}) {
+        SCOPED_TRACE(action);
+        host().reset();
+        ASSERT_OK(run(std::string("global proc string getMotionArkUsrDirForWindows() { ") +
+                      action + " return " + quote(root) + "; }"));
+        loadPlugin("motionArk");
+        EXPECT_FALSE(host().isPluginLoaded("motionArk"));
+        EXPECT_FALSE(eval("exists useRescue").truthy());
+        EXPECT_TRUE(errors().empty()) << outputText();
+        EXPECT_OK(run("print \"still running\\n\";"));
+    }
+}

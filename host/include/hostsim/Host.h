@@ -57,12 +57,15 @@ class HOST_API Host {
     void setPluginPath(std::vector<std::string> folders);
     const std::vector<std::string>& pluginPath() const { return pluginPath_; }
     MStatus loadPlugin(const std::string& nameOrPath, std::string* loadedName = nullptr);
+    // Asked for while plug-in code runs (from a plug-in's command, callback, tool handler or
+    // entry point), the unload happens when the outermost call into plug-in code returns.
     MStatus unloadPlugin(const std::string& name);
     bool isPluginLoaded(const std::string& name) const;
     std::vector<std::string> loadedPlugins() const;
     // Run before a plug-in library is closed, with the plug-in's name: host layers drop the
     // objects the plug-in made (tool contexts) while its code is still loaded.
     void addUnloadHook(std::function<void(const std::string&)> hook);
+    PluginLoader& plugins() { return *loader_; }
 
     // Scene file state and its messages.
     void setWorkspace(const std::string& folder); // scenes live in folder + "/scenes"
@@ -80,6 +83,7 @@ class HOST_API Host {
     void fireSceneMessage(MSceneMessage::Message message);
 
     // Host exit: the exiting message, then every plug-in is unloaded. Only the first call acts.
+    // Asked for while plug-in code runs, it happens when that code has returned.
     void exit();
     bool hasExited() const { return exited_; }
     // Set by the quit command: the runner stops after the running text.

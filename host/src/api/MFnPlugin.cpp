@@ -64,6 +64,7 @@ MStatus MFnPlugin::registerCommand(const MString& name, MCreatorFunction creator
                                    MCreateSyntaxFunction syntaxCreator) {
     return addPluginCommand(plugin_, name, creator, false, [&](const hostsim::CommandEntry&) {
         return [creator, syntaxCreator](const MArgList& args, hostsim::Value&) -> MStatus {
+            hostsim::PluginCall call; // outlives the command object, which is plug-in code too
             std::unique_ptr<MPxCommand> command(static_cast<MPxCommand*>(creator()));
             if (!command)
                 return MS::kFailure;
@@ -83,6 +84,7 @@ MStatus MFnPlugin::registerContextCommand(const MString& name, MCreatorFunction 
         plugin_, name, creator, true, [creator](const hostsim::CommandEntry& entry) {
             return [command = entry.name, owner = entry.owner,
                     creator](const MArgList& args, hostsim::Value& result) -> MStatus {
+                hostsim::PluginCall call;
                 return hostsim::Tools::instance().runContextCommand(command, owner, creator, args,
                                                                     result);
             };

@@ -2,6 +2,8 @@
 #include <hostsim/Callbacks.h>
 #include <hostsim/Host.h>
 
+#include "PluginLoader.h"
+
 #include <dlfcn.h>
 
 namespace hostsim {
@@ -39,6 +41,7 @@ std::vector<MCallbackId> Callbacks::idsForNode(const MObject& node) const {
 
 namespace {
 void deliver(std::function<void(void*)> invoke, void* args) {
+    PluginCall call;
     try {
         invoke(args);
     } catch (const std::exception& e) {

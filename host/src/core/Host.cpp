@@ -193,6 +193,10 @@ MStatus Host::saveScene() {
 void Host::exit() {
     if (exited_)
         return;
+    if (loader_->pluginCodeRunning()) {
+        loader_->whenNoPluginCodeRuns([this] { exit(); });
+        return;
+    }
     exited_ = true;
     fireSceneMessage(MSceneMessage::kMayaExiting);
     loader_->unloadAll();

@@ -6,6 +6,7 @@
 #include <MObject.h>
 #include <hostsim/Host.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 
@@ -79,7 +80,17 @@ MStatus PluginLoader::load(const std::string& nameOrPath,
         return MS::kNotFound;
     }
     std::string stem = fs::path(path).stem().string();
-    if (Loaded* already = find(path); already || find(stem)) {
+    Loaded* already = find(path);
+    if (!already)
+        already = find(stem);
+    if (already && unloadWaits(already->object->name)) {
+        // Unloaded and loaded again from inside plug-in code: the load follows the unload.
+        deferred_.push_back([this, path, searchPath] { load(path, searchPath, nullptr); });
+        if (loadedName)
+            *loadedName = stem;
+        return MS::kSuccess;
+    }
+    if (already) {
         warning("Plug-in \"" + stem + "\" is already loaded.");
         if (loadedName)
             *loadedName = stem;
@@ -119,6 +130,9 @@ MStatus PluginLoader::load(const std::string& nameOrPath,
     plugin.uninitialize = uninit;
     loaded_.push_back(plugin);
 
+    // Work that waits for plug-in code to return (an unload asked for by the plug-in's own
+    // initializePlugin) runs when this call ends, after the failed load is taken back.
+    Call call(*this);
     MStatus status;
     try {
         status = init(MObject(plugin.object));
@@ -127,14 +141,21 @@ MStatus PluginLoader::load(const std::string& nameOrPath,
     }
     if (!status) {
         error("initializePlugin function failed (" + stem + ")");
-        Loaded failed = loaded_.back();
-        loaded_.pop_back();
-        close(failed);
+        // Found again by path: initializePlugin may have loaded other plug-ins meanwhile.
+        Loaded* failed = find(path);
+        Loaded done = *failed;
+        loaded_.erase(loaded_.begin() + (failed - loaded_.data()));
+        close(done);
         return MS::kFailure;
     }
     if (loadedName)
         *loadedName = stem;
     return MS::kSuccess;
+}
+
+bool PluginLoader::unloadWaits(const std::string& name) const {
+    return std::find(waitingUnloads_.begin(), waitingUnloads_.end(), name) !=
+           waitingUnloads_.end();
 }
 
 MStatus PluginLoader::unload(const std::string& name) {
@@ -143,6 +164,24 @@ MStatus PluginLoader::unload(const std::string& name) {
         error("Plug-in \"" + name + "\" is not loaded.");
         return MS::kFailure;
     }
+    std::string loadedName = plugin->object->name;
+    // Asked again by its own clean-up: the unload under way carries it out.
+    if (plugin->unloading)
+        return MS::kSuccess;
+    if (pluginCodeRunning()) {
+        if (!unloadWaits(loadedName)) {
+            waitingUnloads_.push_back(loadedName);
+            deferred_.push_back([this, loadedName] {
+                std::erase(waitingUnloads_, loadedName);
+                if (find(loadedName))
+                    unload(loadedName);
+            });
+        }
+        return MS::kSuccess;
+    }
+    plugin->unloading = true;
+    // Work asked for by uninitializePlugin waits until the library is closed.
+    Call call(*this);
     MStatus status;
     try {
         status = plugin->uninitialize(MObject(plugin->object));
@@ -152,7 +191,9 @@ MStatus PluginLoader::unload(const std::string& name) {
     // The plug-in is taken out whatever uninitializePlugin said: keeping a library whose
     // clean-up ran half-way would leave the host worse off.
     if (!status)
-        error("uninitializePlugin function failed (" + plugin->object->name + ")");
+        error("uninitializePlugin function failed (" + loadedName + ")");
+    // Found again: uninitializePlugin may have loaded other plug-ins meanwhile.
+    plugin = find(loadedName);
     Loaded done = *plugin;
     loaded_.erase(loaded_.begin() + (plugin - loaded_.data()));
     close(done);
@@ -176,8 +217,45 @@ void PluginLoader::close(Loaded& plugin) {
 }
 
 void PluginLoader::unloadAll() {
+    if (pluginCodeRunning()) {
+        for (const auto& name : names())
+            unload(name); // each waits for the running plug-in code to return
+        return;
+    }
     while (!loaded_.empty())
         unload(loaded_.back().object->name);
 }
+
+void PluginLoader::whenNoPluginCodeRuns(std::function<void()> work) {
+    if (pluginCodeRunning())
+        deferred_.push_back(std::move(work));
+    else
+        work();
+}
+
+void PluginLoader::leaveCall() {
+    if (--pluginCalls_ == 0)
+        runDeferred();
+}
+
+void PluginLoader::runDeferred() {
+    if (runningDeferred_)
+        return; // the outer run takes the work added meanwhile
+    runningDeferred_ = true;
+    while (!deferred_.empty() && !pluginCodeRunning()) {
+        std::function<void()> work = std::move(deferred_.front());
+        deferred_.erase(deferred_.begin());
+        try {
+            work();
+        } catch (const std::exception& e) {
+            error(std::string("Deferred plug-in work failed: ") + e.what());
+        } catch (...) {
+            error("Deferred plug-in work failed.");
+        }
+    }
+    runningDeferred_ = false;
+}
+
+PluginCall::PluginCall() : call_(Host::instance().plugins()) {}
 
 } // namespace hostsim

@@ -21,6 +21,11 @@ class PluginObject : public HostObject {
     std::string version = "Unknown";
 };
 
+// A library is never closed while plug-in code is on the stack: the host marks each call into
+// plug-in code (commands, callbacks, tool handlers, entry points, context destructors), and an
+// unload asked for meanwhile, or the host's exit, waits until the outermost of those calls has
+// returned. A load of a plug-in whose unload waits is queued behind it, so "unload, then load
+// again" keeps its order.
 class PluginLoader {
   public:
     ~PluginLoader();
@@ -37,6 +42,24 @@ class PluginLoader {
         hooks_.push_back(std::move(hook));
     }
 
+    // Whether plug-in code is running: a call into it has not returned yet.
+    bool pluginCodeRunning() const { return pluginCalls_ > 0; }
+    // Runs the work at once when no plug-in code is running, else when the outermost call into
+    // plug-in code returns.
+    void whenNoPluginCodeRuns(std::function<void()> work);
+
+    // Marks one call into plug-in code for as long as it lives.
+    class Call {
+      public:
+        explicit Call(PluginLoader& loader) : loader_(loader) { ++loader_.pluginCalls_; }
+        ~Call() { loader_.leaveCall(); }
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+      private:
+        PluginLoader& loader_;
+    };
+
   private:
     struct Loaded {
         std::shared_ptr<PluginObject> object;
@@ -44,14 +67,31 @@ class PluginLoader {
         const void* base = nullptr;
         MStatus (*initialize)(MObject) = nullptr;
         MStatus (*uninitialize)(MObject) = nullptr;
+        bool unloading = false; // uninitializePlugin is running
     };
     std::string resolve(const std::string& nameOrPath,
                         const std::vector<std::string>& searchPath) const;
     void close(Loaded& plugin);
     Loaded* find(const std::string& name);
+    bool unloadWaits(const std::string& name) const;
+    void leaveCall();
+    void runDeferred();
 
     std::vector<Loaded> loaded_;
     std::vector<std::function<void(const std::string&)>> hooks_;
+    int pluginCalls_ = 0;
+    std::vector<std::function<void()>> deferred_;
+    std::vector<std::string> waitingUnloads_; // names of loaded plug-ins whose unload waits
+    bool runningDeferred_ = false;
+};
+
+// Marks a call into plug-in code of the host's plug-ins (see PluginLoader).
+class PluginCall {
+  public:
+    PluginCall();
+
+  private:
+    PluginLoader::Call call_;
 };
 
 } // namespace hostsim

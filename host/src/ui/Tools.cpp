@@ -3,6 +3,8 @@
 #include <hostsim/Host.h>
 #include <hostsim/Tools.h>
 
+#include "core/PluginLoader.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -134,6 +136,7 @@ MStatus Tools::runContextCommand(const std::string& command, const std::string& 
 }
 
 MStatus Tools::setTool(const std::string& name) {
+    PluginCall call; // the context's handlers are plug-in code
     MPxContext* context = find(name);
     if (!context)
         return fail("setToolTo: object not found: " + name);
@@ -147,6 +150,7 @@ MStatus Tools::setTool(const std::string& name) {
 
 MStatus Tools::mouse(MouseAction action, short x, short y, MEvent::MouseButtonType button,
                      unsigned int modifiers) {
+    PluginCall call; // the context's handlers are plug-in code
     if (!current_)
         return fail("mouse: there is no active tool.");
     MEvent event(x, y, button, modifiers);
@@ -176,6 +180,7 @@ MStatus Tools::mouse(MouseAction action, short x, short y, MEvent::MouseButtonTy
 }
 
 MStatus Tools::completeAction() {
+    PluginCall call; // the context's handlers are plug-in code
     if (!current_)
         return fail("toolKey: there is no active tool.");
     current_->completeAction();
@@ -183,6 +188,7 @@ MStatus Tools::completeAction() {
 }
 
 MStatus Tools::abortAction() {
+    PluginCall call; // the context's handlers are plug-in code
     if (!current_)
         return fail("toolKey: there is no active tool.");
     current_->abortAction();
@@ -190,6 +196,7 @@ MStatus Tools::abortAction() {
 }
 
 void Tools::destroy(std::vector<Record>::iterator it) {
+    PluginCall call; // the destructors are plug-in code
     if (it->context.get() == current_)
         current_ = nullptr;
     // Take the record out first: the context's destructor may run host code.

@@ -1,5 +1,6 @@
 // A small plug-in that exercises what every real plug-in needs from the host: a command with
-// flags in query and edit mode, an idle callback and scene callbacks, and the load path.
+// flags in query and edit mode, an idle callback and scene callbacks, and the load path; it
+// also runs host-language text from its command or from an idle callback.
 #include <MArgDatabase.h>
 #include <MEventMessage.h>
 #include <MFnPlugin.h>
@@ -24,6 +25,11 @@ void onScene(void* data) {
     gSceneCalls += *static_cast<int*>(data);
 }
 int gSceneWeight = 1;
+MString gIdleScript;
+
+void runIdleScript(void*) {
+    MGlobal::executeCommand(gIdleScript);
+}
 
 class HostTestCmd : public MPxCommand {
   public:
@@ -43,6 +49,8 @@ class HostTestCmd : public MPxCommand {
         s.addFlag("-p", "-path");
         s.addFlag("-ids", "-callbackIds");
         s.addFlag("-lk", "-leakIdle");
+        s.addFlag("-r", "-run", MSyntax::kString);
+        s.addFlag("-ir", "-idleRun", MSyntax::kString);
         s.setObjectType(MSyntax::kStringObjects, 0);
         return s;
     }
@@ -90,6 +98,16 @@ class HostTestCmd : public MPxCommand {
         }
         if (db.isFlagSet("-lk")) { // registers a callback and forgets its id
             MEventMessage::addEventCallback("idle", onIdle, nullptr, &status);
+            return status;
+        }
+        if (db.isFlagSet("-r")) { // runs the text now; its status is the command's
+            MString text;
+            db.getFlagArgument("-r", 0, text);
+            return MGlobal::executeCommand(text);
+        }
+        if (db.isFlagSet("-ir")) { // runs the text from an idle callback
+            db.getFlagArgument("-ir", 0, gIdleScript);
+            gIds.append(MEventMessage::addEventCallback("idle", runIdleScript, nullptr, &status));
             return status;
         }
         if (db.isFlagSet("-rm")) {
