@@ -2,9 +2,9 @@
 #include "KestrixCmd.h"
 #include "ScriptPackage.h"
 
-#include <MApiVersion.h>
 #include <MFnPlugin.h>
 #include <MGlobal.h>
+#include <MTypes.h>
 
 namespace {
 
@@ -18,7 +18,7 @@ MStatus finishLoad() {
 
 } // namespace
 
-HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     try {
         const char* version = pluginVersionString();
         MFnPlugin plugin(obj, "Kestrix", version, "Any");
@@ -41,7 +41,7 @@ HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     }
 }
 
-HOST_PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     try {
         MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
         MStatus status = plugin.deregisterCommand("Kestrix");

@@ -79,9 +79,11 @@ MStatus lensPeekContext::doDrag(MEvent& event, MHWRender::MUIDrawManager&,
 }
 #endif
 
+#if MAYA_API_VERSION >= 201600
 MString lensPeekContext::stringClassName() const {
     return MString("lensPeek");
 }
+#endif
 
 void lensPeekContext::getClassName(MString& name) const {
     name.set("lensPeek");

@@ -3,7 +3,6 @@
 // Every camera it changes is remembered so it can be reset to the neutral view before a save.
 #pragma once
 #include <M3dView.h>
-#include <MApiVersion.h>
 #include <MCallbackIdArray.h>
 #include <MCursor.h>
 #include <MDagPath.h>
@@ -11,6 +10,7 @@
 #include <MEvent.h>
 #include <MPxContext.h>
 #include <MString.h>
+#include <MTypes.h>
 
 // Ids of every scene callback that a context of this plug-in has registered and not yet
 // removed. Unload removes those still listed.
@@ -40,7 +40,9 @@ class lensPeekContext : public MPxContext {
     MStatus doEnterRegion(MEvent& event) override;
     void completeAction() override;
     void abortAction() override;
+#if MAYA_API_VERSION >= 201600
     MString stringClassName() const override;
+#endif
     void getClassName(MString& name) const override;
 
     void markCamera(MDagPath path, bool add);

@@ -6,7 +6,7 @@
 #include <MGlobal.h>
 #include <MMessage.h>
 
-HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Kestrix", "1.1", "Any");
     MStatus status =
         plugin.registerContextCommand("lensPeekToolContext", lensPeekContextCommand::creator);
@@ -15,7 +15,7 @@ HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     return status;
 }
 
-HOST_PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     MGlobal::executeCommand("KX_lensPeek_Delete;", false, false);
     for (unsigned int i = 0; i < callbackIds.length(); ++i)
         if (callbackIds[i] != 0)

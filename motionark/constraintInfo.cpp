@@ -151,10 +151,9 @@ bool targetLines(const MFnDependencyNode& nodeFn, Targets& targets) {
 // Line 4, the attributes the outputs drive directly, scanned up to the first output that feeds a
 // pair blend. Gives that pair blend, or a null object.
 MObject drivenAttributes(const MFnDependencyNode& nodeFn, MString& driven) {
-    const char* outputs[] = {
-        "constraintTranslateX", "constraintTranslateY", "constraintTranslateZ",
-        "constraintRotateX",    "constraintRotateY",    "constraintRotateZ",
-        "constraintScaleX",     "constraintScaleY",     "constraintScaleZ"};
+    const char* outputs[] = {"constraintTranslateX", "constraintTranslateY", "constraintTranslateZ",
+                             "constraintRotateX",    "constraintRotateY",    "constraintRotateZ",
+                             "constraintScaleX",     "constraintScaleY",     "constraintScaleZ"};
     MStatus status;
     for (const char* output : outputs) {
         MPlug plug = nodeFn.findPlug(output, true, &status);
@@ -261,7 +260,12 @@ MString parentOffsetsLine(const Targets& targets) {
                     break;
                 double value = 0;
                 if (isRotate) {
+#if MAYA_API_VERSION >= 201200
                     MAngle angle = child.asMAngle(&status);
+#else
+                    MAngle angle;
+                    status = child.getValue(angle);
+#endif
                     value = angle.asDegrees();
                 } else {
                     status = child.getValue(value, MDGContext::fsNormal);

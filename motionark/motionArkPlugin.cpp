@@ -15,7 +15,7 @@ constexpr const char* kVendor = "Kestrix";
 constexpr const char* kVersion = "2.0";
 } // namespace
 
-HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MString root;
     MGlobal::executeCommand("getMotionArkUsrDirForWindows", root);
     backupRoot = root;
@@ -37,7 +37,7 @@ HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     return status;
 }
 
-HOST_PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     if (curveIdleCallbackId != 0) {
         MMessage::removeCallback(curveIdleCallbackId);
         curveIdleCallbackId = 0;

@@ -9,7 +9,7 @@ namespace hostsim {
 struct ViewState;
 }
 
-class HOST_API M3dView {
+class OPENMAYA_EXPORT M3dView {
   public:
     M3dView() = default;
     explicit M3dView(std::shared_ptr<hostsim::ViewState> state) : state_(std::move(state)) {}

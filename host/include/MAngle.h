@@ -3,7 +3,7 @@
 #include <MStatus.h>
 #include <MTypes.h>
 
-class HOST_API MAngle {
+class OPENMAYA_EXPORT MAngle {
   public:
     enum Unit { kInvalid = 0, kRadians, kDegrees, kAngMinutes, kAngSeconds, kLast };
 

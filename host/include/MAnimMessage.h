@@ -2,7 +2,7 @@
 #include <MMessage.h>
 #include <MObjectArray.h>
 
-class HOST_API MAnimMessage : public MMessage {
+class OPENMAYA_EXPORT MAnimMessage : public MMessage {
   public:
     using MObjArray = void (*)(MObjectArray& editedCurves, void* clientData);
     // Every key edit reports its curve. The curves edited by one command are delivered in one

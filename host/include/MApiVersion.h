@@ -1,11 +1,12 @@
-// Version of the host API a build targets, and the export marker for plug-in entry points.
+// The API version text each plug-in module carries; the host reads it before it calls
+// initializePlugin. MFnPlugin.h includes this header, so a plug-in includes MFnPlugin.h in one
+// source file only (or defines MNoVersionString before including it elsewhere).
 #pragma once
+#include <MTypes.h>
 
-#ifndef HOST_API_VERSION
-#error "HOST_API_VERSION must be defined by the build"
+#ifndef MNoVersionString
+#define MApiVersionQuote_(v) #v
+#define MApiVersionText_(v) MApiVersionQuote_(v)
+extern "C" PLUGIN_EXPORT const char MApiVersion[];
+const char MApiVersion[] = MApiVersionText_(MAYA_API_VERSION);
 #endif
-
-#define MAYA_API_VERSION HOST_API_VERSION
-#define HOST_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
-#define HOST_API __attribute__((visibility("default")))
-#define OPENMAYA_EXPORT __attribute__((visibility("default")))

@@ -1,7 +1,7 @@
 #pragma once
 #include <MArgParser.h>
 
-class HOST_API MArgDatabase : public MArgParser {
+class OPENMAYA_EXPORT MArgDatabase : public MArgParser {
   public:
     MArgDatabase() = default;
     MArgDatabase(const MSyntax& syntax, const MArgList& args, MStatus* status = nullptr)

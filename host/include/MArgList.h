@@ -1,31 +1,24 @@
 // The arguments of one command run, in order, as the interpreter produced them.
 #pragma once
+#include <MStatus.h>
 #include <MString.h>
-#include <hostsim/Value.h>
-#include <vector>
+#include <MTypes.h>
+#include <memory>
 
-class HOST_API MArgList {
+class OPENMAYA_EXPORT MArgList {
   public:
-    struct Item {
-        hostsim::Value value;
-        bool flagWord = false; // an unquoted -word in command syntax
-    };
+    MArgList();
+    MArgList(const MArgList& other);
+    ~MArgList();
+    MArgList& operator=(const MArgList& other);
 
-    MArgList() = default;
-    unsigned int length(MStatus* status = nullptr) const;
-    MString asString(unsigned int index, MStatus* status = nullptr) const;
-    int asInt(unsigned int index, MStatus* status = nullptr) const;
-    double asDouble(unsigned int index, MStatus* status = nullptr) const;
-    bool asBool(unsigned int index, MStatus* status = nullptr) const;
-
-    MArgList& addArg(const MString& text);
-    MArgList& addArg(int value);
-    MArgList& addArg(double value);
-    MArgList& addFlag(const MString& flag);
-    MArgList& add(Item item);
-
-    const std::vector<Item>& items() const { return items_; }
+    unsigned int length(MStatus* ReturnStatus = NULL) const;
+    bool asBool(unsigned int index, MStatus* ReturnStatus = NULL) const;
+    int asInt(unsigned int index, MStatus* ReturnStatus = NULL) const;
+    double asDouble(unsigned int index, MStatus* ReturnStatus = NULL) const;
+    MString asString(unsigned int index, MStatus* ReturnStatus = NULL) const;
 
   private:
-    std::vector<Item> items_;
+    friend struct hostsim::ApiAccess;
+    std::unique_ptr<hostsim::ArgItems> items_;
 };

@@ -4,20 +4,19 @@
 #include <MArgList.h>
 #include <MStringArray.h>
 #include <MSyntax.h>
-#include <map>
-#include <string>
-#include <vector>
+#include <MTypes.h>
+#include <memory>
 
-class HOST_API MArgParser {
+class OPENMAYA_EXPORT MArgParser {
   public:
-    MArgParser() = default;
+    MArgParser();
     MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* status = nullptr);
-    virtual ~MArgParser() = default;
+    virtual ~MArgParser();
 
     bool isQuery(MStatus* status = nullptr) const;
     bool isEdit(MStatus* status = nullptr) const;
     bool isFlagSet(const char* flag, MStatus* status = nullptr) const;
-    unsigned int numberOfFlagsUsed() const { return static_cast<unsigned int>(order_.size()); }
+    unsigned int numberOfFlagsUsed() const;
     unsigned int numberOfFlagUses(const char* flag) const;
 
     MStatus getFlagArgument(const char* flag, unsigned int index, bool& value) const;
@@ -30,14 +29,6 @@ class HOST_API MArgParser {
     MString commandArgumentString(unsigned int index, MStatus* status = nullptr) const;
 
   private:
-    const hostsim::Value* argument(const char* flag, unsigned int index, unsigned int use,
-                                   MSyntax::MArgType* type) const;
-
-    std::map<std::string, std::vector<std::vector<hostsim::Value>>> uses_; // by short name
-    std::map<std::string, std::vector<MSyntax::MArgType>> types_;
-    std::vector<std::string> order_;
-    std::vector<hostsim::Value> objects_;
-    bool query_ = false;
-    bool edit_ = false;
-    bool parsed_ = false;
+    friend struct hostsim::ApiAccess;
+    std::shared_ptr<hostsim::ArgParserState> state_;
 };

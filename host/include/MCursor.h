@@ -2,7 +2,7 @@
 #pragma once
 #include <MString.h>
 
-class HOST_API MCursor {
+class OPENMAYA_EXPORT MCursor {
   public:
     MCursor() : name_("defaultCursor") {}
     // A cursor from a file; the host looks for it next to the plug-in and in the plug-in path.

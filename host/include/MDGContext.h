@@ -2,7 +2,7 @@
 #pragma once
 #include <MTypes.h>
 
-class HOST_API MDGContext {
+class OPENMAYA_EXPORT MDGContext {
   public:
     MDGContext() = default;
     bool isNormal() const { return true; }

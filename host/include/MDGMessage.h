@@ -2,7 +2,7 @@
 #include <MMessage.h>
 #include <MString.h>
 
-class HOST_API MDGMessage : public MMessage {
+class OPENMAYA_EXPORT MDGMessage : public MMessage {
   public:
     using MNodeFunction = void (*)(MObject& node, void* clientData);
     // Called for each created node of the type (or of a type derived from it): "dependNode"

@@ -3,7 +3,7 @@
 #include <MObject.h>
 #include <MString.h>
 
-class HOST_API MDagPath {
+class OPENMAYA_EXPORT MDagPath {
   public:
     MDagPath() = default;
     explicit MDagPath(const MObject& node) : node_(node) {}

@@ -3,7 +3,7 @@
 #include <MStatus.h>
 #include <MTypes.h>
 
-class HOST_API MDistance {
+class OPENMAYA_EXPORT MDistance {
   public:
     enum Unit {
         kInvalid = 0,

@@ -2,7 +2,7 @@
 #pragma once
 #include <MStatus.h>
 
-class HOST_API MEvent {
+class OPENMAYA_EXPORT MEvent {
   public:
     enum MouseButtonType { kLeftMouse = 1 << 6, kMiddleMouse = 1 << 7, kRightMouse = 1 << 8 };
     enum ModifierType { shiftKey = 1 << 0, controlKey = 1 << 2 };

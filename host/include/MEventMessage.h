@@ -2,7 +2,7 @@
 #include <MMessage.h>
 #include <MString.h>
 
-class HOST_API MEventMessage : public MMessage {
+class OPENMAYA_EXPORT MEventMessage : public MMessage {
   public:
     // Events the host raises: "idle" (between user actions), and others named by their text.
     static MCallbackId addEventCallback(const MString& event, MBasicFunction func,

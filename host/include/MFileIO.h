@@ -2,7 +2,7 @@
 #pragma once
 #include <MString.h>
 
-class HOST_API MFileIO {
+class OPENMAYA_EXPORT MFileIO {
   public:
     // Full path of the open scene; a new scene is "untitled" in the host's scene folder.
     static MString currentFile();

@@ -5,7 +5,7 @@
 #include <MPlug.h>
 #include <MTime.h>
 
-class HOST_API MFnAnimCurve : public MFnDependencyNode {
+class OPENMAYA_EXPORT MFnAnimCurve : public MFnDependencyNode {
   public:
     enum AnimCurveType {
         kAnimCurveTA = 0,

@@ -3,7 +3,7 @@
 #include <MObject.h>
 #include <MStatus.h>
 
-class HOST_API MFnBase {
+class OPENMAYA_EXPORT MFnBase {
   public:
     MFnBase() = default;
     explicit MFnBase(const MObject& object) : object_(object) {}

@@ -3,7 +3,7 @@
 #pragma once
 #include <MFnDagNode.h>
 
-class HOST_API MFnCamera : public MFnDagNode {
+class OPENMAYA_EXPORT MFnCamera : public MFnDagNode {
   public:
     enum FilmRollOrder { kRotateTranslate = 0, kTranslateRotate };
 

@@ -3,7 +3,7 @@
 #include <MDagPath.h>
 #include <MFnDependencyNode.h>
 
-class HOST_API MFnDagNode : public MFnDependencyNode {
+class OPENMAYA_EXPORT MFnDagNode : public MFnDependencyNode {
   public:
     MFnDagNode() = default;
     explicit MFnDagNode(const MObject& node, MStatus* status = nullptr);

@@ -4,7 +4,7 @@
 #include <MPlug.h>
 #include <MString.h>
 
-class HOST_API MFnDependencyNode : public MFnBase {
+class OPENMAYA_EXPORT MFnDependencyNode : public MFnBase {
   public:
     MFnDependencyNode() = default;
     explicit MFnDependencyNode(const MObject& node, MStatus* status = nullptr);

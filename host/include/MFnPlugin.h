@@ -1,12 +1,16 @@
 // Function set over the plug-in being loaded or unloaded: registers its commands and tells the
 // folder the plug-in was loaded from.
 #pragma once
+#include <MApiVersion.h>
 #include <MObject.h>
 #include <MPxCommand.h>
+#include <MStatus.h>
+#include <MString.h>
+#include <MTypes.h>
 
 class MPxContextCommand;
 
-class HOST_API MFnPlugin {
+class OPENMAYA_EXPORT MFnPlugin {
   public:
     MFnPlugin(MObject plugin, const char* vendor = "Unknown", const char* version = "Unknown",
               const char* requiredApiVersion = "Any", MStatus* status = nullptr);
@@ -25,3 +29,10 @@ class HOST_API MFnPlugin {
   private:
     MObject plugin_;
 };
+
+// The plug-in's entry points. The host calls initializePlugin right after it loads the module
+// and uninitializePlugin before it unloads it.
+#ifndef MNoPluginEntry
+PLUGIN_EXPORT MStatus initializePlugin(MObject obj);
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj);
+#endif

@@ -1,6 +1,6 @@
 // Viewport 2.0 frame information (host 2014 and later), handed to tool event handlers.
 #pragma once
-#include <MApiVersion.h>
+#include <MTypes.h>
 
 #if MAYA_API_VERSION >= 201400
 namespace MHWRender {

@@ -4,7 +4,7 @@
 #include <MIntArray.h>
 #include <MStringArray.h>
 
-class HOST_API MGlobal {
+class OPENMAYA_EXPORT MGlobal {
   public:
     static MStatus executeCommand(const MString& command, bool displayEnabled = false,
                                   bool undoEnabled = false);

@@ -4,7 +4,7 @@
 #include <MObject.h>
 #include <MStatus.h>
 
-class HOST_API MMessage {
+class OPENMAYA_EXPORT MMessage {
   public:
     using MBasicFunction = void (*)(void* clientData);
     // Ends one callback. An id that is not registered fails and changes nothing.

@@ -3,7 +3,7 @@
 #include <MPlug.h>
 #include <MString.h>
 
-class HOST_API MNodeMessage : public MMessage {
+class OPENMAYA_EXPORT MNodeMessage : public MMessage {
   public:
     enum AttributeMessage {
         kConnectionMade = 0x01,

@@ -9,7 +9,7 @@ namespace hostsim {
 class HostObject;
 }
 
-class HOST_API MObject {
+class OPENMAYA_EXPORT MObject {
   public:
     MObject() = default;
     explicit MObject(std::shared_ptr<hostsim::HostObject> object) : obj_(std::move(object)) {}

@@ -4,7 +4,7 @@
 #include <MApiVersion.h>
 #include <MObject.h>
 
-class HOST_API MObjectHandle {
+class OPENMAYA_EXPORT MObjectHandle {
   public:
     MObjectHandle() = default;
     MObjectHandle(const MObject& object) : object_(object) {}

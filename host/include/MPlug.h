@@ -8,7 +8,7 @@
 class MPlugArray;
 class MIntArray;
 
-class HOST_API MPlug {
+class OPENMAYA_EXPORT MPlug {
   public:
     MPlug() = default;
     MPlug(const MObject& node, const std::string& path);
@@ -42,10 +42,13 @@ class HOST_API MPlug {
     MStatus getValue(bool& value) const;
     MStatus getValue(MString& value) const;
     MStatus getValue(double& value, MDGContext& context) const;
+    MStatus getValue(MAngle& value, MDGContext& context = MDGContext::fsNormal) const;
     MStatus getValue(int& value, MDGContext& context) const;
     MStatus getValue(bool& value, MDGContext& context) const;
     // An angle plug's value (kept in radians).
-    MAngle asMAngle(MStatus* status = nullptr) const;
+#if MAYA_API_VERSION >= 201200
+    MAngle asMAngle(MStatus* ReturnStatus = NULL) const;
+#endif
     double asDouble(MStatus* status = nullptr) const;
     int asInt(MStatus* status = nullptr) const;
     bool asBool(MStatus* status = nullptr) const;
@@ -54,15 +57,23 @@ class HOST_API MPlug {
     MStatus setValue(int value);
     MStatus setValue(bool value);
     MStatus setValue(const MString& value);
-    MStatus setDouble(double value) { return setValue(value); }
-    MStatus setInt(int value) { return setValue(value); }
+    MStatus setDouble(double value) {
+        return setValue(value);
+    }
+    MStatus setInt(int value) {
+        return setValue(value);
+    }
 
     bool operator==(const MPlug& other) const {
         return node_ == other.node_ && path_ == other.path_;
     }
-    bool operator!=(const MPlug& other) const { return !(*this == other); }
+    bool operator!=(const MPlug& other) const {
+        return !(*this == other);
+    }
     // The long-name path inside the node ("target[0].targetWeight").
-    const std::string& path() const { return path_; }
+    const std::string& path() const {
+        return path_;
+    }
 
   private:
     MObject node_;

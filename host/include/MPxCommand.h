@@ -7,7 +7,7 @@
 #include <MStringArray.h>
 #include <MSyntax.h>
 
-class HOST_API MPxCommand {
+class OPENMAYA_EXPORT MPxCommand {
   public:
     MPxCommand() = default;
     virtual ~MPxCommand();

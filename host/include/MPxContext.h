@@ -1,17 +1,17 @@
 // Base of the tool contexts a plug-in makes through its context command. The host owns every
 // context, sends it the events of the view while it is the active tool, and deletes it.
 #pragma once
-#include <MApiVersion.h>
 #include <MCursor.h>
 #include <MEvent.h>
 #include <MString.h>
+#include <MTypes.h>
 
 #if MAYA_API_VERSION >= 201400
 #include <MFrameContext.h>
 #include <MUIDrawManager.h>
 #endif
 
-class HOST_API MPxContext {
+class OPENMAYA_EXPORT MPxContext {
   public:
     enum ImageIndex { kImage1 = 0, kImage2, kImage3 };
 
@@ -44,7 +44,9 @@ class HOST_API MPxContext {
     virtual void completeAction();
     virtual void deleteAction();
     virtual void abortAction();
+#if MAYA_API_VERSION >= 201600
     virtual MString stringClassName() const;
+#endif
     virtual void getClassName(MString& name) const;
 
     MStatus setCursor(const MCursor& cursor);

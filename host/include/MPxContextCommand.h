@@ -9,7 +9,7 @@
 #include <MStringArray.h>
 #include <MSyntax.h>
 
-class HOST_API MPxContextCommand {
+class OPENMAYA_EXPORT MPxContextCommand {
   public:
     MPxContextCommand() = default;
     virtual ~MPxContextCommand();

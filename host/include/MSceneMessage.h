@@ -1,7 +1,7 @@
 #pragma once
 #include <MMessage.h>
 
-class HOST_API MSceneMessage : public MMessage {
+class OPENMAYA_EXPORT MSceneMessage : public MMessage {
   public:
     enum Message {
         kSceneUpdate = 0,

@@ -5,7 +5,7 @@
 
 class MString;
 
-class HOST_API MStatus {
+class OPENMAYA_EXPORT MStatus {
   public:
     enum MStatusCode {
         kSuccess = 0,

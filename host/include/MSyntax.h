@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class HOST_API MSyntax {
+class OPENMAYA_EXPORT MSyntax {
   public:
     enum MArgType {
         kNoArg = 0,

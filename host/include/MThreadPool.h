@@ -11,7 +11,7 @@ using MThreadRetVal = unsigned int;
 using MThreadFunc = MThreadRetVal (*)(void* data);
 
 // The root of the tasks of one parallel region.
-class HOST_API MThreadRootTask {
+class OPENMAYA_EXPORT MThreadRootTask {
   public:
     struct Task {
         MThreadFunc func;
@@ -25,7 +25,7 @@ class HOST_API MThreadRootTask {
 
 using MThreadCallbackFunc = void (*)(void* data, MThreadRootTask* root);
 
-class HOST_API MThreadPool {
+class OPENMAYA_EXPORT MThreadPool {
   public:
     // Takes the pool; each successful init needs one release.
     static MStatus init();

@@ -4,7 +4,7 @@
 #include <MStatus.h>
 #include <MTypes.h>
 
-class HOST_API MTime {
+class OPENMAYA_EXPORT MTime {
   public:
     enum Unit {
         kInvalid = 0,

@@ -4,7 +4,7 @@
 
 class MPxContext;
 
-class HOST_API MToolsInfo {
+class OPENMAYA_EXPORT MToolsInfo {
   public:
     static void setDirtyFlag(const MPxContext& context);
     static void resetDirtyFlag(const MPxContext& context);

@@ -2,6 +2,7 @@
 #include "HostFixture.h"
 
 #include <MArgDatabase.h>
+#include <hostsim/ApiAccess.h>
 
 using hostsim::Value;
 
@@ -22,7 +23,7 @@ class ArgParserTest : public HostFixture {
     static MArgList args(std::initializer_list<std::pair<Value, bool>> items) {
         MArgList list;
         for (const auto& [v, flag] : items)
-            list.add({v, flag});
+            hostsim::argItems(list).push_back({v, flag});
         return list;
     }
     static std::pair<Value, bool> flag(const char* f) { return {Value::ofString(f), true}; }

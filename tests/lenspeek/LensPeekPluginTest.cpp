@@ -50,7 +50,9 @@ TEST_F(LensPeekTest, ToolShowsItsTitleIconCursorAndHelp) {
     MEvent event;
     EXPECT_OK(ctx->doEnterRegion(event)); // entering a view shows it again
     EXPECT_EQ(ctx->helpString(), kHelp);
+#if MAYA_API_VERSION >= 201600
     EXPECT_EQ(ctx->stringClassName(), "lensPeek");
+#endif
     MString name;
     ctx->getClassName(name);
     EXPECT_EQ(name, "lensPeek");

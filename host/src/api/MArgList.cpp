@@ -1,10 +1,22 @@
 #include <MArgList.h>
+#include <hostsim/ApiAccess.h>
 #include <hostsim/Text.h>
+
+using hostsim::ArgItems;
+
+MArgList::MArgList() : items_(std::make_unique<ArgItems>()) {}
+MArgList::MArgList(const MArgList& other) : items_(std::make_unique<ArgItems>(*other.items_)) {}
+MArgList::~MArgList() = default;
+MArgList& MArgList::operator=(const MArgList& other) {
+    if (this != &other)
+        *items_ = *other.items_;
+    return *this;
+}
 
 unsigned int MArgList::length(MStatus* status) const {
     if (status)
         *status = MS::kSuccess;
-    return static_cast<unsigned int>(items_.size());
+    return static_cast<unsigned int>(items_->items.size());
 }
 
 namespace {
@@ -16,36 +28,18 @@ bool inRange(std::size_t i, std::size_t n, MStatus* status) {
 } // namespace
 
 MString MArgList::asString(unsigned int index, MStatus* status) const {
-    return inRange(index, items_.size(), status)
-               ? hostsim::toMString(items_[index].value.asString())
+    return inRange(index, items_->items.size(), status)
+               ? hostsim::toMString(items_->items[index].value.asString())
                : MString();
 }
 int MArgList::asInt(unsigned int index, MStatus* status) const {
-    return inRange(index, items_.size(), status) ? items_[index].value.asInt() : 0;
+    return inRange(index, items_->items.size(), status) ? items_->items[index].value.asInt() : 0;
 }
 double MArgList::asDouble(unsigned int index, MStatus* status) const {
-    return inRange(index, items_.size(), status) ? items_[index].value.asFloat() : 0.0;
+    return inRange(index, items_->items.size(), status) ? items_->items[index].value.asFloat()
+                                                        : 0.0;
 }
 bool MArgList::asBool(unsigned int index, MStatus* status) const {
-    return inRange(index, items_.size(), status) ? items_[index].value.truthy() : false;
-}
-
-MArgList& MArgList::addArg(const MString& text) {
-    return add({hostsim::Value::ofString(text.asChar()), false});
-}
-MArgList& MArgList::addArg(int value) {
-    return add({hostsim::Value::ofInt(value), false});
-}
-MArgList& MArgList::addArg(double value) {
-    return add({hostsim::Value::ofFloat(value), false});
-}
-MArgList& MArgList::addFlag(const MString& flag) {
-    std::string f = flag.asChar();
-    if (f.empty() || f[0] != '-')
-        f = "-" + f;
-    return add({hostsim::Value::ofString(f), true});
-}
-MArgList& MArgList::add(Item item) {
-    items_.push_back(std::move(item));
-    return *this;
+    return inRange(index, items_->items.size(), status) ? items_->items[index].value.truthy()
+                                                        : false;
 }

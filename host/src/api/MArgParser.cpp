@@ -1,5 +1,6 @@
 // Argument parsing against a syntax, with the host's own errors for bad arguments.
 #include <MArgParser.h>
+#include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
 
@@ -98,25 +99,33 @@ std::string bare(const char* name) {
 
 } // namespace
 
-MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* status) {
+MArgParser::MArgParser() : state_(std::make_shared<hostsim::ArgParserState>()) {}
+MArgParser::~MArgParser() = default;
+
+unsigned int MArgParser::numberOfFlagsUsed() const {
+    return static_cast<unsigned int>(state_->order.size());
+}
+
+MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* status)
+    : state_(std::make_shared<hostsim::ArgParserState>()) {
     auto fail = [&](const std::string& text) {
         parseError(text);
         if (status)
             *status = MS::kFailure;
-        uses_.clear();
-        order_.clear();
-        objects_.clear();
+        state_->uses.clear();
+        state_->order.clear();
+        state_->objects.clear();
     };
-    const auto& items = args.items();
-    auto isMode = [&](const MArgList::Item& item, const char* s, const char* l, bool enabled) {
+    const auto& items = hostsim::argItems(args);
+    auto isMode = [&](const hostsim::ArgItem& item, const char* s, const char* l, bool enabled) {
         return enabled && item.flagWord &&
                (item.value.asString() == s || item.value.asString() == l);
     };
     for (const auto& item : items) {
         if (isMode(item, "-q", "-query", syntax.canQuery()))
-            query_ = true;
+            state_->query = true;
         if (isMode(item, "-e", "-edit", syntax.canEdit()))
-            edit_ = true;
+            state_->edit = true;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
@@ -124,7 +133,7 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
             isMode(item, "-e", "-edit", syntax.canEdit()))
             continue;
         if (!item.flagWord) {
-            objects_.push_back(item.value);
+            state_->objects.push_back(item.value);
             continue;
         }
         std::string word = item.value.asString();
@@ -136,8 +145,8 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
         std::vector<Value> values;
         // In query mode a flag names what is asked and takes no arguments, unless the syntax
         // says it takes them in query mode too.
-        std::size_t needed = query_ && !flag->queryWithArgs ? 0 : flag->args.size();
-        if (query_ && flag->queryWithArgs && flag->queryArgsOptional &&
+        std::size_t needed = state_->query && !flag->queryWithArgs ? 0 : flag->args.size();
+        if (state_->query && flag->queryWithArgs && flag->queryArgsOptional &&
             (i + 1 >= items.size() || items[i + 1].flagWord))
             needed = 0;
         for (std::size_t k = 0; k < needed; ++k) {
@@ -156,40 +165,40 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
             }
             values.push_back(std::move(converted));
         }
-        auto& uses = uses_[flag->shortName];
-        if (!uses.empty() && !flag->multiUse && !query_) {
+        auto& uses = state_->uses[flag->shortName];
+        if (!uses.empty() && !flag->multiUse && !state_->query) {
             fail("Flag '-" + flag->longName + "' can only be used once.");
             return;
         }
         uses.push_back(std::move(values));
-        order_.push_back(flag->shortName);
+        state_->order.push_back(flag->shortName);
         // Argument types are asked only of the flags given.
-        if (!types_.count(flag->shortName)) {
-            types_[flag->shortName] = flag->args;
-            types_[flag->longName] = flag->args;
+        if (!state_->types.count(flag->shortName)) {
+            state_->types[flag->shortName] = flag->args;
+            state_->types[flag->longName] = flag->args;
         }
     }
-    if (syntax.objectFormat() == MSyntax::kNone && !objects_.empty()) {
-        fail("Too many arguments: '" + objects_.front().asString() + "' was not expected.");
+    if (syntax.objectFormat() == MSyntax::kNone && !state_->objects.empty()) {
+        fail("Too many arguments: '" + state_->objects.front().asString() + "' was not expected.");
         return;
     }
     if (syntax.objectFormat() != MSyntax::kNone) {
-        if (objects_.size() < syntax.minObjects()) {
+        if (state_->objects.size() < syntax.minObjects()) {
             fail("Too few objects: at least " + std::to_string(syntax.minObjects()) + " needed.");
             return;
         }
-        if (objects_.size() > syntax.maxObjects()) {
+        if (state_->objects.size() > syntax.maxObjects()) {
             fail("Too many objects: at most " + std::to_string(syntax.maxObjects()) + " allowed.");
             return;
         }
     }
     // Keep the long names reachable too.
     for (const auto& f : syntax.flags()) {
-        auto it = uses_.find(f.shortName);
-        if (it != uses_.end())
-            uses_[f.longName] = it->second;
+        auto it = state_->uses.find(f.shortName);
+        if (it != state_->uses.end())
+            state_->uses[f.longName] = it->second;
     }
-    parsed_ = true;
+    state_->parsed = true;
     if (status)
         *status = MS::kSuccess;
 }
@@ -197,36 +206,37 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
 bool MArgParser::isQuery(MStatus* status) const {
     if (status)
         *status = MS::kSuccess;
-    return query_;
+    return state_->query;
 }
 bool MArgParser::isEdit(MStatus* status) const {
     if (status)
         *status = MS::kSuccess;
-    return edit_;
+    return state_->edit;
 }
 bool MArgParser::isFlagSet(const char* flag, MStatus* status) const {
     if (status)
-        *status = parsed_ ? MS::kSuccess : MS::kFailure;
-    return uses_.count(bare(flag)) != 0;
+        *status = state_->parsed ? MS::kSuccess : MS::kFailure;
+    return state_->uses.count(bare(flag)) != 0;
 }
 unsigned int MArgParser::numberOfFlagUses(const char* flag) const {
-    auto it = uses_.find(bare(flag));
-    return it == uses_.end() ? 0 : static_cast<unsigned int>(it->second.size());
+    auto it = state_->uses.find(bare(flag));
+    return it == state_->uses.end() ? 0 : static_cast<unsigned int>(it->second.size());
 }
 
-const Value* MArgParser::argument(const char* flag, unsigned int index, unsigned int use,
-                                  MSyntax::MArgType* type) const {
-    auto it = uses_.find(bare(flag));
-    if (it == uses_.end() || use >= it->second.size() || index >= it->second[use].size())
+static const Value* argumentOf(const hostsim::ArgParserState* state_, const char* flag,
+                               unsigned int index, unsigned int use, MSyntax::MArgType* type) {
+    auto it = state_->uses.find(bare(flag));
+    if (it == state_->uses.end() || use >= it->second.size() || index >= it->second[use].size())
         return nullptr;
-    auto t = types_.find(bare(flag));
+    auto t = state_->types.find(bare(flag));
     if (type)
-        *type = t != types_.end() && index < t->second.size() ? t->second[index] : MSyntax::kString;
+        *type = t != state_->types.end() && index < t->second.size() ? t->second[index]
+                                                                     : MSyntax::kString;
     return &it->second[use][index];
 }
 
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, bool& value) const {
-    const Value* v = argument(flag, index, 0, nullptr);
+    const Value* v = argumentOf(state_.get(), flag, index, 0, nullptr);
     if (!v)
         return MS::kFailure;
     Value b;
@@ -236,7 +246,7 @@ MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, bool& 
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, int& value) const {
-    const Value* v = argument(flag, index, 0, nullptr);
+    const Value* v = argumentOf(state_.get(), flag, index, 0, nullptr);
     Value n;
     if (!v || !convertArgument(*v, MSyntax::kLong, n))
         return MS::kFailure;
@@ -245,7 +255,7 @@ MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, int& v
 }
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index,
                                     unsigned int& value) const {
-    const Value* v = argument(flag, index, 0, nullptr);
+    const Value* v = argumentOf(state_.get(), flag, index, 0, nullptr);
     Value n;
     if (!v || !convertArgument(*v, MSyntax::kUnsigned, n))
         return MS::kFailure;
@@ -253,7 +263,7 @@ MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index,
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, double& value) const {
-    const Value* v = argument(flag, index, 0, nullptr);
+    const Value* v = argumentOf(state_.get(), flag, index, 0, nullptr);
     Value n;
     if (!v || !convertArgument(*v, MSyntax::kDouble, n))
         return MS::kFailure;
@@ -261,31 +271,31 @@ MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, double
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned int index, MString& value) const {
-    const Value* v = argument(flag, index, 0, nullptr);
+    const Value* v = argumentOf(state_.get(), flag, index, 0, nullptr);
     if (!v)
         return MS::kFailure;
     value = hostsim::toMString(v->asString());
     return MS::kSuccess;
 }
 MStatus MArgParser::getFlagArgumentList(const char* flag, unsigned int use, MArgList& args) const {
-    auto it = uses_.find(bare(flag));
-    if (it == uses_.end() || use >= it->second.size())
+    auto it = state_->uses.find(bare(flag));
+    if (it == state_->uses.end() || use >= it->second.size())
         return MS::kFailure;
     for (const auto& v : it->second[use])
-        args.add({v, false});
+        hostsim::argItems(args).push_back({v, false});
     return MS::kSuccess;
 }
 MStatus MArgParser::getObjects(MStringArray& objects) const {
     objects.clear();
-    if (!parsed_)
+    if (!state_->parsed)
         return MS::kFailure;
-    for (const auto& v : objects_)
+    for (const auto& v : state_->objects)
         objects.append(hostsim::toMString(v.asString()));
     return MS::kSuccess;
 }
 MString MArgParser::commandArgumentString(unsigned int index, MStatus* status) const {
-    bool ok = index < objects_.size();
+    bool ok = index < state_->objects.size();
     if (status)
         *status = ok ? MS::kSuccess : MS::kFailure;
-    return ok ? hostsim::toMString(objects_[index].asString()) : MString();
+    return ok ? hostsim::toMString(state_->objects[index].asString()) : MString();
 }

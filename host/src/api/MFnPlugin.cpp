@@ -1,4 +1,7 @@
 // Plug-in registration: commands made by the plug-in's creators, owned by the plug-in.
+// The stand-in host defines neither the version text nor the entry points of a plug-in.
+#define MNoVersionString
+#define MNoPluginEntry
 #include <MFnPlugin.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>

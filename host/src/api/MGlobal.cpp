@@ -87,5 +87,5 @@ MString MGlobal::mayaVersion() {
     return MString(HOST_VERSION_TEXT);
 }
 int MGlobal::apiVersion() {
-    return HOST_API_VERSION;
+    return MAYA_API_VERSION;
 }

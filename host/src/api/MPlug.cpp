@@ -277,6 +277,14 @@ MStatus MPlug::getValue(int& value, MDGContext&) const {
 MStatus MPlug::getValue(bool& value, MDGContext&) const {
     return getValue(value);
 }
+MStatus MPlug::getValue(MAngle& value, MDGContext&) const {
+    double v = 0;
+    MStatus s = getValue(v);
+    if (s)
+        value = MAngle(v, MAngle::kRadians);
+    return s;
+}
+#if MAYA_API_VERSION >= 201200
 MAngle MPlug::asMAngle(MStatus* status) const {
     double v = 0;
     MStatus s = getValue(v);
@@ -284,3 +292,4 @@ MAngle MPlug::asMAngle(MStatus* status) const {
         *status = s;
     return MAngle(v, MAngle::kRadians);
 }
+#endif

@@ -2,8 +2,8 @@
 // take back whatever the plug-in left registered before its code goes away.
 #include "PluginLoader.h"
 
-#include <MApiVersion.h>
 #include <MObject.h>
+#include <MTypes.h>
 #include <hostsim/Host.h>
 
 #include <algorithm>
@@ -102,8 +102,15 @@ MStatus PluginLoader::load(const std::string& nameOrPath,
         return MS::kFailure;
     }
     auto* apiVersion = static_cast<const char*>(dlsym(handle, "MApiVersion"));
-    auto* init = reinterpret_cast<MStatus (*)(MObject)>(dlsym(handle, "initializePlugin"));
-    auto* uninit = reinterpret_cast<MStatus (*)(MObject)>(dlsym(handle, "uninitializePlugin"));
+    // The entry points are C++ functions as the host's SDK declares them; a module that
+    // defines them as C functions is accepted too, as the host does.
+    using Entry = MStatus (*)(MObject);
+    auto entry = [handle](const char* cppName, const char* cName) {
+        void* f = dlsym(handle, cppName);
+        return reinterpret_cast<Entry>(f ? f : dlsym(handle, cName));
+    };
+    Entry init = entry("_Z16initializePlugin7MObject", "initializePlugin");
+    Entry uninit = entry("_Z18uninitializePlugin7MObject", "uninitializePlugin");
     if (!apiVersion || !init || !uninit) {
         error("\"" + stem +
               "\" is not a plug-in: it lacks MApiVersion, initializePlugin or uninitializePlugin.");

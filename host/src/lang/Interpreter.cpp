@@ -2,6 +2,8 @@
 #include "Interpreter.h"
 #include "Parser.h"
 
+#include <hostsim/ApiAccess.h>
+
 #include <hostsim/Host.h>
 
 #include <cmath>
@@ -684,24 +686,24 @@ Value Interpreter::runCommand(const std::string& name, const std::vector<Value>&
     auto addValue = [&](const Value& v, bool fromFunctionForm) {
         if (v.isArray()) {
             for (int i : v.type() == Value::Type::IntArray ? v.ints() : std::vector<int>())
-                args.add({Value::ofInt(i), false});
+                hostsim::argItems(args).push_back({Value::ofInt(i), false});
             for (double f :
                  v.type() == Value::Type::FloatArray ? v.floats() : std::vector<double>())
-                args.add({Value::ofFloat(f), false});
+                hostsim::argItems(args).push_back({Value::ofFloat(f), false});
             for (const auto& s :
                  v.type() == Value::Type::StringArray ? v.strings() : std::vector<std::string>())
-                args.add({Value::ofString(s), false});
+                hostsim::argItems(args).push_back({Value::ofString(s), false});
             return;
         }
         bool flag = fromFunctionForm && v.type() == Value::Type::String &&
                     v.asString().size() > 1 && v.asString()[0] == '-' &&
                     std::isalpha(static_cast<unsigned char>(v.asString()[1]));
-        args.add({v, flag});
+        hostsim::argItems(args).push_back({v, flag});
     };
     if (withFlags) {
         for (const auto& a : *withFlags) {
             if (a.isFlag)
-                args.add({Value::ofString("-" + a.flag), true});
+                hostsim::argItems(args).push_back({Value::ofString("-" + a.flag), true});
             else
                 addValue(eval(a.value), false);
         }

@@ -54,11 +54,13 @@ MStatus MPxContext::helpStateHasChanged(MEvent&) {
 void MPxContext::completeAction() {}
 void MPxContext::deleteAction() {}
 void MPxContext::abortAction() {}
+#if MAYA_API_VERSION >= 201600
 MString MPxContext::stringClassName() const {
     MString name;
     getClassName(name);
     return name;
 }
+#endif
 void MPxContext::getClassName(MString& name) const {
     name.set("");
 }

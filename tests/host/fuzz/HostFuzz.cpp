@@ -4,6 +4,7 @@
 // Commands that reach outside the process (files written or read as scripts, plug-in
 // libraries, quitting) are taken out of this host's registry first; the rest of the language
 // and the in-process commands stay.
+#include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace {
 
 // Flags of the file command that write or read scene files at paths the input names.
 bool touchesFiles(const MArgList& args) {
-    for (const auto& item : args.items()) {
+    for (const auto& item : hostsim::argItems(args)) {
         if (!item.flagWord)
             continue;
         const std::string word = item.value.asString();

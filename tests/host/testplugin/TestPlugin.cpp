@@ -127,7 +127,7 @@ class HostTestCmd : public MPxCommand {
 
 } // namespace
 
-HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Test vendor", "0.1", "Any");
     gLoadPath = plugin.loadPath();
     MStatus s = plugin.registerCommand("hostTest", HostTestCmd::creator, HostTestCmd::newSyntax);
@@ -136,7 +136,7 @@ HOST_PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     return s;
 }
 
-HOST_PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
     for (unsigned int i = 0; i < gIds.length(); ++i)
         MMessage::removeCallback(gIds[i]);

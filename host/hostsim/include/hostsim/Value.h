@@ -6,7 +6,7 @@
 
 namespace hostsim {
 
-class HOST_API Value {
+class OPENMAYA_EXPORT Value {
   public:
     enum class Type { None, Int, Float, String, IntArray, FloatArray, StringArray };
 

@@ -20,14 +20,14 @@ class PluginLoader;
 
 // A host layer that keeps part of the scene (nodes, cameras): cleared by new and open, and
 // written by save as host-language statements that rebuild it.
-class HOST_API SceneParticipant {
+class OPENMAYA_EXPORT SceneParticipant {
   public:
     virtual ~SceneParticipant() = default;
     virtual void clearScene() = 0;
     virtual void writeScene(std::string& script) const = 0;
 };
 
-class HOST_API Host {
+class OPENMAYA_EXPORT Host {
   public:
     static Host& instance();
 
@@ -124,7 +124,7 @@ class HOST_API Host {
 };
 
 // Topic names under which host callbacks are registered.
-HOST_API std::string sceneTopic(MSceneMessage::Message message);
-HOST_API std::string eventTopic(const std::string& event);
+OPENMAYA_EXPORT std::string sceneTopic(MSceneMessage::Message message);
+OPENMAYA_EXPORT std::string eventTopic(const std::string& event);
 
 } // namespace hostsim

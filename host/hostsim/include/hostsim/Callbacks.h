@@ -20,7 +20,7 @@ struct CallbackEntry {
         invoke; // calls the plug-in function with the message's arguments
 };
 
-class HOST_API Callbacks {
+class OPENMAYA_EXPORT Callbacks {
   public:
     MCallbackId add(CallbackEntry entry);
     MStatus remove(MCallbackId id);

@@ -14,7 +14,7 @@
 
 namespace hostsim {
 
-class HOST_API Tools {
+class OPENMAYA_EXPORT Tools {
   public:
     static Tools& instance();
 

@@ -14,7 +14,7 @@ struct OutputLine {
     std::string text;
 };
 
-class HOST_API Output {
+class OPENMAYA_EXPORT Output {
   public:
     // Info, warning, error and result texts are whole lines; a print is written as it stands.
     void write(OutputKind kind, const std::string& text);

@@ -5,7 +5,7 @@
 
 namespace hostsim {
 
-class HOST_API HostObject {
+class OPENMAYA_EXPORT HostObject {
   public:
     virtual ~HostObject();
     virtual MFn::Type type() const = 0;
@@ -14,6 +14,6 @@ class HOST_API HostObject {
 };
 
 // The name of a type symbol as the host spells it ("kTransform").
-HOST_API const char* typeName(MFn::Type type);
+OPENMAYA_EXPORT const char* typeName(MFn::Type type);
 
 } // namespace hostsim

@@ -19,7 +19,7 @@ struct CommandEntry {
     bool contextCommand = false;
 };
 
-class HOST_API CommandRegistry {
+class OPENMAYA_EXPORT CommandRegistry {
   public:
     // Fails when a command of that name is registered already.
     MStatus add(CommandEntry entry);

@@ -42,7 +42,7 @@ struct NodeTypeSpec {
 
 // A node of the scene. Attribute values are kept by their plug path with long names, e.g.
 // "postScale", "translate.translateX" (stored as "translateX"), "target[1].targetWeight".
-class HOST_API Node : public HostObject, public std::enable_shared_from_this<Node> {
+class OPENMAYA_EXPORT Node : public HostObject, public std::enable_shared_from_this<Node> {
   public:
     MFn::Type type() const override { return spec_->type; }
     bool isA(MFn::Type t) const override;
@@ -88,7 +88,7 @@ struct Connection {
     PlugRef source, destination;
 };
 
-class HOST_API Scene : public SceneParticipant {
+class OPENMAYA_EXPORT Scene : public SceneParticipant {
   public:
     static Scene& instance();
 
@@ -154,9 +154,9 @@ class HOST_API Scene : public SceneParticipant {
 };
 
 // The live node an MObject refers to, or null (not a node, or removed from the scene).
-HOST_API NodePtr liveNode(const MObject& object);
+OPENMAYA_EXPORT NodePtr liveNode(const MObject& object);
 
 // Quotes a text as a string literal of the host language.
-HOST_API std::string quoteText(const std::string& text);
+OPENMAYA_EXPORT std::string quoteText(const std::string& text);
 
 } // namespace hostsim

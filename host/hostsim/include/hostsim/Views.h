@@ -16,7 +16,7 @@ struct ViewState {
     int refreshCount = 0; // redraws asked for since the view was made
 };
 
-class HOST_API Views {
+class OPENMAYA_EXPORT Views {
   public:
     static Views& instance();
 

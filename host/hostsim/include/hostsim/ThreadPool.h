@@ -5,7 +5,7 @@
 
 namespace hostsim {
 
-struct HOST_API ThreadPoolState {
+struct OPENMAYA_EXPORT ThreadPoolState {
     static int initCount();    // inits not yet released
     static int releaseCalls(); // release calls since the last reset
     static void setInitFails(bool fails);

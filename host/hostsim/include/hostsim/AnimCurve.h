@@ -22,7 +22,7 @@ struct AnimKey {
     bool tangentsLocked = true, weightsLocked = true, breakdown = false;
 };
 
-class HOST_API AnimCurveNode final : public Node {
+class OPENMAYA_EXPORT AnimCurveNode final : public Node {
   public:
     MFnAnimCurve::AnimCurveType curveType() const;
     bool unitlessInput() const;
@@ -44,13 +44,13 @@ class HOST_API AnimCurveNode final : public Node {
 };
 
 // Node type names of the curve types ("animCurveTL", ...).
-HOST_API const char* animCurveTypeName(MFnAnimCurve::AnimCurveType type);
+OPENMAYA_EXPORT const char* animCurveTypeName(MFnAnimCurve::AnimCurveType type);
 
 // Curve edits waiting to be reported, and their delivery to the curve-edited callbacks.
-HOST_API void noteCurveEdited(const NodePtr& curve);
-HOST_API void deliverCurveEdits();
+OPENMAYA_EXPORT void noteCurveEdited(const NodePtr& curve);
+OPENMAYA_EXPORT void deliverCurveEdits();
 
 // The curve node that drives a plug, or null.
-HOST_API std::shared_ptr<AnimCurveNode> curveDriving(const PlugRef& plug);
+OPENMAYA_EXPORT std::shared_ptr<AnimCurveNode> curveDriving(const PlugRef& plug);
 
 } // namespace hostsim
