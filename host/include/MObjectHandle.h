@@ -1,7 +1,7 @@
 // A handle that tells whether the object an MObject refers to still exists, and gives a hash
 // code of that object.
 #pragma once
-#include <MApiVersion.h>
+#include <MTypes.h>
 #include <MObject.h>
 
 class OPENMAYA_EXPORT MObjectHandle {
