@@ -18,9 +18,23 @@ class SceneFileTest : public HostFixture {
 TEST_F(SceneFileTest, NewSceneIsUntitledInTheSceneFolder) {
     EXPECT_EQ(std::string(MFileIO::currentFile().asChar()),
               (tempDir() / "scenes" / "untitled").string());
-    EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaAscii");
+    EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaBinary");
     EXPECT_FALSE(MFileIO::isReadingFile());
     EXPECT_EQ(eval("file -q -sceneName;").asString(), "");
+}
+
+// The extension of a new name sets the type, a name without one keeps it, and a new scene is
+// of the host's default type again.
+TEST_F(SceneFileTest, NewSceneReturnsToTheDefaultType) {
+    auto type = [] { return std::string(MFileIO::fileType().asChar()); };
+    std::string scenes = (tempDir() / "scenes").string();
+    ASSERT_OK(run("file -rename " + quote(scenes + "/a.ma") + ";"));
+    EXPECT_EQ(type(), "mayaAscii");
+    ASSERT_OK(run("file -rename " + quote(scenes + "/noExtension") + ";"));
+    EXPECT_EQ(type(), "mayaAscii");
+    ASSERT_OK(run("file -new;"));
+    EXPECT_EQ(type(), "mayaBinary");
+    EXPECT_EQ(eval("file -q -type;").asStringArray(), std::vector<std::string>{"mayaBinary"});
 }
 
 TEST_F(SceneFileTest, SaveWritesAScriptAndOpenReadsItBack) {

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{-200, 200, 1.0 - std::sqrt(2.0) * 0.4, false}, // diagonal left
                       ZoomCase{0, 0, 1.0, true})); // a drag event at the press point
 
-// The cursor of each mode: shift rolls with any button and wins over ctrl; ctrl zooms to a box;
-// without a modifier the middle button pans and any other one zooms.
+// The cursor of each mode: shift rolls with either button and wins over ctrl; ctrl zooms to a
+// box; without a modifier the middle button pans and the left one zooms.
 TEST_F(LensPeekTest, PressAndDragShowTheCursorOfTheirMode) {
     struct Case {
         const char* button;
@@ -51,8 +51,7 @@ TEST_F(LensPeekTest, PressAndDragShowTheCursorOfTheirMode) {
     };
     const Case cases[] = {{"left", "", zoomCursor(), zoomInCursor()},
                           {"middle", "", panCursor(), panCursor()},
-                          {"right", "", zoomCursor(), zoomInCursor()},
-                          {"right", "-shift", rotateCursor(), rotateCursor()},
+                          {"left", "-shift", rotateCursor(), rotateCursor()},
                           {"middle", "-shift -ctrl", rotateCursor(), rotateCursor()},
                           {"middle", "-ctrl", zoomCursor(), zoomInCursor()},
                           {"left", "-ctrl", zoomCursor(), zoomInCursor()}};
@@ -132,7 +131,7 @@ TEST_F(LensPeekTest, ReleaseButtonDecidesTheBoxZoom) {
         const char* release;
         bool boxZoom;
     };
-    const Case cases[] = {{"right", "left", true}, {"left", "right", false}};
+    const Case cases[] = {{"middle", "left", true}, {"left", "middle", false}};
     for (const Case& c : cases) {
         ASSERT_OK(run(std::string("mouse -press 100 400 -ctrl -button ") + c.press +
                       "; mouse -release 200 350 -ctrl -button " + c.release));
@@ -183,7 +182,7 @@ TEST_F(LensPeekTest, ClickOnlyRefreshes) {
 }
 
 TEST_F(LensPeekTest, EveryDragListsTheCameraEvenWhenNothingChanges) {
-    for (std::string with : {" -button right", " -button right -ctrl"}) {
+    for (std::string with : {" -button left -ctrl", " -button middle -ctrl"}) {
         ASSERT_OK(run("mouse -press 300 300" + with + "; mouse -drag 320 300" + with));
         EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ") << with;
         EXPECT_EQ(attr("cam1Shape.postScale"), 1.0) << with;
@@ -264,12 +263,28 @@ TEST_F(LensPeekTest, DragsKeepTheViewOfThePress) {
     EXPECT_EQ(attr("cam2Shape.postScale"), 1.0);
 }
 
+// The right button belongs to the host's menus: no press, drag or release of it reaches the tool.
+TEST_F(LensPeekTest, RightButtonDoesNotReachTheTool) {
+    int before = refreshes();
+    MCursor shown = cursor();
+    for (const char* flags : {"", " -shift", " -ctrl"}) {
+        std::string with = std::string(" -button right") + flags;
+        ASSERT_OK(run("mouse -press 400 250" + with + "; mouse -drag 700 250" + with +
+                      "; mouse -release 700 250" + with));
+        EXPECT_EQ(attr("cam1Shape.postScale"), 1.0) << flags;
+        EXPECT_EQ(attr("cam1Shape.filmRollValue"), 0.0) << flags;
+        EXPECT_EQ(refreshes(), before) << flags;
+        EXPECT_EQ(cursor(), shown) << flags;
+        EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "") << flags;
+    }
+}
+
 // The camera of the last gesture lives on in the context; a gesture or the Enter key in a view
 // whose camera is gone must not act on it.
 TEST_F(LensPeekTest, ViewWithoutCameraTouchesNoCamera) {
     struct Case {
         const char* action;
-        const char* press; // run first and failing: the camera read fails
+        const char* press; // run first: the camera read fails
         const char* rest;
     };
     const Case cases[] = {{"drag", "mouse -press 400 250 -button left",
@@ -284,7 +299,9 @@ TEST_F(LensPeekTest, ViewWithoutCameraTouchesNoCamera) {
         gesture("left", 400, 250, 700, 250); // cam2 zoomed to 1.6 and listed
         ASSERT_OK(run("view -camera " + gone + " -size 1000 500; delete " + gone));
         if (c.press) {
-            EXPECT_FALSE(run(c.press)) << c.action;
+            // The press handler fails; the host does not report that to the script.
+            EXPECT_OK(run(c.press)) << c.action;
+            EXPECT_TRUE(errors().empty()) << outputText();
             EXPECT_EQ(cursor(), zoomCursor()) << c.action;
         }
         ASSERT_OK(run(c.rest));

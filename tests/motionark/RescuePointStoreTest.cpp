@@ -99,6 +99,12 @@ TEST_F(RescuePointStoreTest, PointNumbers) {
     EXPECT_OK(rescueStore.updateSceneFolder(false));
     EXPECT_EQ(rescueStore.pointNumber, "00004");
 
+    // A new scene is of the host's default type, binary.
+    ASSERT_OK(run("file -new"));
+    EXPECT_OK(rescueStore.updateSceneFolder(false));
+    EXPECT_EQ(std::string(rescueStore.sceneFolderName.asChar()).rfind("untitled{mb}", 0), 0u)
+        << rescueStore.sceneFolderName.asChar();
+
     // Only non-numeric folders or 00000: the first point.
     host().setCurrentFile("D:/x/other.ma");
     makePoints("other{ma}D$%x", {"00000", "abc"});

@@ -130,7 +130,12 @@ void Host::setCurrentFile(const std::string& path) {
     bool drivePath = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
                      path[1] == ':' && (path[2] == '/' || path[2] == '\\');
     currentFile_ = drivePath ? path : fs::absolute(path, ec).lexically_normal().string();
-    fileType_ = fs::path(path).extension() == ".mb" ? "mayaBinary" : "mayaAscii";
+    // The extension names the type; a name without one keeps the type the scene has.
+    std::string extension = fs::path(path).extension().string();
+    if (extension == ".mb")
+        fileType_ = "mayaBinary";
+    else if (extension == ".ma")
+        fileType_ = "mayaAscii";
 }
 
 void Host::addSceneParticipant(SceneParticipant* participant) {
@@ -149,7 +154,7 @@ MStatus Host::newScene() {
     for (auto* p : participants_)
         p->clearScene();
     currentFile_ = sceneFolder() + "/untitled";
-    fileType_ = "mayaAscii";
+    fileType_ = "mayaBinary";
     fireSceneMessage(MSceneMessage::kAfterNew);
     return MS::kSuccess;
 }
@@ -210,7 +215,7 @@ void Host::reset() {
     for (auto* p : participants_)
         p->clearScene();
     currentFile_ = sceneFolder() + "/untitled";
-    fileType_ = "mayaAscii";
+    fileType_ = "mayaBinary";
     readingFile_ = false;
     results_.clear();
     exited_ = false;

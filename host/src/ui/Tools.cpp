@@ -150,33 +150,48 @@ MStatus Tools::setTool(const std::string& name) {
 
 MStatus Tools::mouse(MouseAction action, short x, short y, MEvent::MouseButtonType button,
                      unsigned int modifiers) {
-    PluginCall call; // the context's handlers are plug-in code
     if (!current_)
         return fail("mouse: there is no active tool.");
+    // Only the left and middle buttons reach a tool context; the right one opens the host's
+    // own menus.
+    if (button != MEvent::kLeftMouse && button != MEvent::kMiddleMouse)
+        return MS::kSuccess;
     MEvent event(x, y, button, modifiers);
+    deliver(action, event);
+    // The host does not report a handler's status to scripts.
+    return MS::kSuccess;
+}
+
+void Tools::deliver(MouseAction action, MEvent& event) {
+    PluginCall call; // the context's handlers are plug-in code
 #if MAYA_API_VERSION >= 201400
     // Viewport 2.0 delivers its events with the draw manager and the frame context.
     MHWRender::MUIDrawManager drawManager;
     MHWRender::MFrameContext frame;
     switch (action) {
     case MouseAction::Press:
-        return current_->doPress(event, drawManager, frame);
+        current_->doPress(event, drawManager, frame);
+        break;
     case MouseAction::Drag:
-        return current_->doDrag(event, drawManager, frame);
+        current_->doDrag(event, drawManager, frame);
+        break;
     case MouseAction::Release:
-        return current_->doRelease(event, drawManager, frame);
+        current_->doRelease(event, drawManager, frame);
+        break;
     }
 #else
     switch (action) {
     case MouseAction::Press:
-        return current_->doPress(event);
+        current_->doPress(event);
+        break;
     case MouseAction::Drag:
-        return current_->doDrag(event);
+        current_->doDrag(event);
+        break;
     case MouseAction::Release:
-        return current_->doRelease(event);
+        current_->doRelease(event);
+        break;
     }
 #endif
-    return MS::kFailure;
 }
 
 MStatus Tools::completeAction() {

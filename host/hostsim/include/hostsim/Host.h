@@ -116,7 +116,7 @@ class OPENMAYA_EXPORT Host {
     std::deque<Value> results_; // a deque keeps references valid
     std::string workspace_;
     std::string currentFile_;
-    std::string fileType_ = "mayaAscii";
+    std::string fileType_ = "mayaBinary"; // the type of a new scene
     bool readingFile_ = false;
     bool exited_ = false;
     bool quitRequested_ = false;

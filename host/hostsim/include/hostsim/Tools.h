@@ -31,7 +31,8 @@ class OPENMAYA_EXPORT Tools {
     std::string currentName() const;
 
     enum class MouseAction { Press, Drag, Release };
-    // Delivers one mouse event to the active tool; fails when there is none.
+    // Delivers one mouse event of the left or middle button to the active tool (the right button
+    // does not reach tools); fails when there is none. The handler's status is not reported.
     MStatus mouse(MouseAction action, short x, short y, MEvent::MouseButtonType button,
                   unsigned int modifiers);
     // The Enter key (completeAction) or the tool's abort (abortAction).
@@ -53,6 +54,7 @@ class OPENMAYA_EXPORT Tools {
         std::unique_ptr<MPxContext> context;
     };
     Record* findRecord(const std::string& name);
+    void deliver(MouseAction action, MEvent& event);
     void destroy(std::vector<Record>::iterator it);
 
     std::vector<Record> records_;
