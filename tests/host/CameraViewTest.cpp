@@ -48,6 +48,40 @@ TEST_F(CameraViewTest, ActiveViewGivesItsCameraAndFunctionSetEditsIt) {
     EXPECT_FALSE(read);
 }
 
+TEST_F(CameraViewTest, EachViewKeepsItsOwnPortSize) {
+    ASSERT_OK(run("camera -name camA; camera -name camB; view -camera camA -size 1000 500;"
+                  "view -camera camB -size 300 200; view -camera camA"));
+    M3dView view = M3dView::active3dView();
+    EXPECT_EQ(view.portWidth(), 1000);
+    EXPECT_EQ(view.portHeight(), 500);
+    EXPECT_EQ(eval("view -q -camera").asString(), "camAShape");
+    // A camera without a view of its own gets a new view of the active view's size.
+    ASSERT_OK(run("camera -name camC; view -camera camC; view -camera camB"));
+    EXPECT_EQ(eval("view -q -size").asIntArray(), (std::vector<int>{300, 200}));
+    ASSERT_OK(run("view -camera camC"));
+    EXPECT_EQ(eval("view -q -size").asIntArray(), (std::vector<int>{1000, 500}));
+}
+
+// Views are the host's panels: a new or opened scene keeps them, without the cameras of the old
+// scene; a camera of the opened scene is looked through in the same view.
+TEST_F(CameraViewTest, NewAndOpenKeepTheViews) {
+    std::string scene = (tempDir() / "scenes" / "cams.ma").string();
+    ASSERT_OK(run("camera -name shot; view -camera shot -size 640 480; sysFile -md " +
+                  quote(tempDir() / "scenes") + "; file -rename " + quote(scene) +
+                  "; file -save; file -f -new"));
+    M3dView view = M3dView::active3dView();
+    EXPECT_EQ(view.portWidth(), 640);
+    EXPECT_EQ(view.portHeight(), 480);
+    MDagPath path;
+    EXPECT_FALSE(view.getCamera(path));
+    ASSERT_OK(run("file -f -open " + quote(scene) + "; view -camera shot"));
+    view = M3dView::active3dView();
+    EXPECT_EQ(view.portWidth(), 640);
+    EXPECT_EQ(view.portHeight(), 480);
+    ASSERT_OK(view.getCamera(path));
+    EXPECT_EQ(path.fullPathName(), "|shot|shotShape");
+}
+
 TEST_F(CameraViewTest, FilmBackValuesSurviveSaveAndOpen) {
     std::string scene = (tempDir() / "scenes" / "cams.ma").string();
     ASSERT_OK(run("camera -name shot; setAttr shotShape.postScale 3; setAttr shotShape.fth 0.25;"

@@ -46,10 +46,11 @@ NodePtr cameraShape(const std::string& name) {
     return shape;
 }
 
-// Views show the cameras of one scene: a new or opened scene starts without views.
+// Views stay when a scene is replaced (their cameras go with it); a host reset drops them.
 class ViewsParticipant : public SceneParticipant {
   public:
-    void clearScene() override { Views::instance().clear(); }
+    void clearScene() override {}
+    void resetHost() override { Views::instance().clear(); }
     void writeScene(std::string&) const override {}
 };
 
@@ -126,7 +127,7 @@ void registerViewCommands(Host& host) {
             if (!shape)
                 return fail(host, std::string("view: no camera matches name: ") + name.asChar());
         }
-        int width = active->width, height = active->height;
+        int width = 0, height = 0;
         if (db.isFlagSet("-s")) {
             bool read = db.getFlagArgument("-s", 0, width) && db.getFlagArgument("-s", 1, height);
             if (!read || width <= 0 || height <= 0 || width > 32767 || height > 32767)
@@ -134,7 +135,12 @@ void registerViewCommands(Host& host) {
         }
         if (!shape)
             return fail(host, "view: the view needs a camera (-camera).");
-        views.show(shape, width, height);
+        // Each view keeps its own port size unless one is given.
+        auto shown = views.show(shape);
+        if (db.isFlagSet("-s")) {
+            shown->width = width;
+            shown->height = height;
+        }
         return MStatus(MS::kSuccess);
     });
 

@@ -213,7 +213,7 @@ void Host::reset() {
     idleQueue_.clear();
     interpreter_->reset();
     for (auto* p : participants_)
-        p->clearScene();
+        p->resetHost();
     currentFile_ = sceneFolder() + "/untitled";
     fileType_ = "mayaBinary";
     readingFile_ = false;

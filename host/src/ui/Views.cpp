@@ -2,6 +2,8 @@
 #include <M3dView.h>
 #include <hostsim/Views.h>
 
+#include <algorithm>
+
 namespace hostsim {
 
 Views& Views::instance() {
@@ -9,20 +11,24 @@ Views& Views::instance() {
     return *views;
 }
 
-std::shared_ptr<ViewState> Views::show(const NodePtr& cameraShape, int width, int height) {
-    std::shared_ptr<ViewState> view;
+std::shared_ptr<ViewState> Views::show(const NodePtr& cameraShape) {
     for (const auto& v : views_)
         if (v->camera.lock() == cameraShape)
-            view = v;
-    if (!view) {
-        view = std::make_shared<ViewState>();
-        view->camera = cameraShape;
-        views_.push_back(view);
+            return active_ = v;
+    std::shared_ptr<ViewState> current = active();
+    NodePtr looking = current->camera.lock();
+    if (!looking || !looking->alive()) {
+        current->camera = cameraShape;
+        if (std::find(views_.begin(), views_.end(), current) == views_.end())
+            views_.push_back(current);
+        return current;
     }
-    view->width = width;
-    view->height = height;
-    active_ = view;
-    return view;
+    auto view = std::make_shared<ViewState>();
+    view->camera = cameraShape;
+    view->width = current->width;
+    view->height = current->height;
+    views_.push_back(view);
+    return active_ = view;
 }
 
 std::shared_ptr<ViewState> Views::active() {

@@ -24,6 +24,8 @@ class OPENMAYA_EXPORT SceneParticipant {
   public:
     virtual ~SceneParticipant() = default;
     virtual void clearScene() = 0;
+    // Back to a fresh host (Host::reset): by default what new and open do.
+    virtual void resetHost() { clearScene(); }
     virtual void writeScene(std::string& script) const = 0;
 };
 

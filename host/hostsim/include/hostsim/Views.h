@@ -1,5 +1,6 @@
-// The host's 3D views: each looks through one camera shape and has a port size. One of them
-// is active; tools read it through M3dView::active3dView.
+// The host's 3D views: each looks through one camera shape and keeps its own port size. One of
+// them is active; tools read it through M3dView::active3dView. Views stay when the scene is
+// replaced; the cameras they looked through go with it.
 #pragma once
 #include <M3dView.h>
 #include <hostsim/Scene.h>
@@ -20,8 +21,10 @@ class OPENMAYA_EXPORT Views {
   public:
     static Views& instance();
 
-    // Makes the view of this camera shape active, creating it on first use, with a port size.
-    std::shared_ptr<ViewState> show(const NodePtr& cameraShape, int width, int height);
+    // Makes the view of this camera shape active. A camera without a view is looked through by
+    // the active view when that view's camera is gone, else by a new view of the active view's
+    // size.
+    std::shared_ptr<ViewState> show(const NodePtr& cameraShape);
     // The active view; a view without a camera while none was shown.
     std::shared_ptr<ViewState> active();
     // Drops every view (the host starts over).
