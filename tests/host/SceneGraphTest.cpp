@@ -1,6 +1,7 @@
 // The scene graph: nodes, attributes by long and short names, connections, save and open.
 #include "HostFixture.h"
 
+#include <MDagPath.h>
 #include <MFnDagNode.h>
 #include <MPlugArray.h>
 #include <hostsim/Scene.h>
@@ -86,6 +87,38 @@ TEST_F(SceneGraphTest, LookupsFollowRenamesRemovalsAndConnections) {
     EXPECT_EQ(scene.connectionsOf(c).size(), 0u);
     EXPECT_EQ(scene.connectionsOf(b).size(), 1u);
     EXPECT_EQ(eval("createNode transform -n c;").asString(), "c");
+}
+
+// DAG names need only be unique among siblings; a path names a node that shares its name.
+TEST_F(SceneGraphTest, SameNamesUnderDifferentParentsAndTheShortestUniquePath) {
+    ASSERT_OK(run("createNode transform -n a; createNode transform -n b;"));
+    EXPECT_EQ(eval("createNode camera -n camShape -p a;").asString(), "camShape");
+    EXPECT_EQ(eval("createNode camera -n camShape -p b;").asString(), "b|camShape");
+    EXPECT_EQ(eval("createNode camera -n camShape -p b;").asString(), "camShape1");
+    EXPECT_EQ(eval("ls -type camera;").asStringArray(),
+              (std::vector<std::string>{"a|camShape", "b|camShape", "camShape1"}));
+    EXPECT_EQ(eval("ls -long -type camera;").asStringArray(),
+              (std::vector<std::string>{"|a|camShape", "|b|camShape", "|b|camShape1"}));
+
+    MDagPath path;
+    ASSERT_OK(MDagPath::getAPathTo(MObject(Scene::instance().find("a|camShape")), path));
+    EXPECT_EQ(path.partialPathName(), "a|camShape");
+    EXPECT_EQ(path.fullPathName(), "|a|camShape");
+    EXPECT_EQ(MFnDagNode(MObject(Scene::instance().find("camShape1"))).partialPathName(),
+              "camShape1");
+
+    // The bare name names neither: it is an error, but the node exists.
+    EXPECT_FALSE(run("getAttr camShape.postScale;"));
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), "More than one object matches name: camShape");
+    EXPECT_TRUE(eval("objExists camShape;").truthy());
+    EXPECT_EQ(eval("getAttr |b|camShape.postScale;").asFloat(), 1.0);
+
+    // Renamed, the other one's name is unique again. Outside the DAG names stay unique.
+    EXPECT_EQ(eval("rename b|camShape bShape;").asString(), "bShape");
+    EXPECT_EQ(path.partialPathName(), "camShape");
+    EXPECT_EQ(eval("createNode transform -n c -p b;").asString(), "c");
+    EXPECT_EQ(eval("createNode transform -n c -p a;").asString(), "a|c");
 }
 
 TEST_F(SceneGraphTest, SaveAndOpenRebuildTheScene) {

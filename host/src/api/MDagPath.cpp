@@ -32,12 +32,11 @@ MString MDagPath::fullPathName(MStatus* status) const {
     return n ? hostsim::toMString(n->fullPathName()) : MString();
 }
 
-// Names are unique in this host, so the shortest unique path is the node's own name.
 MString MDagPath::partialPathName(MStatus* status) const {
     NodePtr n = nodeOf(node_);
     if (status)
         *status = n ? MS::kSuccess : MS::kFailure;
-    return n ? hostsim::toMString(n->name()) : MString();
+    return n ? hostsim::toMString(hostsim::Scene::instance().partialPathName(n)) : MString();
 }
 
 MObject MDagPath::node(MStatus* status) const {

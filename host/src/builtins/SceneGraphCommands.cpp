@@ -42,15 +42,14 @@ void registerSceneGraphCommands(Host& host) {
                          db.getFlagArgument("-p", 0, parentName);
                          parent = scene.find(parentName.asChar());
                          if (!parent)
-                             return fail(host, std::string("No object matches name: ") +
-                                                   parentName.asChar());
+                             return fail(host, scene.notFound(parentName.asChar()));
                      }
                      std::string error;
                      NodePtr node =
                          scene.createNode(objectsOf(db)[0].asChar(), name.asChar(), parent, &error);
                      if (!node)
                          return fail(host, error);
-                     r = Value::ofString(node->name());
+                     r = Value::ofString(scene.partialPathName(node));
                      return MStatus(MS::kSuccess);
                  });
 
@@ -65,11 +64,11 @@ void registerSceneGraphCommands(Host& host) {
             MStringArray objs = objectsOf(db);
             NodePtr node = scene.find(objs[0].asChar());
             if (!node)
-                return fail(host, std::string("No object matches name: ") + objs[0].asChar());
+                return fail(host, scene.notFound(objs[0].asChar()));
             std::string error;
             if (!scene.rename(node, objs[1].asChar(), &error))
                 return fail(host, error);
-            r = Value::ofString(node->name());
+            r = Value::ofString(scene.partialPathName(node));
             return MStatus(MS::kSuccess);
         });
 
@@ -84,7 +83,7 @@ void registerSceneGraphCommands(Host& host) {
             for (const auto& name : hostsim::items(objectsOf(db))) {
                 NodePtr node = scene.find(name.asChar());
                 if (!node)
-                    return fail(host, std::string("No object matches name: ") + name.asChar());
+                    return fail(host, scene.notFound(name.asChar()));
                 scene.remove(node);
             }
             return MStatus(MS::kSuccess);
@@ -156,7 +155,7 @@ void registerSceneGraphCommands(Host& host) {
         std::string name = objectsOf(db)[0].asChar();
         PlugRef plug;
         bool found = name.find('.') != std::string::npos ? scene.resolvePlug(name, plug, nullptr)
-                                                         : scene.find(name) != nullptr;
+                                                         : !scene.matches(name).empty();
         r = Value::ofInt(found ? 1 : 0);
         return MStatus(MS::kSuccess);
     });
@@ -164,8 +163,7 @@ void registerSceneGraphCommands(Host& host) {
                  [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
                      NodePtr node = scene.find(objectsOf(db)[0].asChar());
                      if (!node)
-                         return fail(host, std::string("No object matches name: ") +
-                                               objectsOf(db)[0].asChar());
+                         return fail(host, scene.notFound(objectsOf(db)[0].asChar()));
                      r = Value::ofString(node->typeName());
                      return MStatus(MS::kSuccess);
                  });
@@ -179,7 +177,8 @@ void registerSceneGraphCommands(Host& host) {
         std::vector<std::string> names;
         for (const auto& n : scene.nodes())
             if (type.length() == 0 || n->typeName() == type.asChar())
-                names.push_back(db.isFlagSet("-l") ? n->fullPathName() : n->name());
+                names.push_back(db.isFlagSet("-l") ? n->fullPathName()
+                                                   : scene.partialPathName(n));
         r = Value::ofStringArray(names);
         return MStatus(MS::kSuccess);
     });

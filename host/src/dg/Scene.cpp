@@ -237,15 +237,30 @@ const NodeTypeSpec* Scene::typeSpec(const std::string& name) const {
     return it == types_.end() ? nullptr : &it->second;
 }
 
-std::string Scene::uniqueName(const std::string& wanted) const {
-    if (!find(wanted))
+bool Scene::nameTaken(const std::string& name, const NodePtr& parent, bool dag,
+                      const NodePtr& self) const {
+    auto bucket = nodesByName_.find(name);
+    if (bucket == nodesByName_.end())
+        return false;
+    for (const auto& n : bucket->second) {
+        if (n == self)
+            continue;
+        if (!dag || !n->spec_->dag || n->parent() == parent)
+            return true;
+    }
+    return false;
+}
+
+std::string Scene::uniqueName(const std::string& wanted, const NodePtr& parent, bool dag,
+                              const NodePtr& self) const {
+    if (!nameTaken(wanted, parent, dag, self))
         return wanted;
     std::string base = wanted;
     while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back())))
         base.pop_back();
     for (int n = 1;; ++n) {
         std::string candidate = base + std::to_string(n);
-        if (!find(candidate))
+        if (!nameTaken(candidate, parent, dag, self))
             return candidate;
     }
 }
@@ -281,7 +296,7 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name,
     }
     NodePtr node = spec->make ? spec->make() : std::make_shared<Node>();
     node->spec_ = spec;
-    node->name_ = uniqueName(name.empty() ? typeName + "1" : name);
+    node->name_ = uniqueName(name.empty() ? typeName + "1" : name, parent, spec->dag);
     node->created_ = ++created_;
     indexName(node);
     if (parent) {
@@ -294,26 +309,65 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name,
     return node;
 }
 
+namespace {
+// Whether a full DAG path is the path asked for, or ends in it after a "|".
+bool pathNames(const std::string& full, const std::string& path) {
+    return full == path || (path[0] != '|' && full.size() > path.size() &&
+                            full.compare(full.size() - path.size(), path.size(), path) == 0 &&
+                            full[full.size() - path.size() - 1] == '|');
+}
+} // namespace
+
+std::vector<NodePtr> Scene::matches(const std::string& name) const {
+    std::vector<NodePtr> found;
+    if (name.empty())
+        return found;
+    // A path ends in the node's own name: only the nodes of that name can match it.
+    std::size_t bar = name.rfind('|');
+    auto bucket = nodesByName_.find(bar == std::string::npos ? name : name.substr(bar + 1));
+    if (bucket == nodesByName_.end())
+        return found;
+    for (const auto& n : bucket->second)
+        if (bar == std::string::npos || pathNames(n->fullPathName(), name))
+            found.push_back(n);
+    return found;
+}
+
 NodePtr Scene::find(const std::string& name) const {
     if (name.empty())
         return nullptr;
-    // A path ends in the node's own name: only the nodes of that name can match it.
     std::size_t bar = name.rfind('|');
     auto bucket = nodesByName_.find(bar == std::string::npos ? name : name.substr(bar + 1));
     if (bucket == nodesByName_.end())
         return nullptr;
     if (bar == std::string::npos)
-        return bucket->second.front();
-    for (const auto& n : bucket->second) {
-        std::string full = n->fullPathName();
-        if (full == name)
-            return n;
-        if (name[0] != '|' && full.size() > name.size() &&
-            full.compare(full.size() - name.size(), name.size(), name) == 0 &&
-            full[full.size() - name.size() - 1] == '|')
-            return n;
+        return bucket->second.size() == 1 ? bucket->second.front() : nullptr;
+    NodePtr found;
+    for (const auto& n : bucket->second)
+        if (pathNames(n->fullPathName(), name)) {
+            if (found)
+                return nullptr; // more than one
+            found = n;
+        }
+    return found;
+}
+
+std::string Scene::notFound(const std::string& name) const {
+    if (matches(name).empty())
+        return "No object matches name: " + name;
+    return "More than one object matches name: " + name;
+}
+
+std::string Scene::partialPathName(const NodePtr& node) const {
+    if (!node->spec_->dag)
+        return node->name_;
+    std::string path = node->name_;
+    for (NodePtr above = node->parent(); find(path) != node; above = above->parent()) {
+        if (!above)
+            return node->fullPathName();
+        path = above->name_ + "|" + path;
     }
-    return nullptr;
+    return path;
 }
 
 void Scene::indexName(const NodePtr& node) {
@@ -365,7 +419,7 @@ bool Scene::rename(const NodePtr& node, const std::string& newName, std::string*
     if (newName == node->name_)
         return true;
     std::string oldName = node->name_;
-    std::string unique = uniqueName(newName);
+    std::string unique = uniqueName(newName, node->parent(), node->spec_->dag, node);
     unindexName(node);
     node->name_ = unique;
     indexName(node);
@@ -422,7 +476,7 @@ bool Scene::resolvePlug(const std::string& text, PlugRef& plug, std::string* err
         return fail("\"" + text + "\" is not a plug (node.attribute).");
     NodePtr node = find(text.substr(0, dot));
     if (!node)
-        return fail("No object matches name: " + text.substr(0, dot));
+        return fail(notFound(text.substr(0, dot)));
     std::vector<PathElement> elements;
     if (!splitPath(text.substr(dot + 1), elements))
         return fail("Invalid attribute path: " + text);

@@ -95,11 +95,20 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
     void registerType(NodeTypeSpec spec);
     const NodeTypeSpec* typeSpec(const std::string& name) const;
 
-    // Creates a node; an empty or taken name gets a unique one ("transform1", "cam2").
+    // Creates a node; an empty or taken name gets a unique one ("transform1", "cam2"). A DAG
+    // node's name is taken by a sibling under the same parent or by a node outside the DAG;
+    // other nodes' names are unique in the scene.
     NodePtr createNode(const std::string& typeName, const std::string& name, const NodePtr& parent,
                        std::string* error);
-    // A node by name, by full or partial DAG path; null when there is none.
+    // The nodes a name, full DAG path ("|a|camShape") or partial one ("a|camShape") names.
+    std::vector<NodePtr> matches(const std::string& name) const;
+    // The one node a name or path names; null when there is none or more than one.
     NodePtr find(const std::string& name) const;
+    // Why find gave no node: "No object matches name: ..." or "More than one object ...".
+    std::string notFound(const std::string& name) const;
+    // The shortest path that names only this node: its name, or "a|camShape" when another
+    // node has the same name.
+    std::string partialPathName(const NodePtr& node) const;
     const std::vector<NodePtr>& nodes() const { return nodes_; }
     bool rename(const NodePtr& node, const std::string& newName, std::string* error);
     // Removes a node with its children and connections.
@@ -137,7 +146,10 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
 
   private:
     Scene();
-    std::string uniqueName(const std::string& wanted) const;
+    bool nameTaken(const std::string& name, const NodePtr& parent, bool dag,
+                   const NodePtr& self) const;
+    std::string uniqueName(const std::string& wanted, const NodePtr& parent, bool dag,
+                           const NodePtr& self = nullptr) const;
     const AttributeSpec* findAttr(const NodeTypeSpec& spec, const std::string& name) const;
     void indexName(const NodePtr& node);
     void unindexName(const NodePtr& node);
