@@ -58,16 +58,24 @@ MStatus deleteRescueFolder(const MString& path) {
     return removeDirectory(path);
 }
 
-MStringArray listSubFolders(const MString& folder) {
-    MString dir = folder + "/";
+MStringArray listFolder(const MString& folder) {
     MStringArray names;
-    MGlobal::executeCommand("getFileList -fld " + quotedForCommand(dir), names);
+    MGlobal::executeCommand("getFileList -fld " + quotedForCommand(folder), names);
+    return names;
+}
+
+bool isFolder(const MString& path) {
+    int folder = 0;
+    MGlobal::executeCommand("filetest -d " + quotedForCommand(path), folder);
+    return folder != 0;
+}
+
+MStringArray listSubFolders(const MString& folder) {
     MStringArray folders;
+    MStringArray names = listFolder(folder);
     for (unsigned int i = 0; i < names.length(); ++i) {
         const MString name = names[i];
-        int isFolder = 0;
-        MGlobal::executeCommand("filetest -d " + quotedForCommand(dir + name), isFolder);
-        if (isFolder != 0)
+        if (isFolder(folder + name))
             folders.append(name);
     }
     return folders;

@@ -17,7 +17,13 @@ MStatus createFolder(const MString& path);
 // useRescue removes only what it recognises as a rescue point or scene folder.
 MStatus removeDirectory(const MString& path);
 MStatus deleteRescueFolder(const MString& path);
-// Names of the sub-folders of the folder, in the host's listing order.
+// The names of the folder's entries, files and folders, without paths, as the host lists them
+// ("getFileList -fld"); the folder text is used as given.
+MStringArray listFolder(const MString& folder);
+// Whether the path is a folder ("filetest -d").
+bool isFolder(const MString& path);
+// The names of the folder's entries that are folders, in the host's listing order; the folder
+// text is used as given, so it ends with "/".
 MStringArray listSubFolders(const MString& folder);
 
 // [year, month, day, hour, minute, second] of the path's last write in local time; empty when

@@ -15,25 +15,14 @@
 
 namespace {
 
-// The host commands the browse operations run; every value goes in as a quoted literal.
-MStringArray listing(const MString& folder) {
-    MStringArray names;
-    MGlobal::executeCommand("getFileList -fld " + quotedForCommand(folder), names);
-    return names;
-}
-
+// The host commands the browse operations run besides the folder listing and test of the file
+// utilities; every value goes in as a quoted literal.
 MStringArray fileListing(const MString& folder, const char* pattern) {
     MStringArray names;
     MGlobal::executeCommand("getFileList -fld " + quotedForCommand(folder + "/") + " -fs " +
                                 quotedForCommand(pattern),
                             names);
     return names;
-}
-
-bool folderTest(const MString& path) {
-    int isFolder = 0;
-    MGlobal::executeCommand("filetest -d " + quotedForCommand(path), isFolder);
-    return isFolder != 0;
 }
 
 // A regular file (or a link to one): what a backup file is; a folder named "x.anic" is none.
@@ -121,22 +110,18 @@ void initializeAllPoints(rescuePointStore& store, const MString& prefix, double 
     int prefixLength = static_cast<int>(prefix.numChars());
     for (unsigned int r = 0; r < roots.length(); ++r) {
         const MString root = roots[r];
-        MStringArray scenes = listing(root);
+        MStringArray scenes = listSubFolders(root);
         for (unsigned int e = 0; e < scenes.length(); ++e) {
             const MString scene = scenes[e];
-            if (!folderTest(root + scene))
-                continue;
             if (prefixLength > 0 && scene.substringW(0, prefixLength - 1) != prefix)
                 continue;
             MString sceneDir = root + scene + "/";
             MString base, tag;
             sceneNameParts(scene, base, tag);
-            MStringArray points = listing(sceneDir);
+            MStringArray points = listSubFolders(sceneDir);
             for (unsigned int p = 0; p < points.length(); ++p) {
                 const MString point = points[p];
                 MString path = sceneDir + point;
-                if (!folderTest(path))
-                    continue;
                 // One look at the folder's time gives both the date number and its text.
                 MIntArray parts = fileTimeParts(path);
                 double date = dateNumberOf(parts);
@@ -257,12 +242,12 @@ bool addRescuePoints(rescuePointStore& store, const MString& path) {
     default:
         return false;
     }
-    MStringArray entries = listing(folder);
+    MStringArray entries = listFolder(folder);
     if (entries.length() == 0)
         return false;
     for (unsigned int i = 0; i < entries.length(); ++i) {
         MString point = folder + entries[i];
-        if (folderTest(point) && classifyRescuePath(point) == 1)
+        if (isFolder(point) && classifyRescuePath(point) == 1)
             insertRescuePoint(store, point);
     }
     return true;

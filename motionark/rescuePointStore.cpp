@@ -103,7 +103,7 @@ MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
     MStatus status = createFolder(backupRoot);
     if (!status)
         return status;
-    MStringArray names = listSubFolders(backupRoot + sceneFolderName);
+    MStringArray names = listSubFolders(backupRoot + sceneFolderName + "/");
     // Point numbers are compared as whole decimal numbers: a folder named with more digits than
     // a machine integer holds still counts by its value, so a new point is always above it.
     std::string highest;
