@@ -288,6 +288,91 @@ MString animUtil::getPostInfinity(MStatus* status) const {
                            status);
 }
 
+// Key values are kept in radians and centimetres; the text holds the user's units.
+MStatus animUtil::unitFactor(AnimCurveType type, double& factor) const {
+    MStatus status;
+    factor = 1.0;
+    if (type == kAnimCurveTA || type == kAnimCurveUA)
+        factor = MAngle(1.0, MAngle::kRadians).as(static_cast<MAngle::Unit>(angleUnit), &status);
+    else if (type == kAnimCurveTL || type == kAnimCurveUL)
+        factor = MDistance(1.0, MDistance::kCentimeters)
+                     .as(static_cast<MDistance::Unit>(linearUnit), &status);
+    return status;
+}
+
+// The fields of one key: time, value in the user's unit (a value within 1e-10 of zero is written
+// as 0), the tangent keywords, the three flags and the fixed tangents, each followed by a blank.
+bool animUtil::keyFields(unsigned int i, double factor, MString& line) const {
+    MStatus s;
+    MTime time = this->time(i, &s);
+    if (!s) {
+        report("Errror on animUtil::getKeyData get time i", 478);
+        return false;
+    }
+    line += time.value();
+    line += " ";
+    double value = this->value(i, &s);
+    if (!s) {
+        report("Errror on animUtil::getKeyData get value i", 484);
+        return false;
+    }
+    value *= factor;
+    if ((value > 0 && value <= 1e-10) || (value <= 0 && value >= -1e-10))
+        value = 0.0;
+    line += value;
+    line += " ";
+    TangentType inType = inTangentType(i, &s);
+    if (!s) {
+        report("Errror on animUtil::getKeyData get inTangentType i", 492);
+        return false;
+    }
+    TangentType outType = outTangentType(i, &s);
+    if (!s) {
+        report("Errror on animUtil::getKeyData get outTangentType i", 498);
+        return false;
+    }
+    line += tangentTypeName(inType);
+    line += " ";
+    line += tangentTypeName(outType);
+    line += " ";
+    for (const KeyFlag& f : kKeyFlags) {
+        bool flag = (this->*f.read)(i, &s);
+        if (!s) {
+            report(f.error, f.line);
+            return false;
+        }
+        // The host's text of the double 1 or 0.
+        line += flag ? "1 " : "0 ";
+    }
+    return fixedTangentFields(i, inType, outType, line);
+}
+
+// The angle in degrees and the weight of each fixed tangent, the in-tangent first.
+bool animUtil::fixedTangentFields(unsigned int i, TangentType inType, TangentType outType,
+                                  MString& line) const {
+    for (bool in : {true, false}) {
+        if ((in ? inType : outType) != kTangentFixed)
+            continue;
+        MAngle angle;
+        double weight = 0;
+        MStatus s = getTangent(i, angle, weight, in);
+        if (!s) {
+            report("Errror on animUtil::getKeyData getTangent i", in ? 528 : 544);
+            return false;
+        }
+        double degrees = angle.as(MAngle::kDegrees, &s);
+        if (!s) {
+            report("Errror on animUtil::getKeyData asAngle i", in ? 531 : 547);
+            return false;
+        }
+        line += degrees;
+        line += " ";
+        line += weight;
+        line += " ";
+    }
+    return true;
+}
+
 template <typename Start, typename Take>
 MStatus animUtil::readKeyLines(Start start, Take take) const {
     MStatus status;
@@ -296,13 +381,8 @@ MStatus animUtil::readKeyLines(Start start, Take take) const {
         report("Errror on animUtil::getKeyData get animCurveType", 434);
         return status;
     }
-    // Key values are kept in radians and centimetres; the text holds the user's units.
     double factor = 1.0;
-    if (type == kAnimCurveTA || type == kAnimCurveUA)
-        factor = MAngle(1.0, MAngle::kRadians).as(static_cast<MAngle::Unit>(angleUnit), &status);
-    else if (type == kAnimCurveTL || type == kAnimCurveUL)
-        factor = MDistance(1.0, MDistance::kCentimeters)
-                     .as(static_cast<MDistance::Unit>(linearUnit), &status);
+    status = unitFactor(type, factor);
     if (!status)
         return status;
     status = start();
@@ -317,75 +397,8 @@ MStatus animUtil::readKeyLines(Start start, Take take) const {
     // serves every key, so its storage is reused.
     MString line;
     for (unsigned int i = 0; i < count; ++i) {
-        MStatus s;
         line = "    ";
-        MTime time = this->time(i, &s);
-        if (!s) {
-            report("Errror on animUtil::getKeyData get time i", 478);
-            continue;
-        }
-        line += time.value();
-        line += " ";
-        double value = this->value(i, &s);
-        if (!s) {
-            report("Errror on animUtil::getKeyData get value i", 484);
-            continue;
-        }
-        value *= factor;
-        if ((value > 0 && value <= 1e-10) || (value <= 0 && value >= -1e-10))
-            value = 0.0;
-        line += value;
-        line += " ";
-        TangentType inType = inTangentType(i, &s);
-        if (!s) {
-            report("Errror on animUtil::getKeyData get inTangentType i", 492);
-            continue;
-        }
-        TangentType outType = outTangentType(i, &s);
-        if (!s) {
-            report("Errror on animUtil::getKeyData get outTangentType i", 498);
-            continue;
-        }
-        line += tangentTypeName(inType);
-        line += " ";
-        line += tangentTypeName(outType);
-        line += " ";
-        bool keyRead = true;
-        for (const KeyFlag& f : kKeyFlags) {
-            bool flag = (this->*f.read)(i, &s);
-            if (!s) {
-                report(f.error, f.line);
-                keyRead = false;
-                break;
-            }
-            // The host's text of the double 1 or 0.
-            line += flag ? "1 " : "0 ";
-        }
-        if (!keyRead)
-            continue;
-        for (bool in : {true, false}) {
-            if ((in ? inType : outType) != kTangentFixed)
-                continue;
-            MAngle angle;
-            double weight = 0;
-            s = getTangent(i, angle, weight, in);
-            if (!s) {
-                report("Errror on animUtil::getKeyData getTangent i", in ? 528 : 544);
-                keyRead = false;
-                break;
-            }
-            double degrees = angle.as(MAngle::kDegrees, &s);
-            if (!s) {
-                report("Errror on animUtil::getKeyData asAngle i", in ? 531 : 547);
-                keyRead = false;
-                break;
-            }
-            line += degrees;
-            line += " ";
-            line += weight;
-            line += " ";
-        }
-        if (!keyRead)
+        if (!keyFields(i, factor, line))
             continue;
         line += ";";
         take(line);

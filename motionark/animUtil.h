@@ -37,6 +37,12 @@ class animUtil : public MFnAnimCurve {
     // Reads the keys in index order and hands each readable key's line to take; start runs
     // once the unit factor is known, before the keys are counted.
     template <typename Start, typename Take> MStatus readKeyLines(Start start, Take take) const;
+    // The steps of the key read: the unit factor of the curve's values, and one key's fields
+    // (false, reported, when one of its reads fails).
+    MStatus unitFactor(AnimCurveType type, double& factor) const;
+    bool keyFields(unsigned int i, double factor, MString& line) const;
+    bool fixedTangentFields(unsigned int i, TangentType inType, TangentType outType,
+                            MString& line) const;
 
     MString drivenPlugName;
     MStringArray drivenPlugParts;
