@@ -26,6 +26,9 @@ class ShownTextsTest : public BackupFixture, public testing::WithParamInterface<
     using BackupFixture::host;
     using BackupFixture::run;
     using BackupFixture::runIdle;
+    using BackupFixture::sceneDir;
+    using BackupFixture::writeFile;
+    const std::string& backupRoot() const { return root; }
 
     // Makes a host read of the curve a_translateX fail, then writes the queued curves.
     void failRead(const std::string& read) {
@@ -130,6 +133,16 @@ const ShownCase shownCases[] = {
          hostsim::ThreadPoolState::setInitFails(false);
      },
      {"[MotionArk] Insufficient Memory!!,File: .\\constraintRescue Line:125"}},
+    {"PointFolderNotMade",
+     [](ShownTextsTest& t) {
+         std::filesystem::create_directories(t.backupRoot());
+         t.writeFile(t.sceneDir(), "a file where the scene folder goes");
+         t.runIdle();
+     },
+     {"[MotionArk] Error on create folder for curve backup.,File: .\\motionArk Line:292"}},
+    {"RemovingNoRescueFolder", [](ShownTextsTest& t) { t.run("useRescue -rd \"plain\";"); },
+     {"[MotionArk] Error on removing folder, not a rescue point or scene folder: plain,File: "
+      ".\\useRescue Line:181"}},
 };
 
 
