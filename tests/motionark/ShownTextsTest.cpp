@@ -43,8 +43,9 @@ class ShownTextsTest : public BackupFixture, public testing::WithParamInterface<
 std::function<void(ShownTextsTest&)> failingRead(const std::string& read,
                                                  const std::string& tangents = "") {
     return [read, tangents](ShownTextsTest& t) {
-        if (!tangents.empty())
+        if (!tangents.empty()) {
             ASSERT_OK(t.run("keyTangent -e -t 1 " + tangents + " a.tx;"));
+        }
         t.failRead(read);
     };
 }
