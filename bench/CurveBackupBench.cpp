@@ -15,6 +15,7 @@
 #include <MObjectArray.h>
 #include <MStringArray.h>
 #include <MThreadPool.h>
+#include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
 #include <hostsim/Scene.h>
 
@@ -60,6 +61,7 @@ std::string fullPrecision(double v) {
 // with their own angles and weights, as an animator's tweaked curve holds them.
 bool makeScene() {
     auto& host = hostsim::Host::instance();
+    hostsim::installBuiltins(host);
     std::string simple = "for ($o = 0; $o < " + std::to_string(kObjects) +
                          "; $o++) { createNode transform -n (\"s\" + $o);"
                          " for ($k = 1; $k <= " +

@@ -2,6 +2,7 @@
 // host commands (each call parses and runs a new text). The case runs in a child process (this
 // program started again with --eval-child), so that its peak resident size, which the parent
 // reads from getrusage of its children, counts that case alone. Prints the peak in MB.
+#include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@ constexpr int kEvalCalls = 100000;
 
 int runEvalCase() {
     auto& host = hostsim::Host::instance();
+    hostsim::installBuiltins(host);
     // Each call gets a text of its own: "$last = \"call 17\";".
     std::string script = "string $last;\n"
                          "for ($i = 0; $i < " +

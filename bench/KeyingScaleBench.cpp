@@ -5,6 +5,7 @@
 // that writes the queued curves runs between the rounds and is not timed. Prints how the
 // median time grows with the number of curves (linear growth would be 5x and 4x) and what
 // backup costs.
+#include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
 
 #include <benchmark/benchmark.h>
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     gTemp = fs::temp_directory_path() / ("keying-bench-" + std::to_string(rd()));
     fs::create_directories(gTemp / "scenes");
     auto& host = hostsim::Host::instance();
+    hostsim::installBuiltins(host);
     host.setPluginPath({PLUGIN_DIR});
     host.setCurrentFile((gTemp / "scenes" / "shot.ma").string());
     // The plug-in asks the suite's script for its backup root when it loads.

@@ -1,6 +1,7 @@
 // useRescue -initialize over 200 scene folders of 20 point folders each, against a direct
 // listing of the same tree (folder tests and last-write times) through std::filesystem.
 // Prints the ratio of the two median times per gathering.
+#include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
 
 #include <benchmark/benchmark.h>
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     buildTree();
     auto& host = hostsim::Host::instance();
+    hostsim::installBuiltins(host);
     host.setPluginPath({PLUGIN_DIR});
     if (!host.loadPlugin("motionArk")) {
         std::cerr << host.output().text();

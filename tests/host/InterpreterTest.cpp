@@ -69,6 +69,34 @@ TEST_F(InterpreterTest, PrintCommandSyntaxAndBackquotes) {
     EXPECT_EQ(outputText(), "hi\nx11\n2\n1");
 }
 
+// The language's own functions run alike in function form and command form, and exists knows
+// each of them.
+TEST_F(InterpreterTest, LanguageFunctionsInBothForms) {
+    struct Case {
+        const char* script;
+        const char* result;
+    };
+    for (auto [script, result] : std::initializer_list<Case>{
+             {"string $p[]; tokenize \"a b c\" $p; $p;", "a b c"},
+             {"string $p[]; tokenize(\"a b c\", $p); $p;", "a b c"},
+             {"string $p[]; tokenize \"a,b;c\" \",;\" $p;", "3"},
+             {"string $p[]; int $n = tokenize(\"a,b;c\", \",;\", $p); $p[$n - 1];", "c"},
+             {"string $p[] = {\"x\"}; clear $p; size($p);", "0"},
+             {"int $p[] = {1, 2}; clear($p); size($p);", "0"},
+             {"size \"four\";", "4"},
+             {"catch `error \"e\"`;", "1"},
+             {"catchQuiet(`exists size`);", "0"},
+             {"exists tokenize;", "1"},
+             {"exists clear;", "1"},
+             {"exists catchQuiet;", "1"},
+         }) {
+        host().reset();
+        EXPECT_EQ(eval(script).display(), result) << script << "\n" << outputText();
+    }
+    EXPECT_FALSE(run("string $p[]; tokenize -flag \"a\" $p;"));
+    EXPECT_EQ(errors().back(), "line 1: tokenize takes no flags.");
+}
+
 TEST_F(InterpreterTest, AnErrorEndsTheScriptAndIsShown) {
     EXPECT_FALSE(run("print \"before\\n\";\nnoSuchThing -flag 1;\nprint \"after\\n\";"));
     EXPECT_EQ(outputText(), "before\n// Error: line 2: Cannot find procedure \"noSuchThing\".\n");

@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include <hostsim/Builtins.h>
 #include <hostsim/Scene.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@ void HostFixture::SetUp() {
     temp_ =
         fs::temp_directory_path() / ("hostsim-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(temp_);
+    hostsim::installBuiltins(host());
     host().setPluginPath({PLUGIN_DIR, std::string(TEST_PLUGIN_DIR)});
     host().setWorkspace(temp_.string());
     host().reset();

@@ -2,6 +2,7 @@
 //   hostsim [--plugin-path DIR]... [--workspace DIR] [-c TEXT] [FILE...]
 // With neither -c nor files, the text comes from standard input. After each top-level
 // statement the pending idle work runs. Exit status 1 when a script stopped on an error.
+#include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
 
 #include <filesystem>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         pluginPath.push_back(executableFolder() + "/../plugins");
 
     auto& host = hostsim::Host::instance();
+    hostsim::installBuiltins(host);
     host.setPluginPath(pluginPath);
     if (!workspace.empty())
         host.setWorkspace(workspace);

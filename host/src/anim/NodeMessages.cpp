@@ -5,6 +5,8 @@
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
 
+#include "anim/NodeMessages.h"
+
 namespace hostsim {
 
 namespace {
@@ -61,7 +63,6 @@ MCallbackId addNodeCallback(const char* topic, MObject& node, void* func, void* 
 
 } // namespace
 
-// Turns the scene's changes into node messages; installed once with the host's built-ins.
 void installNodeMessages() {
     Scene& scene = Scene::instance();
     scene.nodeAdded.push_back([](const NodePtr& node) {

@@ -7,14 +7,11 @@
 #include <hostsim/Text.h>
 #include <hostsim/Tools.h>
 
+#include "api/CommandSyntax.h"
 #include "core/PluginLoader.h"
 
 #include <filesystem>
 #include <memory>
-
-namespace hostsim {
-void setCommandSyntax(MPxCommand& command, const MSyntax& syntax);
-}
 
 namespace {
 hostsim::PluginObject* pluginOf(const MObject& object) {

@@ -3,6 +3,8 @@
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
 
+#include "api/CommandSyntax.h"
+
 using hostsim::Host;
 using hostsim::Value;
 

@@ -5,15 +5,14 @@
 #include <hostsim/AnimCurve.h>
 #include <hostsim/Text.h>
 
+#include "anim/NodeMessages.h"
 #include "builtins/CommandHelpers.h"
+#include "builtins/Registration.h"
 #include "dg/AttributeBuilders.h"
 
 #include <cmath>
 
 namespace hostsim {
-
-void installNodeMessages();
-void registerConstraintCommands(Host& host);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <hostsim/AnimCurve.h>
 
 #include "builtins/CommandHelpers.h"
+#include "builtins/Registration.h"
 #include "dg/AttributeBuilders.h"
 
 namespace hostsim {

@@ -2,6 +2,8 @@
 // file-system API; no path can act as a command.
 #include <hostsim/Host.h>
 
+#include "builtins/Registration.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>

@@ -3,6 +3,7 @@
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
 
+#include "builtins/Registration.h"
 #include "lang/Interpreter.h"
 
 #include <algorithm>
@@ -104,14 +105,14 @@ std::string object(const MArgDatabase& db, unsigned int i) {
 void registerLanguageCommands(Host& host) {
     auto& c = host.commands();
 
-    c.addBuiltin("exists", objects(1, 1),
-                 [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-                     std::string name = object(db, 0);
-                     bool found = host.interpreter().procExists(name) ||
-                                  host.commands().find(name) || Interpreter::isIntrinsic(name);
-                     r = Value::ofInt(found ? 1 : 0);
-                     return MStatus(MS::kSuccess);
-                 });
+    c.addBuiltin(
+        "exists", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+            std::string name = object(db, 0);
+            bool found = host.interpreter().procExists(name) || host.commands().find(name) ||
+                         Interpreter::isLanguageFunction(name);
+            r = Value::ofInt(found ? 1 : 0);
+            return MStatus(MS::kSuccess);
+        });
 
     c.addBuiltin("source", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
         return host.sourceFile(object(db, 0));

@@ -1,6 +1,8 @@
 // The file command: new, open, save, rename and type of the scene file.
 #include <hostsim/Host.h>
 
+#include "builtins/Registration.h"
+
 namespace hostsim {
 
 void registerSceneCommands(Host& host) {

@@ -4,6 +4,7 @@
 #include <hostsim/Text.h>
 
 #include "builtins/CommandHelpers.h"
+#include "builtins/Registration.h"
 
 namespace hostsim {
 namespace {

@@ -6,6 +6,7 @@
 #include <hostsim/Views.h>
 
 #include "builtins/CommandHelpers.h"
+#include "builtins/Registration.h"
 #include "dg/AttributeBuilders.h"
 
 #include <limits>

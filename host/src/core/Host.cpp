@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace hostsim {
 
-void registerLanguageCommands(Host& host);
-void registerFileSystemCommands(Host& host);
-void registerSceneCommands(Host& host);
-void registerSceneGraphCommands(Host& host);
-void registerViewCommands(Host& host);
-void registerAnimCommands(Host& host);
-
 Host& Host::instance() {
     static Host host;
     return host;
@@ -32,7 +25,6 @@ Host::Host()
     std::error_code ec;
     workspace_ = fs::current_path(ec).string();
     currentFile_ = sceneFolder() + "/untitled";
-    registerBuiltins();
 }
 
 Host::~Host() {
@@ -40,15 +32,6 @@ Host::~Host() {
         loader_->unloadAll();
     } catch (...) {
     }
-}
-
-void Host::registerBuiltins() {
-    registerLanguageCommands(*this);
-    registerFileSystemCommands(*this);
-    registerSceneCommands(*this);
-    registerSceneGraphCommands(*this);
-    registerViewCommands(*this);
-    registerAnimCommands(*this);
 }
 
 MStatus Host::execute(const std::string& text, Value* result, const std::string& sourceName) {

@@ -52,9 +52,24 @@ bool isStringLike(const Value& v) {
 
 Interpreter::Interpreter() = default;
 
-bool Interpreter::isIntrinsic(const std::string& name) {
-    return name == "print" || name == "size" || name == "catch" || name == "catchQuiet" ||
-           name == "clear" || name == "tokenize";
+// The language's own functions, one table for the function form "f(a, b)", the command form
+// "f a b" and exists. They take their argument expressions unevaluated: catch must see the
+// error of its argument, clear and tokenize write to the variable they are given.
+const Interpreter::LanguageFunction Interpreter::kFunctions[] = {
+    {"catch", &Interpreter::catchFunction}, {"catchQuiet", &Interpreter::catchFunction},
+    {"clear", &Interpreter::clearFunction}, {"print", &Interpreter::printFunction},
+    {"size", &Interpreter::sizeFunction},   {"tokenize", &Interpreter::tokenizeFunction},
+};
+
+const Interpreter::LanguageFunction* Interpreter::findFunction(const std::string& name) {
+    for (const auto& f : kFunctions)
+        if (name == f.name)
+            return &f;
+    return nullptr;
+}
+
+bool Interpreter::isLanguageFunction(const std::string& name) {
+    return findFunction(name) != nullptr;
 }
 Interpreter::~Interpreter() = default;
 
@@ -537,81 +552,79 @@ Value Interpreter::eval(const ExprPtr& e) {
     return Value();
 }
 
-Value Interpreter::intrinsic(const std::string& name, const std::vector<ExprPtr>& args, int line,
-                             bool& handled) {
-    handled = true;
-    if (name == "size") {
-        if (args.size() != 1)
-            error(line, "size takes one argument.");
-        return Value::ofInt(static_cast<int>(eval(args[0]).size()));
-    }
-    if (name == "catch" || name == "catchQuiet") {
-        if (args.size() != 1)
-            error(line, name + " takes one argument.");
-        std::size_t frames = frames_.size();
-        int depth = depth_;
-        try {
-            eval(args[0]);
-            return Value::ofInt(0);
-        } catch (const ScriptError&) {
-            frames_.resize(frames);
-            depth_ = depth;
-            return Value::ofInt(1);
-        }
-    }
-    if (name == "print") {
-        for (const auto& a : args) {
-            Value v = eval(a);
-            std::string text;
-            if (v.isArray())
-                for (const auto& s : v.asStringArray())
-                    text += s + "\n";
-            else
-                text = v.asString();
-            Host::instance().output().write(OutputKind::Print, text);
-        }
-        return Value();
-    }
-    if (name == "clear") {
-        if (args.size() != 1 || args[0]->kind != Expr::Kind::Var)
-            error(line, "clear takes an array variable.");
-        VarPtr var = lookup(args[0]->name);
-        if (!var)
-            error(line, "\"" + args[0]->name + "\" is an undeclared variable.");
-        var->value = convert(Value(), var->type, var->isArray);
+Value Interpreter::sizeFunction(const std::string&, const std::vector<ExprPtr>& args, int line) {
+    if (args.size() != 1)
+        error(line, "size takes one argument.");
+    return Value::ofInt(static_cast<int>(eval(args[0]).size()));
+}
+
+Value Interpreter::catchFunction(const std::string& name, const std::vector<ExprPtr>& args,
+                                 int line) {
+    if (args.size() != 1)
+        error(line, name + " takes one argument.");
+    std::size_t frames = frames_.size();
+    int depth = depth_;
+    try {
+        eval(args[0]);
+        return Value::ofInt(0);
+    } catch (const ScriptError&) {
+        frames_.resize(frames);
+        depth_ = depth;
         return Value::ofInt(1);
     }
-    if (name == "tokenize") {
-        // tokenize(text, [separators,] $array): fills the array, gives the count.
-        if (args.size() < 2 || args.back()->kind != Expr::Kind::Var)
-            error(line, "tokenize takes a text, optional separators and an array variable.");
-        std::string text = eval(args[0]).asString();
-        std::string seps = args.size() == 3 ? eval(args[1]).asString() : std::string(" ");
-        std::vector<std::string> parts;
-        std::string cur;
-        for (char c : text) {
-            if (seps.find(c) != std::string::npos) {
-                if (!cur.empty())
-                    parts.push_back(cur);
-                cur.clear();
-            } else {
-                cur += c;
-            }
-        }
-        if (!cur.empty())
-            parts.push_back(cur);
-        assign(args.back(), Value::ofStringArray(parts), line);
-        return Value::ofInt(static_cast<int>(parts.size()));
+}
+
+Value Interpreter::printFunction(const std::string&, const std::vector<ExprPtr>& args, int) {
+    for (const auto& a : args) {
+        Value v = eval(a);
+        std::string text;
+        if (v.isArray())
+            for (const auto& s : v.asStringArray())
+                text += s + "\n";
+        else
+            text = v.asString();
+        Host::instance().output().write(OutputKind::Print, text);
     }
-    handled = false;
     return Value();
 }
 
+Value Interpreter::clearFunction(const std::string&, const std::vector<ExprPtr>& args, int line) {
+    if (args.size() != 1 || args[0]->kind != Expr::Kind::Var)
+        error(line, "clear takes an array variable.");
+    VarPtr var = lookup(args[0]->name);
+    if (!var)
+        error(line, "\"" + args[0]->name + "\" is an undeclared variable.");
+    var->value = convert(Value(), var->type, var->isArray);
+    return Value::ofInt(1);
+}
+
+// tokenize(text, [separators,] $array): fills the array, gives the count.
+Value Interpreter::tokenizeFunction(const std::string&, const std::vector<ExprPtr>& args,
+                                    int line) {
+    if (args.size() < 2 || args.back()->kind != Expr::Kind::Var)
+        error(line, "tokenize takes a text, optional separators and an array variable.");
+    std::string text = eval(args[0]).asString();
+    std::string seps = args.size() == 3 ? eval(args[1]).asString() : std::string(" ");
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : text) {
+        if (seps.find(c) != std::string::npos) {
+            if (!cur.empty())
+                parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        parts.push_back(cur);
+    assign(args.back(), Value::ofStringArray(parts), line);
+    return Value::ofInt(static_cast<int>(parts.size()));
+}
+
 Value Interpreter::evalCall(const ExprPtr& e) {
-    bool handled = false;
-    Value r = intrinsic(e->name, e->children, e->line, handled);
-    if (handled)
-        return r;
+    if (const LanguageFunction* f = findFunction(e->name))
+        return (this->*f->run)(e->name, e->children, e->line);
     std::vector<Value> args;
     for (const auto& a : e->children)
         args.push_back(eval(a));
@@ -622,15 +635,14 @@ Value Interpreter::evalCall(const ExprPtr& e) {
 }
 
 Value Interpreter::evalCommand(const ExprPtr& e) {
-    if (e->name == "print" || e->name == "size" || e->name == "catch" || e->name == "catchQuiet") {
+    if (const LanguageFunction* f = findFunction(e->name)) {
         std::vector<ExprPtr> plain;
         for (const auto& a : e->args) {
             if (a.isFlag)
                 error(e->line, e->name + " takes no flags.");
             plain.push_back(a.value);
         }
-        bool handled = false;
-        return intrinsic(e->name, plain, e->line, handled);
+        return (this->*f->run)(e->name, plain, e->line);
     }
     auto proc = procs_.find(e->name);
     if (proc != procs_.end()) {

@@ -34,8 +34,8 @@ class Interpreter {
     bool procExists(const std::string& name) const { return procs_.count(name) != 0; }
     // Statements a top-level text may run before it is stopped; 0 for no limit.
     void setStepLimit(std::uint64_t steps) { stepLimit_ = steps; }
-    // Language functions that are not commands (print, size, catch, ...).
-    static bool isIntrinsic(const std::string& name);
+    // Functions of the language itself, not commands (print, size, catch, tokenize, ...).
+    static bool isLanguageFunction(const std::string& name);
     void reset();
 
   private:
@@ -64,8 +64,20 @@ class Interpreter {
     Value callProc(const Proc& proc, std::vector<Value> args, int line);
     Value runCommand(const std::string& name, const std::vector<Value>& plain,
                      const std::vector<lang::CommandArg>* withFlags, int line);
-    Value intrinsic(const std::string& name, const std::vector<lang::ExprPtr>& args, int line,
-                    bool& handled);
+    // A function of the language: run on its argument expressions, unevaluated.
+    using FunctionRun = Value (Interpreter::*)(const std::string& name,
+                                               const std::vector<lang::ExprPtr>& args, int line);
+    struct LanguageFunction {
+        const char* name;
+        FunctionRun run;
+    };
+    static const LanguageFunction kFunctions[];
+    static const LanguageFunction* findFunction(const std::string& name);
+    Value sizeFunction(const std::string&, const std::vector<lang::ExprPtr>& args, int line);
+    Value catchFunction(const std::string& name, const std::vector<lang::ExprPtr>& args, int line);
+    Value printFunction(const std::string&, const std::vector<lang::ExprPtr>& args, int line);
+    Value clearFunction(const std::string&, const std::vector<lang::ExprPtr>& args, int line);
+    Value tokenizeFunction(const std::string&, const std::vector<lang::ExprPtr>& args, int line);
     Value binaryOp(const std::string& op, const Value& a, const Value& b, int line);
     Value evalChain(const lang::ExprPtr& e);
     void checkStack(int line, std::size_t extra = 0);

@@ -5,6 +5,7 @@
 // libraries, quitting) are taken out of this host's registry first; the rest of the language
 // and the in-process commands stay.
 #include <hostsim/ApiAccess.h>
+#include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
 
 #include <cstddef>
@@ -27,6 +28,7 @@ bool touchesFiles(const MArgList& args) {
 
 void prepareHost() {
     hostsim::Host& host = hostsim::Host::instance();
+    hostsim::installBuiltins(host);
     host.output().setListener(nullptr);
     auto& commands = host.commands();
     for (const char* name : {"source", "sysFile", "loadPlugin", "unloadPlugin", "quit"})

@@ -105,7 +105,6 @@ class OPENMAYA_EXPORT Host {
   private:
     Host();
     ~Host();
-    void registerBuiltins();
 
     Output output_;
     CommandRegistry commands_;
