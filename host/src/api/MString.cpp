@@ -3,6 +3,8 @@
 #include <MStringArray.h>
 #include <hostsim/Text.h>
 
+#include "base/NumberText.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -10,30 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
-
-namespace {
-// Writes the host's text of a number into the buffer and gives its end.
-char* numberText(double value, char* buffer, char* last) {
-    auto copy = [&](const char* text) {
-        for (; *text; ++text)
-            *buffer++ = *text;
-        return buffer;
-    };
-    if (std::isnan(value))
-        return copy("nan");
-    if (std::isinf(value))
-        return copy(value < 0 ? "-inf" : "inf");
-    if (value == 0)
-        return copy("0");
-    // Whole numbers keep all their digits ("100000", not "1e+05").
-    std::to_chars_result r;
-    if (std::fabs(value) < 1e15 && value == std::trunc(value))
-        r = std::to_chars(buffer, last, static_cast<long long>(value));
-    else
-        r = std::to_chars(buffer, last, value);
-    return r.ec == std::errc() ? r.ptr : copy("0");
-}
-} // namespace
 
 MString::MString() = default;
 MString::MString(const char* charString) : s_(charString ? charString : "") {}
@@ -75,7 +53,7 @@ MStatus MString::set(const char* text, int length) {
 }
 MStatus MString::set(double value) {
     char buffer[64];
-    s_.assign(buffer, numberText(value, buffer, buffer + sizeof buffer));
+    s_.assign(buffer, hostsim::writeNumberText(value, buffer, buffer + sizeof buffer));
     return MS::kSuccess;
 }
 MStatus MString::set(double value, int precision) {
@@ -123,7 +101,7 @@ MString& MString::operator+=(const char* text) {
 }
 MString& MString::operator+=(double value) {
     char buffer[64];
-    s_.append(buffer, numberText(value, buffer, buffer + sizeof buffer));
+    s_.append(buffer, hostsim::writeNumberText(value, buffer, buffer + sizeof buffer));
     return *this;
 }
 MString& MString::operator+=(float value) {
@@ -296,9 +274,4 @@ MString operator+(const MString& a, unsigned int b) {
 }
 std::ostream& operator<<(std::ostream& out, const MString& s) {
     return out.write(s.s_.data(), static_cast<std::streamsize>(s.s_.size()));
-}
-
-std::string hostsim::numberText(double value) {
-    char buffer[64];
-    return std::string(buffer, ::numberText(value, buffer, buffer + sizeof buffer));
 }

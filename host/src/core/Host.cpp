@@ -20,8 +20,8 @@ Host& Host::instance() {
 }
 
 Host::Host()
-    : interpreter_(std::make_unique<Interpreter>()), loader_(std::make_unique<PluginLoader>()),
-      versionText_(HOST_VERSION_TEXT) {
+    : interpreter_(std::make_unique<Interpreter>(commands_, output_)),
+      loader_(std::make_unique<PluginLoader>()), versionText_(HOST_VERSION_TEXT) {
     std::error_code ec;
     workspace_ = fs::current_path(ec).string();
     currentFile_ = sceneFolder() + "/untitled";
@@ -200,27 +200,11 @@ void Host::reset() {
     currentFile_ = sceneFolder() + "/untitled";
     fileType_ = "mayaBinary";
     readingFile_ = false;
-    results_.clear();
+    commands_.clearResults();
     exited_ = false;
     quitRequested_ = false;
     output_.clear();
     ThreadPoolState::reset();
-}
-
-Value& Host::currentResult() {
-    if (results_.empty())
-        results_.emplace_back();
-    return results_.back();
-}
-void Host::pushResult() {
-    results_.emplace_back();
-}
-Value Host::popResult() {
-    if (results_.empty())
-        return Value();
-    Value v = std::move(results_.back());
-    results_.pop_back();
-    return v;
 }
 
 } // namespace hostsim

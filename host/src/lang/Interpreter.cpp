@@ -4,8 +4,6 @@
 
 #include <hostsim/ApiAccess.h>
 
-#include <hostsim/Host.h>
-
 #include <cmath>
 #include <cstdint>
 #include <pthread.h>
@@ -50,7 +48,8 @@ bool isStringLike(const Value& v) {
 }
 } // namespace
 
-Interpreter::Interpreter() = default;
+Interpreter::Interpreter(CommandRegistry& commands, Output& output)
+    : commands_(commands), output_(output) {}
 
 // The language's own functions, one table for the function form "f(a, b)", the command form
 // "f a b" and exists. They take their argument expressions unevaluated: catch must see the
@@ -93,7 +92,7 @@ void Interpreter::error(int line, const std::string& text) {
     std::string where = source_.empty()
                             ? "line " + std::to_string(line) + ": "
                             : "file: " + source_ + " line " + std::to_string(line) + ": ";
-    Host::instance().output().write(OutputKind::Error, where + text);
+    output_.write(OutputKind::Error, where + text);
     throw ScriptError(text, true);
 }
 
@@ -125,7 +124,7 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
         std::string where = sourceName.empty()
                                 ? "line " + std::to_string(e.line) + ": "
                                 : "file: " + sourceName + " line " + std::to_string(e.line) + ": ";
-        Host::instance().output().write(OutputKind::Error, where + e.what());
+        output_.write(OutputKind::Error, where + e.what());
         return MS::kFailure;
     } catch (const ScriptError&) {
         return MS::kFailure; // shown already
@@ -146,11 +145,10 @@ MStatus Interpreter::run(const std::string& text, Value* result, const std::stri
         }
     } catch (const ScriptError& e) {
         if (!e.shown)
-            Host::instance().output().write(OutputKind::Error, e.what());
+            output_.write(OutputKind::Error, e.what());
         return MS::kFailure;
     } catch (const std::exception& e) {
-        Host::instance().output().write(OutputKind::Error,
-                                        std::string("Internal error: ") + e.what());
+        output_.write(OutputKind::Error, std::string("Internal error: ") + e.what());
         return MS::kFailure;
     }
     if (result)
@@ -583,7 +581,7 @@ Value Interpreter::printFunction(const std::string&, const std::vector<ExprPtr>&
                 text += s + "\n";
         else
             text = v.asString();
-        Host::instance().output().write(OutputKind::Print, text);
+        output_.write(OutputKind::Print, text);
     }
     return Value();
 }
@@ -690,8 +688,7 @@ Value Interpreter::callProc(const Proc& proc, std::vector<Value> args, int line)
 
 Value Interpreter::runCommand(const std::string& name, const std::vector<Value>& plain,
                               const std::vector<CommandArg>* withFlags, int line) {
-    Host& host = Host::instance();
-    const CommandEntry* entry = host.commands().find(name);
+    const CommandEntry* entry = commands_.find(name);
     if (!entry)
         error(line, "Cannot find procedure \"" + name + "\".");
     MArgList args;
@@ -723,22 +720,22 @@ Value Interpreter::runCommand(const std::string& name, const std::vector<Value>&
         for (const auto& v : plain)
             addValue(v, true);
     }
-    std::size_t errorsBefore = host.output().errorCount();
+    std::size_t errorsBefore = output_.errorCount();
     CommandFunction run = entry->run; // the entry may go away while the command runs
-    host.pushResult();
+    commands_.pushResult();
     MStatus status;
     try {
-        status = run(args, host.currentResult());
+        status = run(args, commands_.currentResult());
     } catch (const ScriptError&) {
-        host.popResult();
+        commands_.popResult();
         throw;
     } catch (const std::exception& ex) {
-        host.popResult();
+        commands_.popResult();
         error(line, name + ": " + ex.what());
     }
-    Value result = host.popResult();
+    Value result = commands_.popResult();
     if (!status) {
-        if (host.output().errorCount() == errorsBefore)
+        if (output_.errorCount() == errorsBefore)
             error(line, name + ": the command failed.");
         throw ScriptError(name, true);
     }

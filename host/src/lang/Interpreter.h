@@ -4,6 +4,8 @@
 #include <MStatus.h>
 #include <cstdint>
 #include <functional>
+#include <hostsim/Commands.h>
+#include <hostsim/Output.h>
 #include <hostsim/Value.h>
 #include <map>
 #include <memory>
@@ -22,7 +24,8 @@ struct ScriptError : std::runtime_error {
 
 class Interpreter {
   public:
-    Interpreter();
+    // Commands run from the registry; script output, errors included, goes to output.
+    Interpreter(CommandRegistry& commands, Output& output);
     ~Interpreter();
 
     // Parses and runs a text at top level. Errors are shown on the script output; the status
@@ -87,6 +90,8 @@ class Interpreter {
     static Value convert(const Value& v, lang::VarType type, bool isArray);
     [[noreturn]] void error(int line, const std::string& text);
 
+    CommandRegistry& commands_;
+    Output& output_;
     std::map<std::string, VarPtr> globals_;
     std::map<std::string, Proc> procs_;
     std::vector<Frame> frames_;

@@ -2,9 +2,11 @@
 #pragma once
 #include <MArgDatabase.h>
 #include <MStatus.h>
+#include <deque>
 #include <functional>
 #include <hostsim/Value.h>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace hostsim {
@@ -28,12 +30,39 @@ class OPENMAYA_EXPORT CommandRegistry {
     std::vector<std::string> namesOwnedBy(const std::string& owner) const;
 
     // A built-in command whose arguments are parsed against a syntax first; a failed parse
-    // has shown the host's error and fails the command.
+    // has shown the host's error and fails the command. (Inline: the parsing belongs to the
+    // built-in commands, the table knows nothing of it.)
     void addBuiltin(const std::string& name, MSyntax syntax,
-                    std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run);
+                    std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run) {
+        // The syntax and the function are shared, not copied, by the copy of the entry's
+        // function that every run takes.
+        struct Builtin {
+            MSyntax syntax;
+            std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run;
+        };
+        auto builtin = std::make_shared<const Builtin>(Builtin{std::move(syntax), std::move(run)});
+        CommandEntry entry;
+        entry.name = name;
+        entry.run = [builtin](const MArgList& args, Value& result) -> MStatus {
+            MStatus status;
+            MArgDatabase db(builtin->syntax, args, &status);
+            if (!status)
+                return status;
+            return builtin->run(db, args, result);
+        };
+        entries_[name] = std::move(entry);
+    }
+
+    // The result slot of the command being run (MPxCommand::setResult writes here): each run
+    // pushes its own slot, so a command run from within another keeps the outer result.
+    Value& currentResult();
+    void pushResult();
+    Value popResult();
+    void clearResults();
 
   private:
     std::map<std::string, CommandEntry> entries_;
+    std::deque<Value> results_; // a deque keeps references valid
 };
 
 } // namespace hostsim

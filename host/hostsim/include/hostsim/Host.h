@@ -3,7 +3,6 @@
 #pragma once
 #include <MSceneMessage.h>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <hostsim/Callbacks.h>
 #include <hostsim/Commands.h>
@@ -96,9 +95,9 @@ class OPENMAYA_EXPORT Host {
     void reset();
 
     // The result slot of the command being run (MPxCommand::setResult writes here).
-    Value& currentResult();
-    void pushResult();
-    Value popResult();
+    Value& currentResult() { return commands_.currentResult(); }
+    void pushResult() { commands_.pushResult(); }
+    Value popResult() { return commands_.popResult(); }
 
     const std::string& versionText() const { return versionText_; }
 
@@ -114,7 +113,6 @@ class OPENMAYA_EXPORT Host {
     std::vector<std::string> idleQueue_;
     std::vector<std::string> pluginPath_;
     std::vector<SceneParticipant*> participants_;
-    std::deque<Value> results_; // a deque keeps references valid
     std::string workspace_;
     std::string currentFile_;
     std::string fileType_ = "mayaBinary"; // the type of a new scene

@@ -1,8 +1,6 @@
 // The command registry.
 #include <hostsim/Commands.h>
 
-#include <memory>
-
 namespace hostsim {
 
 MStatus CommandRegistry::add(CommandEntry entry) {
@@ -30,26 +28,23 @@ std::vector<std::string> CommandRegistry::namesOwnedBy(const std::string& owner)
     return names;
 }
 
-void CommandRegistry::addBuiltin(
-    const std::string& name, MSyntax syntax,
-    std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run) {
-    // The syntax and the function are shared, not copied, by the copy of the entry's function
-    // that every run takes.
-    struct Builtin {
-        MSyntax syntax;
-        std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run;
-    };
-    auto builtin = std::make_shared<const Builtin>(Builtin{std::move(syntax), std::move(run)});
-    CommandEntry entry;
-    entry.name = name;
-    entry.run = [builtin](const MArgList& args, Value& result) -> MStatus {
-        MStatus status;
-        MArgDatabase db(builtin->syntax, args, &status);
-        if (!status)
-            return status;
-        return builtin->run(db, args, result);
-    };
-    entries_[name] = std::move(entry);
+Value& CommandRegistry::currentResult() {
+    if (results_.empty())
+        results_.emplace_back();
+    return results_.back();
+}
+void CommandRegistry::pushResult() {
+    results_.emplace_back();
+}
+Value CommandRegistry::popResult() {
+    if (results_.empty())
+        return Value();
+    Value v = std::move(results_.back());
+    results_.pop_back();
+    return v;
+}
+void CommandRegistry::clearResults() {
+    results_.clear();
 }
 
 } // namespace hostsim
