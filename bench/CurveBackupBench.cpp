@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MedianRuns.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
@@ -189,30 +191,6 @@ BENCHMARK(BM_Capture)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_WriteOnly)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteFloor)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print their ratio at the end: the median when
-// the run is repeated (--benchmark_repetitions), as the file system's times vary a lot.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                perIteration[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) {
-        return medians.count(name) ? medians[name] : perIteration[name];
-    }
-
-  private:
-    std::map<std::string, double> perIteration, medians;
-};
-
 // Checks that the plug-in's files hold the floor's bytes, so both sides write the same.
 bool sameFilesWritten(int kind) {
     fs::path point = fs::path((backupRoot + rescueStore.currentPointFolder()).asChar());
@@ -232,23 +210,7 @@ bool sameFilesWritten(int kind) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // File-system times vary from run to run: unless told otherwise, each benchmark runs five
-    // times, interleaved with the others, and the medians are compared.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    bool repeated = false;
-    for (int i = 1; i < argc; ++i)
-        repeated = repeated || std::string(argv[i]).starts_with("--benchmark_repetitions");
-    if (!repeated) {
-        args.push_back(repetitions.data());
-        args.push_back(interleave.data());
-        args.push_back(aggregates.data());
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
+    initializeRepeatedRuns(argc, argv);
     std::random_device rd;
     gTemp = fs::temp_directory_path() / ("curveBackup-bench-" + std::to_string(rd()));
     fs::create_directories(gTemp / "scenes");
@@ -259,7 +221,7 @@ int main(int argc, char** argv) {
     prepareFloor(kSimple);
     prepareFloor(kRealistic);
     std::cout << "files in " << gTemp.string() << "\n";
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int kind : {kSimple, kRealistic}) {
         std::string arg = "/" + std::to_string(kind);

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MedianRuns.h"
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -101,51 +103,14 @@ void keyingArgs(benchmark::internal::Benchmark* b) {
 // A fixed number of rounds: the untimed idle moments would make an automatic count run long.
 BENCHMARK(BM_KeyCurves)->Apply(keyingArgs)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration (the median when repeated) to print the growth.
-class GrowthReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                perIteration[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(int objects, int backup) {
-        std::string name =
-            "BM_KeyCurves/" + std::to_string(objects) + "/" + std::to_string(backup);
-        return medians.count(name) ? medians[name] : perIteration[name];
-    }
-
-  private:
-    std::map<std::string, double> perIteration, medians;
-};
+std::string keyingName(int objects, int backup) {
+    return "BM_KeyCurves/" + std::to_string(objects) + "/" + std::to_string(backup);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Unless told otherwise, each case runs five times, interleaved with the others, and the
-    // medians are compared.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    bool repeated = false;
-    for (int i = 1; i < argc; ++i)
-        repeated = repeated || std::string(argv[i]).starts_with("--benchmark_repetitions");
-    if (!repeated) {
-        args.push_back(repetitions.data());
-        args.push_back(interleave.data());
-        args.push_back(aggregates.data());
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
+    initializeRepeatedRuns(argc, argv);
     std::random_device rd;
     gTemp = fs::temp_directory_path() / ("keying-bench-" + std::to_string(rd()));
     fs::create_directories(gTemp / "scenes");
@@ -160,17 +125,17 @@ int main(int argc, char** argv) {
         std::cerr << host.output().text();
         return 1;
     }
-    GrowthReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int backup : {1, 0}) {
-        double t1 = reporter.time(1000, backup), t5 = reporter.time(5000, backup),
-               t20 = reporter.time(20000, backup);
+        double t1 = reporter.time(keyingName(1000, backup)), t5 = reporter.time(keyingName(5000, backup)),
+               t20 = reporter.time(keyingName(20000, backup));
         if (t1 > 0 && t5 > 0 && t20 > 0)
             std::cout << "growth with backup " << (backup ? "on" : "off")
                       << ": 5 000 / 1 000 curves " << t5 / t1 << "x, 20 000 / 5 000 curves "
                       << t20 / t5 << "x (linear: 5x, 4x)\n";
     }
-    double on = reporter.time(20000, 1), off = reporter.time(20000, 0);
+    double on = reporter.time(keyingName(20000, 1)), off = reporter.time(keyingName(20000, 0));
     if (on > 0 && off > 0)
         std::cout << "backup on / off while keying 20 000 curves: " << on / off << "x\n";
     host.unloadPlugin("motionArk");

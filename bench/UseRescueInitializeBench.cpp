@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MedianRuns.h"
+
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -65,50 +67,10 @@ void BM_DirectListing(benchmark::State& state) {
 BENCHMARK(BM_UseRescueInitialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectListing)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print their ratio at the end: the median when
-// the run is repeated (--benchmark_repetitions), as file-system times vary from run to run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                perIteration[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) {
-        return medians.count(name) ? medians[name] : perIteration[name];
-    }
-
-  private:
-    std::map<std::string, double> perIteration, medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    // Unless told otherwise, each side runs five times, interleaved with the other, and the
-    // medians are compared.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    bool repeated = false;
-    for (int i = 1; i < argc; ++i)
-        repeated = repeated || std::string(argv[i]).starts_with("--benchmark_repetitions");
-    if (!repeated) {
-        args.push_back(repetitions.data());
-        args.push_back(interleave.data());
-        args.push_back(aggregates.data());
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
+    initializeRepeatedRuns(argc, argv);
     buildTree();
     auto& host = hostsim::Host::instance();
     hostsim::installBuiltins(host);
@@ -117,7 +79,7 @@ int main(int argc, char** argv) {
         std::cerr << host.output().text();
         return 1;
     }
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double command = reporter.time("BM_UseRescueInitialize");
     double direct = reporter.time("BM_DirectListing");
