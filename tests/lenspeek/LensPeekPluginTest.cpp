@@ -133,7 +133,7 @@ TEST_F(LensPeekEntryTest, RegistrationFailuresShowTheSuitesMessages) {
     auto& commands = host().commands();
     hostsim::CommandEntry holder;
     holder.name = "lensPeekToolContext";
-    holder.run = [](const MArgList&, hostsim::Value&) { return MStatus(); };
+    holder.run = [](std::vector<hostsim::ArgItem>, hostsim::Value&) { return MStatus(); };
     ASSERT_OK(commands.add(holder));
     EXPECT_FALSE(host().loadPlugin("lensPeek"));
     ASSERT_OK(commands.remove("lensPeekToolContext"));

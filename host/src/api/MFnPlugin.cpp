@@ -3,11 +3,12 @@
 #define MNoVersionString
 #define MNoPluginEntry
 #include <MFnPlugin.h>
+#include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
-#include <hostsim/Tools.h>
 
 #include "api/CommandSyntax.h"
+#include "api/ContextCommand.h"
 #include "core/PluginLoader.h"
 
 #include <filesystem>
@@ -63,7 +64,10 @@ MFnPlugin::~MFnPlugin() = default;
 MStatus MFnPlugin::registerCommand(const MString& name, MCreatorFunction creator,
                                    MCreateSyntaxFunction syntaxCreator) {
     return addPluginCommand(plugin_, name, creator, false, [&](const hostsim::CommandEntry&) {
-        return [creator, syntaxCreator](const MArgList& args, hostsim::Value&) -> MStatus {
+        return [creator, syntaxCreator](std::vector<hostsim::ArgItem> items,
+                                        hostsim::Value&) -> MStatus {
+            MArgList args;
+            hostsim::setArgItems(args, std::move(items));
             hostsim::PluginCall call; // outlives the command object, which is plug-in code too
             std::unique_ptr<MPxCommand> command(static_cast<MPxCommand*>(creator()));
             if (!command)
@@ -78,15 +82,17 @@ MStatus MFnPlugin::deregisterCommand(const MString& name) {
     return removePluginCommand(plugin_, name, false);
 }
 
-// A context command: each run makes a context or edits or queries one (see hostsim::Tools).
+// A context command: each run makes a context or edits or queries one (see
+// hostsim::runContextCommand).
 MStatus MFnPlugin::registerContextCommand(const MString& name, MCreatorFunction creator) {
     return addPluginCommand(
         plugin_, name, creator, true, [creator](const hostsim::CommandEntry& entry) {
-            return [command = entry.name, owner = entry.owner,
-                    creator](const MArgList& args, hostsim::Value& result) -> MStatus {
+            return [command = entry.name, owner = entry.owner, creator](
+                       std::vector<hostsim::ArgItem> items, hostsim::Value& result) -> MStatus {
+                MArgList args;
+                hostsim::setArgItems(args, std::move(items));
                 hostsim::PluginCall call;
-                return hostsim::Tools::instance().runContextCommand(command, owner, creator, args,
-                                                                    result);
+                return hostsim::runContextCommand(command, owner, creator, args, result);
             };
         });
 }

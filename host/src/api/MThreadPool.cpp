@@ -2,32 +2,21 @@
 #include <MThreadPool.h>
 #include <hostsim/ThreadPool.h>
 
-#include <atomic>
 #include <exception>
 #include <thread>
 
-namespace {
-std::atomic<int> gInits{0};
-std::atomic<int> gReleases{0};
-std::atomic<bool> gInitFails{false};
-} // namespace
+using hostsim::ThreadPoolState;
 
 MStatus MThreadPool::init() {
-    if (gInitFails)
-        return MS::kFailure;
-    ++gInits;
-    return MS::kSuccess;
+    return ThreadPoolState::take() ? MS::kSuccess : MS::kFailure;
 }
 
 void MThreadPool::release() {
-    ++gReleases;
-    int n = gInits.load();
-    while (n > 0 && !gInits.compare_exchange_weak(n, n - 1)) {
-    }
+    ThreadPoolState::giveBack();
 }
 
 MStatus MThreadPool::newParallelRegion(MThreadCallbackFunc func, void* data) {
-    if (!func || gInits.load() == 0)
+    if (!func || ThreadPoolState::initCount() == 0)
         return MS::kFailure;
     MThreadRootTask root;
     func(data, &root);
@@ -61,20 +50,3 @@ MStatus MThreadPool::executeAndJoin(MThreadRootTask* root) {
         w.join();
     return result;
 }
-
-namespace hostsim {
-int ThreadPoolState::initCount() {
-    return gInits.load();
-}
-int ThreadPoolState::releaseCalls() {
-    return gReleases.load();
-}
-void ThreadPoolState::setInitFails(bool fails) {
-    gInitFails = fails;
-}
-void ThreadPoolState::reset() {
-    gInits = 0;
-    gReleases = 0;
-    gInitFails = false;
-}
-} // namespace hostsim

@@ -255,63 +255,63 @@ void registerAnimCommands(Host& host) {
     unitSyntax.addFlag("-a", "-angle", MSyntax::kString);
     unitSyntax.addFlag("-t", "-time", MSyntax::kString);
     unitSyntax.enableQuery();
-    c.addBuiltin(
-        "currentUnit", unitSyntax, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-            if (db.isQuery()) {
-                if (db.isFlagSet("-a"))
-                    r = Value::ofString(unitName(MAngle::uiUnit()));
-                else if (db.isFlagSet("-t"))
-                    r = Value::ofString(unitName(MTime::uiUnit()));
-                else
-                    r = Value::ofString(unitName(MDistance::uiUnit()));
-                return MStatus(MS::kSuccess);
-            }
-            MString text;
-            if (flagValue(db, "-l", text)) {
-                std::string t = text.asChar();
-                static const std::pair<const char*, MDistance::Unit> names[] = {
-                    {"in", MDistance::kInches},      {"inch", MDistance::kInches},
-                    {"ft", MDistance::kFeet},        {"foot", MDistance::kFeet},
-                    {"yd", MDistance::kYards},       {"yard", MDistance::kYards},
-                    {"mi", MDistance::kMiles},       {"mile", MDistance::kMiles},
-                    {"mm", MDistance::kMillimeters}, {"millimeter", MDistance::kMillimeters},
-                    {"cm", MDistance::kCentimeters}, {"centimeter", MDistance::kCentimeters},
-                    {"km", MDistance::kKilometers},  {"kilometer", MDistance::kKilometers},
-                    {"m", MDistance::kMeters},       {"meter", MDistance::kMeters}};
-                bool found = false;
-                for (const auto& [n, u] : names)
-                    if (t == n) {
-                        MDistance::setUIUnit(u);
-                        found = true;
-                    }
-                if (!found)
-                    return fail(host, "Unknown linear unit: " + t);
-            }
-            if (flagValue(db, "-a", text)) {
-                std::string t = text.asChar();
-                if (t == "deg" || t == "degree")
-                    MAngle::setUIUnit(MAngle::kDegrees);
-                else if (t == "rad" || t == "radian")
-                    MAngle::setUIUnit(MAngle::kRadians);
-                else if (t == "min")
-                    MAngle::setUIUnit(MAngle::kAngMinutes);
-                else if (t == "sec")
-                    MAngle::setUIUnit(MAngle::kAngSeconds);
-                else
-                    return fail(host, "Unknown angular unit: " + t);
-            }
-            if (flagValue(db, "-t", text)) {
-                bool found = false;
-                for (int u = MTime::kHours; u < MTime::kLast; ++u)
-                    if (unitName(static_cast<MTime::Unit>(u)) == text.asChar()) {
-                        MTime::setUIUnit(static_cast<MTime::Unit>(u));
-                        found = true;
-                    }
-                if (!found)
-                    return fail(host, std::string("Unknown time unit: ") + text.asChar());
-            }
-            return MStatus(MS::kSuccess);
-        });
+    addBuiltin(c, "currentUnit", unitSyntax,
+               [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                   if (db.isQuery()) {
+                       if (db.isFlagSet("-a"))
+                           r = Value::ofString(unitName(MAngle::uiUnit()));
+                       else if (db.isFlagSet("-t"))
+                           r = Value::ofString(unitName(MTime::uiUnit()));
+                       else
+                           r = Value::ofString(unitName(MDistance::uiUnit()));
+                       return MStatus(MS::kSuccess);
+                   }
+                   MString text;
+                   if (flagValue(db, "-l", text)) {
+                       std::string t = text.asChar();
+                       static const std::pair<const char*, MDistance::Unit> names[] = {
+                           {"in", MDistance::kInches},      {"inch", MDistance::kInches},
+                           {"ft", MDistance::kFeet},        {"foot", MDistance::kFeet},
+                           {"yd", MDistance::kYards},       {"yard", MDistance::kYards},
+                           {"mi", MDistance::kMiles},       {"mile", MDistance::kMiles},
+                           {"mm", MDistance::kMillimeters}, {"millimeter", MDistance::kMillimeters},
+                           {"cm", MDistance::kCentimeters}, {"centimeter", MDistance::kCentimeters},
+                           {"km", MDistance::kKilometers},  {"kilometer", MDistance::kKilometers},
+                           {"m", MDistance::kMeters},       {"meter", MDistance::kMeters}};
+                       bool found = false;
+                       for (const auto& [n, u] : names)
+                           if (t == n) {
+                               MDistance::setUIUnit(u);
+                               found = true;
+                           }
+                       if (!found)
+                           return fail(host, "Unknown linear unit: " + t);
+                   }
+                   if (flagValue(db, "-a", text)) {
+                       std::string t = text.asChar();
+                       if (t == "deg" || t == "degree")
+                           MAngle::setUIUnit(MAngle::kDegrees);
+                       else if (t == "rad" || t == "radian")
+                           MAngle::setUIUnit(MAngle::kRadians);
+                       else if (t == "min")
+                           MAngle::setUIUnit(MAngle::kAngMinutes);
+                       else if (t == "sec")
+                           MAngle::setUIUnit(MAngle::kAngSeconds);
+                       else
+                           return fail(host, "Unknown angular unit: " + t);
+                   }
+                   if (flagValue(db, "-t", text)) {
+                       bool found = false;
+                       for (int u = MTime::kHours; u < MTime::kLast; ++u)
+                           if (unitName(static_cast<MTime::Unit>(u)) == text.asChar()) {
+                               MTime::setUIUnit(static_cast<MTime::Unit>(u));
+                               found = true;
+                           }
+                       if (!found)
+                           return fail(host, std::string("Unknown time unit: ") + text.asChar());
+                   }
+                   return MStatus(MS::kSuccess);
+               });
 
     MSyntax key;
     key.addFlag("-t", "-time", MSyntax::kDouble);
@@ -320,8 +320,8 @@ void registerAnimCommands(Host& host) {
     key.addFlag("-ott", "-outTangentType", MSyntax::kString);
     key.addFlag("-bd", "-breakdown", MSyntax::kBoolean);
     key.setObjectType(MSyntax::kStringObjects, 1);
-    c.addBuiltin(
-        "setKeyframe", key, [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(
+        c, "setKeyframe", key, [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
             MStringArray objs;
             db.getObjects(objs);
             double time = 1;
@@ -398,7 +398,7 @@ void registerAnimCommands(Host& host) {
     tangent.addFlag("-wt", "-weightedTangents", MSyntax::kBoolean);
     tangent.setObjectType(MSyntax::kStringObjects, 1);
     tangent.enableEdit();
-    c.addBuiltin("keyTangent", tangent, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+    addBuiltin(c, "keyTangent", tangent, [&host](const MArgDatabase& db, const MArgList&, Value&) {
         return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
             MString text;
             int type = 0;
@@ -444,7 +444,7 @@ void registerAnimCommands(Host& host) {
     keyframe.setObjectType(MSyntax::kStringObjects, 1);
     keyframe.enableEdit();
     keyframe.enableQuery();
-    c.addBuiltin("keyframe", keyframe, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "keyframe", keyframe, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
         int count = 0;
         MStatus status = editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
             if (db.isQuery()) {
@@ -468,21 +468,22 @@ void registerAnimCommands(Host& host) {
     infinity.addFlag("-pri", "-preInfinite", MSyntax::kString);
     infinity.addFlag("-poi", "-postInfinite", MSyntax::kString);
     infinity.setObjectType(MSyntax::kStringObjects, 1);
-    c.addBuiltin("setInfinity", infinity, [&host](const MArgDatabase& db, const MArgList&, Value&) {
-        return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
-            MString text;
-            int type = 0;
-            for (const char* flag : {"-pri", "-poi"}) {
-                if (!flagValue(db, flag, text))
-                    continue;
-                if (!infinityType(text.asChar(), type))
-                    return fail(host, std::string("Unknown infinity type: ") + text.asChar());
-                (flag[2] == 'r' ? curve->preInfinity : curve->postInfinity) = type;
-            }
-            noteCurveEdited(curve);
-            return MStatus(MS::kSuccess);
+    addBuiltin(
+        c, "setInfinity", infinity, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+            return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
+                MString text;
+                int type = 0;
+                for (const char* flag : {"-pri", "-poi"}) {
+                    if (!flagValue(db, flag, text))
+                        continue;
+                    if (!infinityType(text.asChar(), type))
+                        return fail(host, std::string("Unknown infinity type: ") + text.asChar());
+                    (flag[2] == 'r' ? curve->preInfinity : curve->postInfinity) = type;
+                }
+                noteCurveEdited(curve);
+                return MStatus(MS::kSuccess);
+            });
         });
-    });
 
     // Written by saved scenes: curve settings, or one key with every field in internal units.
     MSyntax data;
@@ -491,43 +492,43 @@ void registerAnimCommands(Host& host) {
     data.addFlag("-poi", "-postInfinity", MSyntax::kLong);
     data.addFlag("-k", "-key");
     data.setObjectType(MSyntax::kStringObjects, 1);
-    c.addBuiltin("animCurveData", data,
-                 [&host, &scene](const MArgDatabase& db, const MArgList&, Value&) {
-                     MStringArray objs;
-                     db.getObjects(objs);
-                     auto curve = std::dynamic_pointer_cast<AnimCurveNode>(
-                         scene.find(objs[objs.length() - 1].asChar()));
-                     if (!curve)
-                         return fail(host, "animCurveData: no such curve.");
-                     int v = 0;
-                     if (db.isFlagSet("-w") && db.getFlagArgument("-w", 0, v))
-                         curve->weighted = v != 0;
-                     if (db.isFlagSet("-pri") && db.getFlagArgument("-pri", 0, v))
-                         curve->preInfinity = v;
-                     if (db.isFlagSet("-poi") && db.getFlagArgument("-poi", 0, v))
-                         curve->postInfinity = v;
-                     if (db.isFlagSet("-k")) {
-                         if (objs.length() != 12)
-                             return fail(host, "animCurveData: a key has eleven fields.");
-                         double f[11];
-                         for (unsigned i = 0; i < 11; ++i)
-                             f[i] = objs[i].asDouble();
-                         AnimKey& k = curve->keys[curve->keyAt(f[0])];
-                         k.value = f[1];
-                         k.inType = static_cast<int>(f[2]);
-                         k.outType = static_cast<int>(f[3]);
-                         k.inAngle = f[4];
-                         k.inWeight = f[5];
-                         k.outAngle = f[6];
-                         k.outWeight = f[7];
-                         k.tangentsLocked = f[8] != 0;
-                         k.weightsLocked = f[9] != 0;
-                         k.breakdown = f[10] != 0;
-                     }
-                     noteCurveEdited(curve);
-                     deliverCurveEdits();
-                     return MStatus(MS::kSuccess);
-                 });
+    addBuiltin(c, "animCurveData", data,
+               [&host, &scene](const MArgDatabase& db, const MArgList&, Value&) {
+                   MStringArray objs;
+                   db.getObjects(objs);
+                   auto curve = std::dynamic_pointer_cast<AnimCurveNode>(
+                       scene.find(objs[objs.length() - 1].asChar()));
+                   if (!curve)
+                       return fail(host, "animCurveData: no such curve.");
+                   int v = 0;
+                   if (db.isFlagSet("-w") && db.getFlagArgument("-w", 0, v))
+                       curve->weighted = v != 0;
+                   if (db.isFlagSet("-pri") && db.getFlagArgument("-pri", 0, v))
+                       curve->preInfinity = v;
+                   if (db.isFlagSet("-poi") && db.getFlagArgument("-poi", 0, v))
+                       curve->postInfinity = v;
+                   if (db.isFlagSet("-k")) {
+                       if (objs.length() != 12)
+                           return fail(host, "animCurveData: a key has eleven fields.");
+                       double f[11];
+                       for (unsigned i = 0; i < 11; ++i)
+                           f[i] = objs[i].asDouble();
+                       AnimKey& k = curve->keys[curve->keyAt(f[0])];
+                       k.value = f[1];
+                       k.inType = static_cast<int>(f[2]);
+                       k.outType = static_cast<int>(f[3]);
+                       k.inAngle = f[4];
+                       k.inWeight = f[5];
+                       k.outAngle = f[6];
+                       k.outWeight = f[7];
+                       k.tangentsLocked = f[8] != 0;
+                       k.weightsLocked = f[9] != 0;
+                       k.breakdown = f[10] != 0;
+                   }
+                   noteCurveEdited(curve);
+                   deliverCurveEdits();
+                   return MStatus(MS::kSuccess);
+               });
 }
 
 } // namespace hostsim

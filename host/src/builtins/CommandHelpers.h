@@ -5,9 +5,17 @@
 #include <MStatus.h>
 #include <hostsim/Host.h>
 
+#include <functional>
 #include <string>
 
 namespace hostsim {
+
+// What a run of a built-in command does with its parsed arguments.
+using BuiltinRun = std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)>;
+
+// Registers a built-in command whose arguments are parsed against a syntax first; a failed
+// parse has shown the host's error and fails the command.
+void addBuiltin(CommandRegistry& commands, const std::string& name, MSyntax syntax, BuiltinRun run);
 
 // Reports an error the way a failing built-in does and returns the failure to hand back.
 inline MStatus fail(Host& host, const std::string& text) {

@@ -198,10 +198,10 @@ void registerConstraintCommands(Host& host) {
         syntax.addFlag("-w", "-weight", MSyntax::kDouble);
         syntax.setObjectType(MSyntax::kStringObjects, 2);
         const ConstraintKind* kind = &k;
-        host.commands().addBuiltin(
-            k.typeName, syntax, [&host, kind](const MArgDatabase& db, const MArgList&, Value& r) {
-                return makeConstraint(host, *kind, db, r);
-            });
+        addBuiltin(host.commands(), k.typeName, syntax,
+                   [&host, kind](const MArgDatabase& db, const MArgList&, Value& r) {
+                       return makeConstraint(host, *kind, db, r);
+                   });
     }
 }
 

@@ -2,6 +2,7 @@
 // file-system API; no path can act as a command.
 #include <hostsim/Host.h>
 
+#include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ void registerFileSystemCommands(Host& host) {
     MSyntax list;
     list.addFlag("-fld", "-folder", MSyntax::kString);
     list.addFlag("-fs", "-filespec", MSyntax::kString);
-    c.addBuiltin("getFileList", list, [](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "getFileList", list, [](const MArgDatabase& db, const MArgList&, Value& r) {
         MString folder, spec("*");
         db.getFlagArgument("-fld", 0, folder);
         if (db.isFlagSet("-fs"))
@@ -55,7 +56,7 @@ void registerFileSystemCommands(Host& host) {
                         {"-s", "-nonEmpty"}})
         test.addFlag(s, l);
     test.setObjectType(MSyntax::kStringObjects, 1, 1);
-    c.addBuiltin("filetest", test, [](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "filetest", test, [](const MArgDatabase& db, const MArgList&, Value& r) {
         MStringArray objs;
         db.getObjects(objs);
         std::string p = objs[0].asChar();
@@ -85,7 +86,7 @@ void registerFileSystemCommands(Host& host) {
     sys.addFlag("-red", "-removeEmptyDir");
     sys.addFlag("-ren", "-rename", MSyntax::kString);
     sys.setObjectType(MSyntax::kStringObjects, 1, 1);
-    c.addBuiltin("sysFile", sys, [](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "sysFile", sys, [](const MArgDatabase& db, const MArgList&, Value& r) {
         MStringArray objs;
         db.getObjects(objs);
         std::string p = objs[0].asChar();

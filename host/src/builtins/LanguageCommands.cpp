@@ -3,6 +3,7 @@
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
 
+#include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
 #include "lang/Interpreter.h"
 
@@ -105,32 +106,33 @@ std::string object(const MArgDatabase& db, unsigned int i) {
 void registerLanguageCommands(Host& host) {
     auto& c = host.commands();
 
-    c.addBuiltin(
-        "exists", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-            std::string name = object(db, 0);
-            bool found = host.interpreter().procExists(name) || host.commands().find(name) ||
-                         Interpreter::isLanguageFunction(name);
-            r = Value::ofInt(found ? 1 : 0);
-            return MStatus(MS::kSuccess);
-        });
+    addBuiltin(c, "exists", objects(1, 1),
+               [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                   std::string name = object(db, 0);
+                   bool found = host.interpreter().procExists(name) || host.commands().find(name) ||
+                                Interpreter::isLanguageFunction(name);
+                   r = Value::ofInt(found ? 1 : 0);
+                   return MStatus(MS::kSuccess);
+               });
 
-    c.addBuiltin("source", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
-        return host.sourceFile(object(db, 0));
-    });
+    addBuiltin(c, "source", objects(1, 1),
+               [&host](const MArgDatabase& db, const MArgList&, Value&) {
+                   return host.sourceFile(object(db, 0));
+               });
 
-    c.addBuiltin("eval", objects(1, 0xffffffffu),
-                 [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-                     MStringArray objs;
-                     db.getObjects(objs);
-                     std::string text;
-                     for (const auto& s : hostsim::items(objs))
-                         text += (text.empty() ? "" : " ") + std::string(s.asChar());
-                     return host.execute(text, &r);
-                 });
+    addBuiltin(c, "eval", objects(1, 0xffffffffu),
+               [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                   MStringArray objs;
+                   db.getObjects(objs);
+                   std::string text;
+                   for (const auto& s : hostsim::items(objs))
+                       text += (text.empty() ? "" : " ") + std::string(s.asChar());
+                   return host.execute(text, &r);
+               });
 
     // match REGEX TEXT: the first part of TEXT that the expression matches, or "".
-    c.addBuiltin(
-        "match", objects(2, 2), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(
+        c, "match", objects(2, 2), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
             std::string pattern = object(db, 0);
             std::string tooComplex = regexTooComplex(pattern);
             if (!tooComplex.empty()) {
@@ -155,46 +157,46 @@ void registerLanguageCommands(Host& host) {
         });
 
     // gmatch TEXT PATTERN: 1 when the glob pattern (*, ?, [...]) matches the whole text.
-    c.addBuiltin("gmatch", objects(2, 2), [](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "gmatch", objects(2, 2), [](const MArgDatabase& db, const MArgList&, Value& r) {
         r = Value::ofInt(fnmatch(object(db, 1).c_str(), object(db, 0).c_str(), 0) == 0 ? 1 : 0);
         return MStatus(MS::kSuccess);
     });
 
     // warning TEXT shows a warning line and goes on; error TEXT shows an error line and fails,
     // which ends the script unless a catch holds it.
-    c.addBuiltin("warning", objects(1, 1),
-                 [&host](const MArgDatabase& db, const MArgList&, Value&) {
-                     host.output().write(OutputKind::Warning, object(db, 0));
-                     return MStatus(MS::kSuccess);
-                 });
-    c.addBuiltin("error", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
+    addBuiltin(c, "warning", objects(1, 1),
+               [&host](const MArgDatabase& db, const MArgList&, Value&) {
+                   host.output().write(OutputKind::Warning, object(db, 0));
+                   return MStatus(MS::kSuccess);
+               });
+    addBuiltin(c, "error", objects(1, 1), [&host](const MArgDatabase& db, const MArgList&, Value&) {
         host.output().write(OutputKind::Error, object(db, 0));
         return MStatus(MS::kFailure);
     });
 
-    c.addBuiltin("getenv", objects(1, 1), [](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "getenv", objects(1, 1), [](const MArgDatabase& db, const MArgList&, Value& r) {
         const char* v = std::getenv(object(db, 0).c_str());
         r = Value::ofString(v ? v : "");
         return MStatus(MS::kSuccess);
     });
 
-    c.addBuiltin("loadPlugin", objects(1, 1),
-                 [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-                     std::string loaded;
-                     MStatus s = host.loadPlugin(object(db, 0), &loaded);
-                     if (s)
-                         r = Value::ofStringArray({loaded});
-                     return s;
-                 });
+    addBuiltin(c, "loadPlugin", objects(1, 1),
+               [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                   std::string loaded;
+                   MStatus s = host.loadPlugin(object(db, 0), &loaded);
+                   if (s)
+                       r = Value::ofStringArray({loaded});
+                   return s;
+               });
 
-    c.addBuiltin("unloadPlugin", objects(1, 1),
-                 [&host](const MArgDatabase& db, const MArgList&, Value&) {
-                     return host.unloadPlugin(object(db, 0));
-                 });
+    addBuiltin(c, "unloadPlugin", objects(1, 1),
+               [&host](const MArgDatabase& db, const MArgList&, Value&) {
+                   return host.unloadPlugin(object(db, 0));
+               });
 
     MSyntax quit;
     quit.addFlag("-f", "-force");
-    c.addBuiltin("quit", quit, [&host](const MArgDatabase&, const MArgList&, Value&) {
+    addBuiltin(c, "quit", quit, [&host](const MArgDatabase&, const MArgList&, Value&) {
         host.exit();
         host.requestQuit();
         return MStatus(MS::kSuccess);

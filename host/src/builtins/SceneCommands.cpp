@@ -1,6 +1,7 @@
 // The file command: new, open, save, rename and type of the scene file.
 #include <hostsim/Host.h>
 
+#include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
 
 namespace hostsim {
@@ -16,8 +17,8 @@ void registerSceneCommands(Host& host) {
     file.addFlag("-f", "-force");
     file.addFlag("-sn", "-sceneName");
     file.setObjectType(MSyntax::kStringObjects, 0, 1);
-    host.commands().addBuiltin(
-        "file", file, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(
+        host.commands(), "file", file, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
             MStringArray objs;
             db.getObjects(objs);
             std::string path = objs.length() ? objs[0].asChar() : "";

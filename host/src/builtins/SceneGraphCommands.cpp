@@ -34,28 +34,28 @@ void registerSceneGraphCommands(Host& host) {
     create.addFlag("-n", "-name", MSyntax::kString);
     create.addFlag("-p", "-parent", MSyntax::kString);
     create.setObjectType(MSyntax::kStringObjects, 1, 1);
-    c.addBuiltin("createNode", create,
-                 [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
-                     MString name, parentName;
-                     db.getFlagArgument("-n", 0, name);
-                     NodePtr parent;
-                     if (db.isFlagSet("-p")) {
-                         db.getFlagArgument("-p", 0, parentName);
-                         parent = scene.find(parentName.asChar());
-                         if (!parent)
-                             return fail(host, scene.notFound(parentName.asChar()));
-                     }
-                     std::string error;
-                     NodePtr node =
-                         scene.createNode(objectsOf(db)[0].asChar(), name.asChar(), parent, &error);
-                     if (!node)
-                         return fail(host, error);
-                     r = Value::ofString(scene.partialPathName(node));
-                     return MStatus(MS::kSuccess);
-                 });
+    addBuiltin(c, "createNode", create,
+               [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
+                   MString name, parentName;
+                   db.getFlagArgument("-n", 0, name);
+                   NodePtr parent;
+                   if (db.isFlagSet("-p")) {
+                       db.getFlagArgument("-p", 0, parentName);
+                       parent = scene.find(parentName.asChar());
+                       if (!parent)
+                           return fail(host, scene.notFound(parentName.asChar()));
+                   }
+                   std::string error;
+                   NodePtr node =
+                       scene.createNode(objectsOf(db)[0].asChar(), name.asChar(), parent, &error);
+                   if (!node)
+                       return fail(host, error);
+                   r = Value::ofString(scene.partialPathName(node));
+                   return MStatus(MS::kSuccess);
+               });
 
-    c.addBuiltin(
-        "rename",
+    addBuiltin(
+        c, "rename",
         [] {
             MSyntax s;
             s.setObjectType(MSyntax::kStringObjects, 2, 2);
@@ -73,8 +73,8 @@ void registerSceneGraphCommands(Host& host) {
             return MStatus(MS::kSuccess);
         });
 
-    c.addBuiltin(
-        "delete",
+    addBuiltin(
+        c, "delete",
         [] {
             MSyntax s;
             s.setObjectType(MSyntax::kStringObjects, 1);
@@ -93,7 +93,7 @@ void registerSceneGraphCommands(Host& host) {
     MSyntax set;
     set.addFlag("-typ", "-type", MSyntax::kString);
     set.setObjectType(MSyntax::kStringObjects, 2);
-    c.addBuiltin("setAttr", set, [&host, &scene](const MArgDatabase& db, const MArgList&, Value&) {
+    addBuiltin(c, "setAttr", set, [&host, &scene](const MArgDatabase& db, const MArgList&, Value&) {
         MStringArray objs = objectsOf(db);
         PlugRef plug;
         std::string error;
@@ -113,8 +113,8 @@ void registerSceneGraphCommands(Host& host) {
         return MStatus(MS::kSuccess);
     });
 
-    c.addBuiltin(
-        "getAttr",
+    addBuiltin(
+        c, "getAttr",
         [] {
             MSyntax s;
             s.setObjectType(MSyntax::kStringObjects, 1, 1);
@@ -147,12 +147,12 @@ void registerSceneGraphCommands(Host& host) {
     MSyntax two;
     two.addFlag("-f", "-force");
     two.setObjectType(MSyntax::kStringObjects, 2, 2);
-    c.addBuiltin("connectAttr", two, connection(true));
-    c.addBuiltin("disconnectAttr", two, connection(false));
+    addBuiltin(c, "connectAttr", two, connection(true));
+    addBuiltin(c, "disconnectAttr", two, connection(false));
 
     MSyntax one;
     one.setObjectType(MSyntax::kStringObjects, 1, 1);
-    c.addBuiltin("objExists", one, [&scene](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "objExists", one, [&scene](const MArgDatabase& db, const MArgList&, Value& r) {
         std::string name = objectsOf(db)[0].asChar();
         PlugRef plug;
         bool found = name.find('.') != std::string::npos ? scene.resolvePlug(name, plug, nullptr)
@@ -160,26 +160,25 @@ void registerSceneGraphCommands(Host& host) {
         r = Value::ofInt(found ? 1 : 0);
         return MStatus(MS::kSuccess);
     });
-    c.addBuiltin("nodeType", one,
-                 [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
-                     NodePtr node = scene.find(objectsOf(db)[0].asChar());
-                     if (!node)
-                         return fail(host, scene.notFound(objectsOf(db)[0].asChar()));
-                     r = Value::ofString(node->typeName());
-                     return MStatus(MS::kSuccess);
-                 });
+    addBuiltin(c, "nodeType", one,
+               [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
+                   NodePtr node = scene.find(objectsOf(db)[0].asChar());
+                   if (!node)
+                       return fail(host, scene.notFound(objectsOf(db)[0].asChar()));
+                   r = Value::ofString(node->typeName());
+                   return MStatus(MS::kSuccess);
+               });
 
     MSyntax ls;
     ls.addFlag("-typ", "-type", MSyntax::kString);
     ls.addFlag("-l", "-long");
-    c.addBuiltin("ls", ls, [&scene](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "ls", ls, [&scene](const MArgDatabase& db, const MArgList&, Value& r) {
         MString type;
         db.getFlagArgument("-typ", 0, type);
         std::vector<std::string> names;
         for (const auto& n : scene.nodes())
             if (type.length() == 0 || n->typeName() == type.asChar())
-                names.push_back(db.isFlagSet("-l") ? n->fullPathName()
-                                                   : scene.partialPathName(n));
+                names.push_back(db.isFlagSet("-l") ? n->fullPathName() : scene.partialPathName(n));
         r = Value::ofStringArray(names);
         return MStatus(MS::kSuccess);
     });

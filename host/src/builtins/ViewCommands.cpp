@@ -82,8 +82,8 @@ void registerViewCommands(Host& host) {
 
     MSyntax camera;
     camera.addFlag("-n", "-name", MSyntax::kString);
-    c.addBuiltin(
-        "camera", camera, [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(
+        c, "camera", camera, [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
             MString name("camera1");
             if (db.isFlagSet("-n"))
                 db.getFlagArgument("-n", 0, name);
@@ -106,7 +106,7 @@ void registerViewCommands(Host& host) {
     view.addFlag("-cam", "-camera", MSyntax::kString);
     view.addFlag("-s", "-size", MSyntax::kLong, MSyntax::kLong);
     view.addFlag("-rc", "-refreshCount");
-    c.addBuiltin("view", view, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+    addBuiltin(c, "view", view, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
         Views& views = Views::instance();
         if (db.isQuery()) {
             auto active = views.active();
@@ -147,7 +147,7 @@ void registerViewCommands(Host& host) {
 
     MSyntax tool;
     tool.setObjectType(MSyntax::kStringObjects, 1, 1);
-    c.addBuiltin("setToolTo", tool, [](const MArgDatabase& db, const MArgList&, Value&) {
+    addBuiltin(c, "setToolTo", tool, [](const MArgDatabase& db, const MArgList&, Value&) {
         MStringArray objs;
         db.getObjects(objs);
         return Tools::instance().setTool(objs[0].asChar());
@@ -160,7 +160,7 @@ void registerViewCommands(Host& host) {
     mouse.addFlag("-b", "-button", MSyntax::kString);
     mouse.addFlag("-sh", "-shift");
     mouse.addFlag("-ct", "-ctrl");
-    c.addBuiltin("mouse", mouse, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+    addBuiltin(c, "mouse", mouse, [&host](const MArgDatabase& db, const MArgList&, Value&) {
         int actions = db.isFlagSet("-p") + db.isFlagSet("-d") + db.isFlagSet("-r");
         if (actions != 1)
             return fail(host, "mouse: give exactly one of -press, -drag and -release.");
@@ -195,7 +195,7 @@ void registerViewCommands(Host& host) {
     MSyntax deleteUI;
     deleteUI.addFlag("-tc", "-toolContext");
     deleteUI.setObjectType(MSyntax::kStringObjects, 1, 1);
-    c.addBuiltin("deleteUI", deleteUI, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+    addBuiltin(c, "deleteUI", deleteUI, [&host](const MArgDatabase& db, const MArgList&, Value&) {
         if (!db.isFlagSet("-tc"))
             return fail(host, "deleteUI: only tool contexts (-toolContext) can be deleted.");
         MStringArray objs;
@@ -206,7 +206,7 @@ void registerViewCommands(Host& host) {
     MSyntax key;
     key.addFlag("-en", "-enter");
     key.addFlag("-ab", "-abort");
-    c.addBuiltin("toolKey", key, [&host](const MArgDatabase& db, const MArgList&, Value&) {
+    addBuiltin(c, "toolKey", key, [&host](const MArgDatabase& db, const MArgList&, Value&) {
         if (db.isFlagSet("-en") == db.isFlagSet("-ab"))
             return fail(host, "toolKey: give one of -enter and -abort.");
         return db.isFlagSet("-en") ? Tools::instance().completeAction()

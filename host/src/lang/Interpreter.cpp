@@ -2,8 +2,6 @@
 #include "Interpreter.h"
 #include "Parser.h"
 
-#include <hostsim/ApiAccess.h>
-
 #include <cmath>
 #include <cstdint>
 #include <pthread.h>
@@ -691,28 +689,28 @@ Value Interpreter::runCommand(const std::string& name, const std::vector<Value>&
     const CommandEntry* entry = commands_.find(name);
     if (!entry)
         error(line, "Cannot find procedure \"" + name + "\".");
-    MArgList args;
+    std::vector<ArgItem> args;
     auto addValue = [&](const Value& v, bool fromFunctionForm) {
         if (v.isArray()) {
             for (int i : v.type() == Value::Type::IntArray ? v.ints() : std::vector<int>())
-                hostsim::argItems(args).push_back({Value::ofInt(i), false});
+                args.push_back({Value::ofInt(i), false});
             for (double f :
                  v.type() == Value::Type::FloatArray ? v.floats() : std::vector<double>())
-                hostsim::argItems(args).push_back({Value::ofFloat(f), false});
+                args.push_back({Value::ofFloat(f), false});
             for (const auto& s :
                  v.type() == Value::Type::StringArray ? v.strings() : std::vector<std::string>())
-                hostsim::argItems(args).push_back({Value::ofString(s), false});
+                args.push_back({Value::ofString(s), false});
             return;
         }
         bool flag = fromFunctionForm && v.type() == Value::Type::String &&
                     v.asString().size() > 1 && v.asString()[0] == '-' &&
                     std::isalpha(static_cast<unsigned char>(v.asString()[1]));
-        hostsim::argItems(args).push_back({v, flag});
+        args.push_back({v, flag});
     };
     if (withFlags) {
         for (const auto& a : *withFlags) {
             if (a.isFlag)
-                hostsim::argItems(args).push_back({Value::ofString("-" + a.flag), true});
+                args.push_back({Value::ofString("-" + a.flag), true});
             else
                 addValue(eval(a.value), false);
         }
@@ -725,7 +723,7 @@ Value Interpreter::runCommand(const std::string& name, const std::vector<Value>&
     commands_.pushResult();
     MStatus status;
     try {
-        status = run(args, commands_.currentResult());
+        status = run(std::move(args), commands_.currentResult());
     } catch (const ScriptError&) {
         commands_.popResult();
         throw;

@@ -1,21 +1,9 @@
-// Tool contexts: creation, edit and query through context commands, the active tool and the
-// events it receives, and deletion when the plug-in that made them unloads.
+// Tool contexts: the contexts context commands made, the active tool and the events it receives,
+// and deletion when the plug-in that made them unloads.
 #include <hostsim/Host.h>
 #include <hostsim/Tools.h>
 
 #include "core/PluginLoader.h"
-
-#include <algorithm>
-#include <cctype>
-
-// Lets the host give a context command its syntax and the parsed arguments of a run.
-class HostContextCommandAccess {
-  public:
-    static void reset(MPxContextCommand& command) { command.syntax_ = MSyntax(); }
-    static void setParser(MPxContextCommand& command, const MArgParser& parser) {
-        command.parser_ = parser;
-    }
-};
 
 namespace hostsim {
 namespace {
@@ -23,24 +11,6 @@ namespace {
 MStatus fail(const std::string& text) {
     Host::instance().output().write(OutputKind::Error, text);
     return MS::kFailure;
-}
-
-// The command's own flags behind the host's: edit, query and the context name as object.
-bool buildSyntax(MPxContextCommand& command) {
-    HostContextCommandAccess::reset(command);
-    MSyntax& syntax = command.syntax();
-    syntax.enableEdit(true);
-    syntax.enableQuery(true);
-    syntax.setObjectType(MSyntax::kStringObjects, 0, 1);
-    return static_cast<bool>(command.appendSyntax());
-}
-
-bool validContextName(const std::string& name) {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
 }
 
 } // namespace
@@ -78,61 +48,22 @@ std::string Tools::currentName() const {
     return "";
 }
 
-MStatus Tools::runContextCommand(const std::string& command, const std::string& owner,
-                                 MCreatorFunction creator, const MArgList& args, Value& result) {
-    std::unique_ptr<MPxContextCommand> maker(static_cast<MPxContextCommand*>(creator()));
-    if (!maker)
-        return fail(command + ": the context command could not be made.");
-    if (!buildSyntax(*maker))
-        return fail(command + ": the command's flags could not be defined.");
-    MStatus status;
-    MArgParser parser(maker->syntax(), args, &status);
-    if (!status)
-        return status;
-    MStringArray objects;
-    parser.getObjects(objects);
-    std::string name = objects.length() ? objects[0].asChar() : "";
-
-    if (parser.isEdit() || parser.isQuery()) {
-        if (name.empty())
-            return fail(command + ": edit and query need the name of a context.");
-        Record* record = findRecord(name);
-        if (!record || record->command != command)
-            return fail(command + ": object not found: " + name);
-        HostContextCommandAccess::setParser(*record->maker, parser);
-        MStatus s = parser.isEdit() ? record->maker->doEditFlags() : record->maker->doQueryFlags();
-        return s;
-    }
-
-    if (!name.empty()) {
-        if (!validContextName(name))
-            return fail(command + ": \"" + name + "\" is not a valid context name.");
-        if (findRecord(name))
-            return fail(command + ": the name \"" + name + "\" is not unique.");
-    } else {
-        for (int n = 1; name.empty() || findRecord(name); ++n)
-            name = command + std::to_string(n);
-    }
-    MPxContext* context = maker->makeObj();
-    if (!context)
-        return fail(command + ": the context could not be made.");
+MPxContextCommand& Tools::add(const std::string& name, const std::string& command,
+                              const std::string& owner, std::unique_ptr<MPxContextCommand> maker,
+                              std::unique_ptr<MPxContext> context) {
     Record record;
     record.name = name;
     record.command = command;
     record.owner = owner;
-    record.context.reset(context);
+    record.context = std::move(context);
     record.maker = std::move(maker);
     records_.push_back(std::move(record));
-    Record& made = records_.back();
-    // Flags given at creation set the new context up like an edit.
-    if (parser.numberOfFlagsUsed() > 0) {
-        HostContextCommandAccess::setParser(*made.maker, parser);
-        MStatus s = made.maker->doEditFlags();
-        if (!s)
-            return s;
-    }
-    result = Value::ofString(name);
-    return MS::kSuccess;
+    return *records_.back().maker;
+}
+
+MPxContextCommand* Tools::maker(const std::string& name, const std::string& command) {
+    Record* record = findRecord(name);
+    return record && record->command == command ? record->maker.get() : nullptr;
 }
 
 MStatus Tools::setTool(const std::string& name) {

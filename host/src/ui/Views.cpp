@@ -1,5 +1,4 @@
-// The host's 3D views and the M3dView handle to them.
-#include <M3dView.h>
+// The host's 3D views: the camera each looks through, its port size, the active one.
 #include <hostsim/Views.h>
 
 #include <algorithm>
@@ -43,38 +42,3 @@ void Views::clear() {
 }
 
 } // namespace hostsim
-
-using hostsim::Node;
-using hostsim::NodePtr;
-
-M3dView M3dView::active3dView(MStatus* status) {
-    if (status)
-        *status = MS::kSuccess;
-    return M3dView(hostsim::Views::instance().active());
-}
-
-MStatus M3dView::getCamera(MDagPath& camera) {
-    NodePtr shape = state_ ? state_->camera.lock() : nullptr;
-    if (!shape || !shape->alive())
-        return MS::kFailure;
-    return MDagPath::getAPathTo(MObject(shape), camera);
-}
-
-int M3dView::portWidth(MStatus* status) {
-    if (status)
-        *status = state_ ? MS::kSuccess : MS::kFailure;
-    return state_ ? state_->width : 0;
-}
-
-int M3dView::portHeight(MStatus* status) {
-    if (status)
-        *status = state_ ? MS::kSuccess : MS::kFailure;
-    return state_ ? state_->height : 0;
-}
-
-MStatus M3dView::refresh(bool, bool) {
-    if (!state_)
-        return MS::kFailure;
-    ++state_->refreshCount;
-    return MS::kSuccess;
-}

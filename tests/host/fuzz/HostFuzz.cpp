@@ -4,7 +4,6 @@
 // Commands that reach outside the process (files written or read as scripts, plug-in
 // libraries, quitting) are taken out of this host's registry first; the rest of the language
 // and the in-process commands stay.
-#include <hostsim/ApiAccess.h>
 #include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
 
@@ -15,8 +14,8 @@
 namespace {
 
 // Flags of the file command that write or read scene files at paths the input names.
-bool touchesFiles(const MArgList& args) {
-    for (const auto& item : hostsim::argItems(args)) {
+bool touchesFiles(const std::vector<hostsim::ArgItem>& args) {
+    for (const auto& item : args) {
         if (!item.flagWord)
             continue;
         const std::string word = item.value.asString();
@@ -37,10 +36,10 @@ void prepareHost() {
     if (const hostsim::CommandEntry* file = commands.find("file")) {
         hostsim::CommandEntry guarded = *file;
         hostsim::CommandFunction run = file->run;
-        guarded.run = [run](const MArgList& args, hostsim::Value& result) -> MStatus {
+        guarded.run = [run](std::vector<hostsim::ArgItem> args, hostsim::Value& result) -> MStatus {
             if (touchesFiles(args))
                 return MS::kFailure;
-            return run(args, result);
+            return run(std::move(args), result);
         };
         commands.remove("file");
         commands.add(std::move(guarded));

@@ -3,17 +3,13 @@
 #pragma once
 #include <MArgList.h>
 #include <MSyntax.h>
+#include <hostsim/Commands.h>
 #include <hostsim/Value.h>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace hostsim {
-
-struct ArgItem {
-    Value value;
-    bool flagWord = false; // an unquoted -word in command syntax
-};
 
 struct ArgItems {
     std::vector<ArgItem> items;
@@ -40,6 +36,10 @@ inline std::vector<ArgItem>& argItems(MArgList& args) {
 }
 inline const std::vector<ArgItem>& argItems(const MArgList& args) {
     return ApiAccess::items(args);
+}
+// The argument list of a command run's arguments.
+inline void setArgItems(MArgList& args, std::vector<ArgItem> items) {
+    ApiAccess::items(args) = std::move(items);
 }
 
 } // namespace hostsim

@@ -1,18 +1,24 @@
 // The host's command registry: built-in commands and those plug-ins register.
 #pragma once
-#include <MArgDatabase.h>
 #include <MStatus.h>
 #include <deque>
 #include <functional>
 #include <hostsim/Value.h>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
-// One command run: arguments in, result out. The command shows its own errors.
-using CommandFunction = std::function<MStatus(const MArgList& args, Value& result)>;
+// One argument of a command run, as the language hands it over.
+struct ArgItem {
+    Value value;
+    bool flagWord = false; // an unquoted -word in command syntax
+};
+
+// One command run: arguments in, result out. The command shows its own errors. (The API
+// classes hand the arguments on to plug-in and built-in code as an MArgList.)
+using CommandFunction = std::function<MStatus(std::vector<ArgItem> args, Value& result)>;
 
 struct CommandEntry {
     std::string name;
@@ -28,30 +34,6 @@ class OPENMAYA_EXPORT CommandRegistry {
     MStatus remove(const std::string& name);
     const CommandEntry* find(const std::string& name) const;
     std::vector<std::string> namesOwnedBy(const std::string& owner) const;
-
-    // A built-in command whose arguments are parsed against a syntax first; a failed parse
-    // has shown the host's error and fails the command. (Inline: the parsing belongs to the
-    // built-in commands, the table knows nothing of it.)
-    void addBuiltin(const std::string& name, MSyntax syntax,
-                    std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run) {
-        // The syntax and the function are shared, not copied, by the copy of the entry's
-        // function that every run takes.
-        struct Builtin {
-            MSyntax syntax;
-            std::function<MStatus(const MArgDatabase&, const MArgList&, Value&)> run;
-        };
-        auto builtin = std::make_shared<const Builtin>(Builtin{std::move(syntax), std::move(run)});
-        CommandEntry entry;
-        entry.name = name;
-        entry.run = [builtin](const MArgList& args, Value& result) -> MStatus {
-            MStatus status;
-            MArgDatabase db(builtin->syntax, args, &status);
-            if (!status)
-                return status;
-            return builtin->run(db, args, result);
-        };
-        entries_[name] = std::move(entry);
-    }
 
     // The result slot of the command being run (MPxCommand::setResult writes here): each run
     // pushes its own slot, so a command run from within another keeps the outer result.

@@ -1,12 +1,9 @@
 // Tool contexts: made by plug-in context commands, owned here, one of them the active tool
 // that receives mouse and key events. Contexts of a plug-in are deleted when it unloads.
 #pragma once
-#include <MArgList.h>
 #include <MEvent.h>
-#include <MPxCommand.h>
 #include <MPxContext.h>
 #include <MPxContextCommand.h>
-#include <hostsim/Value.h>
 
 #include <memory>
 #include <string>
@@ -18,10 +15,13 @@ class OPENMAYA_EXPORT Tools {
   public:
     static Tools& instance();
 
-    // One run of a context command: create (the name from the arguments or a new one), or
-    // edit and query an existing context that this command made.
-    MStatus runContextCommand(const std::string& command, const std::string& owner,
-                              MCreatorFunction creator, const MArgList& args, Value& result);
+    // Keeps a context that a run of a context command made, with the command object that made
+    // it (it edits and queries the context later); gives that command object back.
+    MPxContextCommand& add(const std::string& name, const std::string& command,
+                           const std::string& owner, std::unique_ptr<MPxContextCommand> maker,
+                           std::unique_ptr<MPxContext> context);
+    // The command object that made the context of that name with this command, or null.
+    MPxContextCommand* maker(const std::string& name, const std::string& command);
 
     MPxContext* find(const std::string& name) const;
     std::vector<std::string> names() const;
