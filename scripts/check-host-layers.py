@@ -25,8 +25,12 @@ def folder_of(obj):
 
 
 def objects_in(build_dir):
+    """The hostapi objects of a built tree whose source is still there (a source moved to
+    another folder leaves its old object behind until the tree is cleaned)."""
     root = pathlib.Path(build_dir) / "host" / "CMakeFiles" / "hostapi.dir" / "src"
-    return sorted(str(p) for p in root.rglob("*.o"))
+    sources = pathlib.Path(__file__).resolve().parent.parent / "host" / "src"
+    return sorted(str(p) for p in root.rglob("*.o")
+                  if (sources / p.relative_to(root).with_suffix("")).exists())
 
 
 def symbols(obj):
