@@ -239,296 +239,324 @@ class UnitsParticipant : public SceneParticipant {
     void writeScene(std::string&) const override {}
 };
 
+MSyntax currentUnitSyntax() {
+    MSyntax s;
+    s.addFlag("-l", "-linear", MSyntax::kString);
+    s.addFlag("-a", "-angle", MSyntax::kString);
+    s.addFlag("-t", "-time", MSyntax::kString);
+    s.enableQuery();
+    return s;
+}
+
+MStatus currentUnit(Host& host, const MArgDatabase& db, Value& result) {
+    if (db.isQuery()) {
+        if (db.isFlagSet("-a"))
+            result = Value::ofString(unitName(MAngle::uiUnit()));
+        else if (db.isFlagSet("-t"))
+            result = Value::ofString(unitName(MTime::uiUnit()));
+        else
+            result = Value::ofString(unitName(MDistance::uiUnit()));
+        return MS::kSuccess;
+    }
+    MString text;
+    if (flagValue(db, "-l", text)) {
+        std::string t = text.asChar();
+        static const std::pair<const char*, MDistance::Unit> names[] = {
+            {"in", MDistance::kInches},      {"inch", MDistance::kInches},
+            {"ft", MDistance::kFeet},        {"foot", MDistance::kFeet},
+            {"yd", MDistance::kYards},       {"yard", MDistance::kYards},
+            {"mi", MDistance::kMiles},       {"mile", MDistance::kMiles},
+            {"mm", MDistance::kMillimeters}, {"millimeter", MDistance::kMillimeters},
+            {"cm", MDistance::kCentimeters}, {"centimeter", MDistance::kCentimeters},
+            {"km", MDistance::kKilometers},  {"kilometer", MDistance::kKilometers},
+            {"m", MDistance::kMeters},       {"meter", MDistance::kMeters}};
+        bool found = false;
+        for (const auto& [n, u] : names)
+            if (t == n) {
+                MDistance::setUIUnit(u);
+                found = true;
+            }
+        if (!found)
+            return fail(host, "Unknown linear unit: " + t);
+    }
+    if (flagValue(db, "-a", text)) {
+        std::string t = text.asChar();
+        if (t == "deg" || t == "degree")
+            MAngle::setUIUnit(MAngle::kDegrees);
+        else if (t == "rad" || t == "radian")
+            MAngle::setUIUnit(MAngle::kRadians);
+        else if (t == "min")
+            MAngle::setUIUnit(MAngle::kAngMinutes);
+        else if (t == "sec")
+            MAngle::setUIUnit(MAngle::kAngSeconds);
+        else
+            return fail(host, "Unknown angular unit: " + t);
+    }
+    if (flagValue(db, "-t", text)) {
+        bool found = false;
+        for (int u = MTime::kHours; u < MTime::kLast; ++u)
+            if (unitName(static_cast<MTime::Unit>(u)) == text.asChar()) {
+                MTime::setUIUnit(static_cast<MTime::Unit>(u));
+                found = true;
+            }
+        if (!found)
+            return fail(host, std::string("Unknown time unit: ") + text.asChar());
+    }
+    return MS::kSuccess;
+}
+
+MSyntax setKeyframeSyntax() {
+    MSyntax s;
+    s.addFlag("-t", "-time", MSyntax::kDouble);
+    s.addFlag("-v", "-value", MSyntax::kDouble);
+    s.addFlag("-itt", "-inTangentType", MSyntax::kString);
+    s.addFlag("-ott", "-outTangentType", MSyntax::kString);
+    s.addFlag("-bd", "-breakdown", MSyntax::kBoolean);
+    s.setObjectType(MSyntax::kStringObjects, 1);
+    return s;
+}
+
+MStatus setKeyframe(Host& host, const MArgDatabase& db, Value& result) {
+    Scene& scene = Scene::instance();
+    MStringArray objs;
+    db.getObjects(objs);
+    double time = 1;
+    db.getFlagArgument("-t", 0, time);
+    int inType = MFnAnimCurve::kTangentClamped, outType = MFnAnimCurve::kTangentClamped;
+    MString text;
+    if (flagValue(db, "-itt", text) && !tangentType(text.asChar(), inType))
+        return fail(host, std::string("Unknown tangent type: ") + text.asChar());
+    if (flagValue(db, "-ott", text) && !tangentType(text.asChar(), outType))
+        return fail(host, std::string("Unknown tangent type: ") + text.asChar());
+    int count = 0;
+    for (const auto& obj : hostsim::items(objs)) {
+        std::shared_ptr<AnimCurveNode> curve =
+            std::dynamic_pointer_cast<AnimCurveNode>(scene.find(obj.asChar()));
+        const AttributeSpec* a = nullptr;
+        PlugRef plug;
+        if (!curve) {
+            std::string error;
+            if (!scene.resolvePlug(obj.asChar(), plug, &error))
+                return fail(host, error);
+            PlugRef input;
+            if (pairBlendInput(plug, input) || blendConstrainedChannel(plug, input))
+                plug = input;
+            a = plug.node->attribute(plug.path);
+            curve = curveDriving(plug);
+            if (!curve && !scene.sourcesOf(plug).empty())
+                return fail(host,
+                            std::string("The plug is driven by another node: ") + obj.asChar());
+            if (!curve) {
+                auto type = a->kind == AttrKind::Angle      ? MFnAnimCurve::kAnimCurveTA
+                            : a->kind == AttrKind::Distance ? MFnAnimCurve::kAnimCurveTL
+                                                            : MFnAnimCurve::kAnimCurveTU;
+                curve = std::dynamic_pointer_cast<AnimCurveNode>(
+                    scene.createNode(animCurveTypeName(type), curveNameFor(plug), nullptr, &error));
+                if (!curve || !scene.connect({curve, "output"}, plug, &error))
+                    return fail(host, error);
+            }
+        } else {
+            a = curve->attribute("output");
+        }
+        double value = 0;
+        if (flagValue(db, "-v", value)) {
+            value = internalValue(a, value);
+        } else if (plug.node) {
+            value = scene.getValue(plug).asFloat();
+        }
+        unsigned i = curve->keyAt(ticksOf(time));
+        AnimKey& k = curve->keys[i];
+        k.value = value;
+        k.inType = inType;
+        k.outType = outType;
+        bool bd = false;
+        if (flagValue(db, "-bd", bd))
+            k.breakdown = bd;
+        noteCurveEdited(curve);
+        ++count;
+    }
+    deliverCurveEdits();
+    result = Value::ofInt(count);
+    return MS::kSuccess;
+}
+
+MSyntax keyTangentSyntax() {
+    MSyntax s;
+    s.addFlag("-t", "-time", MSyntax::kDouble);
+    s.addFlag("-in", "-index", MSyntax::kUnsigned);
+    s.addFlag("-itt", "-inTangentType", MSyntax::kString);
+    s.addFlag("-ott", "-outTangentType", MSyntax::kString);
+    s.addFlag("-ia", "-inAngle", MSyntax::kDouble);
+    s.addFlag("-iw", "-inWeight", MSyntax::kDouble);
+    s.addFlag("-oa", "-outAngle", MSyntax::kDouble);
+    s.addFlag("-ow", "-outWeight", MSyntax::kDouble);
+    s.addFlag("-l", "-lock", MSyntax::kBoolean);
+    s.addFlag("-wl", "-weightLock", MSyntax::kBoolean);
+    s.addFlag("-wt", "-weightedTangents", MSyntax::kBoolean);
+    s.setObjectType(MSyntax::kStringObjects, 1);
+    s.enableEdit();
+    return s;
+}
+
+MStatus keyTangent(Host& host, const MArgDatabase& db, Value&) {
+    return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
+        MString text;
+        int type = 0;
+        double d = 0;
+        bool b = false;
+        if (flagValue(db, "-wt", b))
+            curve->weighted = b;
+        for (unsigned i : pickedKeys(db, *curve)) {
+            AnimKey& k = curve->keys[i];
+            for (const auto& side : kTangentSides)
+                if (flagValue(db, side.typeFlag, text)) {
+                    if (!tangentType(text.asChar(), type))
+                        return fail(host, std::string("Unknown tangent type: ") + text.asChar());
+                    k.*side.type = type;
+                }
+            // Angles are given in degrees; giving one makes that tangent fixed.
+            for (const auto& side : kTangentSides)
+                if (flagValue(db, side.angleFlag, d)) {
+                    k.*side.angle = MAngle(d, MAngle::kDegrees).asRadians();
+                    k.*side.type = MFnAnimCurve::kTangentFixed;
+                }
+            for (const auto& side : kTangentSides)
+                if (flagValue(db, side.weightFlag, d)) {
+                    k.*side.weight = d;
+                    k.*side.type = MFnAnimCurve::kTangentFixed;
+                }
+            if (flagValue(db, "-l", b))
+                k.tangentsLocked = b;
+            if (flagValue(db, "-wl", b))
+                k.weightsLocked = b;
+        }
+        noteCurveEdited(curve);
+        return MStatus(MS::kSuccess);
+    });
+}
+
+MSyntax keyframeSyntax() {
+    MSyntax s;
+    s.addFlag("-t", "-time", MSyntax::kDouble);
+    s.addFlag("-in", "-index", MSyntax::kUnsigned);
+    s.addFlag("-bd", "-breakdown", MSyntax::kBoolean);
+    s.addFlag("-kc", "-keyframeCount");
+    s.setObjectType(MSyntax::kStringObjects, 1);
+    s.enableEdit();
+    s.enableQuery();
+    return s;
+}
+
+MStatus keyframe(Host& host, const MArgDatabase& db, Value& result) {
+    int count = 0;
+    MStatus status = editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
+        if (db.isQuery()) {
+            count += static_cast<int>(pickedKeys(db, *curve).size());
+            return MStatus(MS::kSuccess);
+        }
+        bool b = false;
+        if (flagValue(db, "-bd", b)) {
+            for (unsigned i : pickedKeys(db, *curve))
+                curve->keys[i].breakdown = b;
+            noteCurveEdited(curve);
+        }
+        return MStatus(MS::kSuccess);
+    });
+    if (status)
+        result = Value::ofInt(count);
+    return status;
+}
+
+MSyntax setInfinitySyntax() {
+    MSyntax s;
+    s.addFlag("-pri", "-preInfinite", MSyntax::kString);
+    s.addFlag("-poi", "-postInfinite", MSyntax::kString);
+    s.setObjectType(MSyntax::kStringObjects, 1);
+    return s;
+}
+
+MStatus setInfinity(Host& host, const MArgDatabase& db, Value&) {
+    return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
+        MString text;
+        int type = 0;
+        for (const char* flag : {"-pri", "-poi"}) {
+            if (!flagValue(db, flag, text))
+                continue;
+            if (!infinityType(text.asChar(), type))
+                return fail(host, std::string("Unknown infinity type: ") + text.asChar());
+            (flag[2] == 'r' ? curve->preInfinity : curve->postInfinity) = type;
+        }
+        noteCurveEdited(curve);
+        return MStatus(MS::kSuccess);
+    });
+}
+
+// Written by saved scenes: curve settings, or one key with every field in internal units.
+MSyntax animCurveDataSyntax() {
+    MSyntax s;
+    s.addFlag("-w", "-weighted", MSyntax::kLong);
+    s.addFlag("-pri", "-preInfinity", MSyntax::kLong);
+    s.addFlag("-poi", "-postInfinity", MSyntax::kLong);
+    s.addFlag("-k", "-key");
+    s.setObjectType(MSyntax::kStringObjects, 1);
+    return s;
+}
+
+MStatus animCurveData(Host& host, const MArgDatabase& db, Value&) {
+    MStringArray objs;
+    db.getObjects(objs);
+    auto curve = std::dynamic_pointer_cast<AnimCurveNode>(
+        Scene::instance().find(objs[objs.length() - 1].asChar()));
+    if (!curve)
+        return fail(host, "animCurveData: no such curve.");
+    int v = 0;
+    if (db.isFlagSet("-w") && db.getFlagArgument("-w", 0, v))
+        curve->weighted = v != 0;
+    if (db.isFlagSet("-pri") && db.getFlagArgument("-pri", 0, v))
+        curve->preInfinity = v;
+    if (db.isFlagSet("-poi") && db.getFlagArgument("-poi", 0, v))
+        curve->postInfinity = v;
+    if (db.isFlagSet("-k")) {
+        if (objs.length() != 12)
+            return fail(host, "animCurveData: a key has eleven fields.");
+        double f[11];
+        for (unsigned i = 0; i < 11; ++i)
+            f[i] = objs[i].asDouble();
+        AnimKey& k = curve->keys[curve->keyAt(f[0])];
+        k.value = f[1];
+        k.inType = static_cast<int>(f[2]);
+        k.outType = static_cast<int>(f[3]);
+        k.inAngle = f[4];
+        k.inWeight = f[5];
+        k.outAngle = f[6];
+        k.outWeight = f[7];
+        k.tangentsLocked = f[8] != 0;
+        k.weightsLocked = f[9] != 0;
+        k.breakdown = f[10] != 0;
+    }
+    noteCurveEdited(curve);
+    deliverCurveEdits();
+    return MS::kSuccess;
+}
+
+const BuiltinCommand kAnimCommands[] = {
+    {"currentUnit", currentUnitSyntax, currentUnit},
+    {"setKeyframe", setKeyframeSyntax, setKeyframe},
+    {"keyTangent", keyTangentSyntax, keyTangent},
+    {"keyframe", keyframeSyntax, keyframe},
+    {"setInfinity", setInfinitySyntax, setInfinity},
+    {"animCurveData", animCurveDataSyntax, animCurveData},
+};
+
 } // namespace
 
 void registerAnimCommands(Host& host) {
-    Scene& scene = Scene::instance();
-    registerNodeTypes(scene);
+    registerNodeTypes(Scene::instance());
     installNodeMessages();
     registerConstraintCommands(host);
     static UnitsParticipant units;
     host.addSceneParticipant(&units);
-    auto& c = host.commands();
-
-    MSyntax unitSyntax;
-    unitSyntax.addFlag("-l", "-linear", MSyntax::kString);
-    unitSyntax.addFlag("-a", "-angle", MSyntax::kString);
-    unitSyntax.addFlag("-t", "-time", MSyntax::kString);
-    unitSyntax.enableQuery();
-    addBuiltin(c, "currentUnit", unitSyntax,
-               [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-                   if (db.isQuery()) {
-                       if (db.isFlagSet("-a"))
-                           r = Value::ofString(unitName(MAngle::uiUnit()));
-                       else if (db.isFlagSet("-t"))
-                           r = Value::ofString(unitName(MTime::uiUnit()));
-                       else
-                           r = Value::ofString(unitName(MDistance::uiUnit()));
-                       return MStatus(MS::kSuccess);
-                   }
-                   MString text;
-                   if (flagValue(db, "-l", text)) {
-                       std::string t = text.asChar();
-                       static const std::pair<const char*, MDistance::Unit> names[] = {
-                           {"in", MDistance::kInches},      {"inch", MDistance::kInches},
-                           {"ft", MDistance::kFeet},        {"foot", MDistance::kFeet},
-                           {"yd", MDistance::kYards},       {"yard", MDistance::kYards},
-                           {"mi", MDistance::kMiles},       {"mile", MDistance::kMiles},
-                           {"mm", MDistance::kMillimeters}, {"millimeter", MDistance::kMillimeters},
-                           {"cm", MDistance::kCentimeters}, {"centimeter", MDistance::kCentimeters},
-                           {"km", MDistance::kKilometers},  {"kilometer", MDistance::kKilometers},
-                           {"m", MDistance::kMeters},       {"meter", MDistance::kMeters}};
-                       bool found = false;
-                       for (const auto& [n, u] : names)
-                           if (t == n) {
-                               MDistance::setUIUnit(u);
-                               found = true;
-                           }
-                       if (!found)
-                           return fail(host, "Unknown linear unit: " + t);
-                   }
-                   if (flagValue(db, "-a", text)) {
-                       std::string t = text.asChar();
-                       if (t == "deg" || t == "degree")
-                           MAngle::setUIUnit(MAngle::kDegrees);
-                       else if (t == "rad" || t == "radian")
-                           MAngle::setUIUnit(MAngle::kRadians);
-                       else if (t == "min")
-                           MAngle::setUIUnit(MAngle::kAngMinutes);
-                       else if (t == "sec")
-                           MAngle::setUIUnit(MAngle::kAngSeconds);
-                       else
-                           return fail(host, "Unknown angular unit: " + t);
-                   }
-                   if (flagValue(db, "-t", text)) {
-                       bool found = false;
-                       for (int u = MTime::kHours; u < MTime::kLast; ++u)
-                           if (unitName(static_cast<MTime::Unit>(u)) == text.asChar()) {
-                               MTime::setUIUnit(static_cast<MTime::Unit>(u));
-                               found = true;
-                           }
-                       if (!found)
-                           return fail(host, std::string("Unknown time unit: ") + text.asChar());
-                   }
-                   return MStatus(MS::kSuccess);
-               });
-
-    MSyntax key;
-    key.addFlag("-t", "-time", MSyntax::kDouble);
-    key.addFlag("-v", "-value", MSyntax::kDouble);
-    key.addFlag("-itt", "-inTangentType", MSyntax::kString);
-    key.addFlag("-ott", "-outTangentType", MSyntax::kString);
-    key.addFlag("-bd", "-breakdown", MSyntax::kBoolean);
-    key.setObjectType(MSyntax::kStringObjects, 1);
-    addBuiltin(
-        c, "setKeyframe", key, [&host, &scene](const MArgDatabase& db, const MArgList&, Value& r) {
-            MStringArray objs;
-            db.getObjects(objs);
-            double time = 1;
-            db.getFlagArgument("-t", 0, time);
-            int inType = MFnAnimCurve::kTangentClamped, outType = MFnAnimCurve::kTangentClamped;
-            MString text;
-            if (flagValue(db, "-itt", text) && !tangentType(text.asChar(), inType))
-                return fail(host, std::string("Unknown tangent type: ") + text.asChar());
-            if (flagValue(db, "-ott", text) && !tangentType(text.asChar(), outType))
-                return fail(host, std::string("Unknown tangent type: ") + text.asChar());
-            int count = 0;
-            for (const auto& obj : hostsim::items(objs)) {
-                std::shared_ptr<AnimCurveNode> curve =
-                    std::dynamic_pointer_cast<AnimCurveNode>(scene.find(obj.asChar()));
-                const AttributeSpec* a = nullptr;
-                PlugRef plug;
-                if (!curve) {
-                    std::string error;
-                    if (!scene.resolvePlug(obj.asChar(), plug, &error))
-                        return fail(host, error);
-                    PlugRef input;
-                    if (pairBlendInput(plug, input) || blendConstrainedChannel(plug, input))
-                        plug = input;
-                    a = plug.node->attribute(plug.path);
-                    curve = curveDriving(plug);
-                    if (!curve && !scene.sourcesOf(plug).empty())
-                        return fail(host, std::string("The plug is driven by another node: ") +
-                                              obj.asChar());
-                    if (!curve) {
-                        auto type = a->kind == AttrKind::Angle      ? MFnAnimCurve::kAnimCurveTA
-                                    : a->kind == AttrKind::Distance ? MFnAnimCurve::kAnimCurveTL
-                                                                    : MFnAnimCurve::kAnimCurveTU;
-                        curve = std::dynamic_pointer_cast<AnimCurveNode>(scene.createNode(
-                            animCurveTypeName(type), curveNameFor(plug), nullptr, &error));
-                        if (!curve || !scene.connect({curve, "output"}, plug, &error))
-                            return fail(host, error);
-                    }
-                } else {
-                    a = curve->attribute("output");
-                }
-                double value = 0;
-                if (flagValue(db, "-v", value)) {
-                    value = internalValue(a, value);
-                } else if (plug.node) {
-                    value = scene.getValue(plug).asFloat();
-                }
-                unsigned i = curve->keyAt(ticksOf(time));
-                AnimKey& k = curve->keys[i];
-                k.value = value;
-                k.inType = inType;
-                k.outType = outType;
-                bool bd = false;
-                if (flagValue(db, "-bd", bd))
-                    k.breakdown = bd;
-                noteCurveEdited(curve);
-                ++count;
-            }
-            deliverCurveEdits();
-            r = Value::ofInt(count);
-            return MStatus(MS::kSuccess);
-        });
-
-    MSyntax tangent;
-    tangent.addFlag("-t", "-time", MSyntax::kDouble);
-    tangent.addFlag("-in", "-index", MSyntax::kUnsigned);
-    tangent.addFlag("-itt", "-inTangentType", MSyntax::kString);
-    tangent.addFlag("-ott", "-outTangentType", MSyntax::kString);
-    tangent.addFlag("-ia", "-inAngle", MSyntax::kDouble);
-    tangent.addFlag("-iw", "-inWeight", MSyntax::kDouble);
-    tangent.addFlag("-oa", "-outAngle", MSyntax::kDouble);
-    tangent.addFlag("-ow", "-outWeight", MSyntax::kDouble);
-    tangent.addFlag("-l", "-lock", MSyntax::kBoolean);
-    tangent.addFlag("-wl", "-weightLock", MSyntax::kBoolean);
-    tangent.addFlag("-wt", "-weightedTangents", MSyntax::kBoolean);
-    tangent.setObjectType(MSyntax::kStringObjects, 1);
-    tangent.enableEdit();
-    addBuiltin(c, "keyTangent", tangent, [&host](const MArgDatabase& db, const MArgList&, Value&) {
-        return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
-            MString text;
-            int type = 0;
-            double d = 0;
-            bool b = false;
-            if (flagValue(db, "-wt", b))
-                curve->weighted = b;
-            for (unsigned i : pickedKeys(db, *curve)) {
-                AnimKey& k = curve->keys[i];
-                for (const auto& side : kTangentSides)
-                    if (flagValue(db, side.typeFlag, text)) {
-                        if (!tangentType(text.asChar(), type))
-                            return fail(host,
-                                        std::string("Unknown tangent type: ") + text.asChar());
-                        k.*side.type = type;
-                    }
-                // Angles are given in degrees; giving one makes that tangent fixed.
-                for (const auto& side : kTangentSides)
-                    if (flagValue(db, side.angleFlag, d)) {
-                        k.*side.angle = MAngle(d, MAngle::kDegrees).asRadians();
-                        k.*side.type = MFnAnimCurve::kTangentFixed;
-                    }
-                for (const auto& side : kTangentSides)
-                    if (flagValue(db, side.weightFlag, d)) {
-                        k.*side.weight = d;
-                        k.*side.type = MFnAnimCurve::kTangentFixed;
-                    }
-                if (flagValue(db, "-l", b))
-                    k.tangentsLocked = b;
-                if (flagValue(db, "-wl", b))
-                    k.weightsLocked = b;
-            }
-            noteCurveEdited(curve);
-            return MStatus(MS::kSuccess);
-        });
-    });
-
-    MSyntax keyframe;
-    keyframe.addFlag("-t", "-time", MSyntax::kDouble);
-    keyframe.addFlag("-in", "-index", MSyntax::kUnsigned);
-    keyframe.addFlag("-bd", "-breakdown", MSyntax::kBoolean);
-    keyframe.addFlag("-kc", "-keyframeCount");
-    keyframe.setObjectType(MSyntax::kStringObjects, 1);
-    keyframe.enableEdit();
-    keyframe.enableQuery();
-    addBuiltin(c, "keyframe", keyframe, [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-        int count = 0;
-        MStatus status = editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
-            if (db.isQuery()) {
-                count += static_cast<int>(pickedKeys(db, *curve).size());
-                return MStatus(MS::kSuccess);
-            }
-            bool b = false;
-            if (flagValue(db, "-bd", b)) {
-                for (unsigned i : pickedKeys(db, *curve))
-                    curve->keys[i].breakdown = b;
-                noteCurveEdited(curve);
-            }
-            return MStatus(MS::kSuccess);
-        });
-        if (status)
-            r = Value::ofInt(count);
-        return status;
-    });
-
-    MSyntax infinity;
-    infinity.addFlag("-pri", "-preInfinite", MSyntax::kString);
-    infinity.addFlag("-poi", "-postInfinite", MSyntax::kString);
-    infinity.setObjectType(MSyntax::kStringObjects, 1);
-    addBuiltin(
-        c, "setInfinity", infinity, [&host](const MArgDatabase& db, const MArgList&, Value&) {
-            return editCurves(host, db, [&](const std::shared_ptr<AnimCurveNode>& curve) {
-                MString text;
-                int type = 0;
-                for (const char* flag : {"-pri", "-poi"}) {
-                    if (!flagValue(db, flag, text))
-                        continue;
-                    if (!infinityType(text.asChar(), type))
-                        return fail(host, std::string("Unknown infinity type: ") + text.asChar());
-                    (flag[2] == 'r' ? curve->preInfinity : curve->postInfinity) = type;
-                }
-                noteCurveEdited(curve);
-                return MStatus(MS::kSuccess);
-            });
-        });
-
-    // Written by saved scenes: curve settings, or one key with every field in internal units.
-    MSyntax data;
-    data.addFlag("-w", "-weighted", MSyntax::kLong);
-    data.addFlag("-pri", "-preInfinity", MSyntax::kLong);
-    data.addFlag("-poi", "-postInfinity", MSyntax::kLong);
-    data.addFlag("-k", "-key");
-    data.setObjectType(MSyntax::kStringObjects, 1);
-    addBuiltin(c, "animCurveData", data,
-               [&host, &scene](const MArgDatabase& db, const MArgList&, Value&) {
-                   MStringArray objs;
-                   db.getObjects(objs);
-                   auto curve = std::dynamic_pointer_cast<AnimCurveNode>(
-                       scene.find(objs[objs.length() - 1].asChar()));
-                   if (!curve)
-                       return fail(host, "animCurveData: no such curve.");
-                   int v = 0;
-                   if (db.isFlagSet("-w") && db.getFlagArgument("-w", 0, v))
-                       curve->weighted = v != 0;
-                   if (db.isFlagSet("-pri") && db.getFlagArgument("-pri", 0, v))
-                       curve->preInfinity = v;
-                   if (db.isFlagSet("-poi") && db.getFlagArgument("-poi", 0, v))
-                       curve->postInfinity = v;
-                   if (db.isFlagSet("-k")) {
-                       if (objs.length() != 12)
-                           return fail(host, "animCurveData: a key has eleven fields.");
-                       double f[11];
-                       for (unsigned i = 0; i < 11; ++i)
-                           f[i] = objs[i].asDouble();
-                       AnimKey& k = curve->keys[curve->keyAt(f[0])];
-                       k.value = f[1];
-                       k.inType = static_cast<int>(f[2]);
-                       k.outType = static_cast<int>(f[3]);
-                       k.inAngle = f[4];
-                       k.inWeight = f[5];
-                       k.outAngle = f[6];
-                       k.outWeight = f[7];
-                       k.tangentsLocked = f[8] != 0;
-                       k.weightsLocked = f[9] != 0;
-                       k.breakdown = f[10] != 0;
-                   }
-                   noteCurveEdited(curve);
-                   deliverCurveEdits();
-                   return MStatus(MS::kSuccess);
-               });
+    addBuiltins(host, kAnimCommands);
 }
 
 } // namespace hostsim

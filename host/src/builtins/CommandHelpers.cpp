@@ -31,4 +31,11 @@ void addBuiltin(CommandRegistry& commands, const std::string& name, MSyntax synt
     commands.add(std::move(entry));
 }
 
+void addBuiltins(Host& host, std::span<const BuiltinCommand> commands) {
+    for (const BuiltinCommand& command : commands)
+        addBuiltin(host.commands(), command.name, command.syntax(),
+                   [&host, run = command.run](const MArgDatabase& db, const MArgList&,
+                                              Value& result) { return run(host, db, result); });
+}
+
 } // namespace hostsim

@@ -6,6 +6,7 @@
 #include <hostsim/Host.h>
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace hostsim {
@@ -16,6 +17,17 @@ using BuiltinRun = std::function<MStatus(const MArgDatabase&, const MArgList&, V
 // Registers a built-in command whose arguments are parsed against a syntax first; a failed
 // parse has shown the host's error and fails the command.
 void addBuiltin(CommandRegistry& commands, const std::string& name, MSyntax syntax, BuiltinRun run);
+
+// A built-in command of a table: its name, the syntax its arguments are parsed against, and
+// what a run does with them.
+struct BuiltinCommand {
+    const char* name;
+    MSyntax (*syntax)();
+    MStatus (*run)(Host& host, const MArgDatabase& db, Value& result);
+};
+
+// Registers each command of a table (see addBuiltin).
+void addBuiltins(Host& host, std::span<const BuiltinCommand> commands);
 
 // Reports an error the way a failing built-in does and returns the failure to hand back.
 inline MStatus fail(Host& host, const std::string& text) {
