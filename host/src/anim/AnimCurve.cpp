@@ -1,20 +1,13 @@
-// Animation curve nodes, the curve function set and the reporting of curve edits.
-#include <MAnimMessage.h>
-#include <MPlugArray.h>
+// Animation curve nodes, their keys in saved scenes, and the curve edits waiting to be reported.
 #include <hostsim/AnimCurve.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <typeinfo>
 #include <unordered_set>
 
 namespace hostsim {
 
 namespace {
-
-std::shared_ptr<AnimCurveNode> curveOf(const MObject& object) {
-    return std::dynamic_pointer_cast<AnimCurveNode>(object.object());
-}
 
 // The curves edited since the last delivery, in the order of their first edit, and the same
 // curves as a set: one command can edit tens of thousands of curves.
@@ -104,16 +97,12 @@ void noteCurveEdited(const NodePtr& curve) {
         pending.curves.push_back(curve);
 }
 
-void deliverCurveEdits() {
+std::vector<NodePtr> takeCurveEdits() {
     auto& pending = pendingEdits();
-    if (pending.curves.empty())
-        return;
-    MObjectArray curves;
-    for (const auto& n : pending.curves)
-        curves.append(MObject(n));
+    std::vector<NodePtr> curves = std::move(pending.curves);
     pending.curves.clear();
     pending.noted.clear();
-    Host::instance().callbacks().fire("anim:curveEdited", &curves);
+    return curves;
 }
 
 std::shared_ptr<AnimCurveNode> curveDriving(const PlugRef& plug) {
@@ -124,258 +113,3 @@ std::shared_ptr<AnimCurveNode> curveDriving(const PlugRef& plug) {
 }
 
 } // namespace hostsim
-
-using hostsim::AnimCurveNode;
-using hostsim::curveOf;
-
-namespace {
-template <typename T> T answer(MStatus* status, bool ok, T value) {
-    if (status)
-        *status = ok ? MS::kSuccess : MS::kFailure;
-    return ok ? value : T{};
-}
-// The curve and key for a per-key read; null when the read fails.
-const hostsim::AnimKey* keyFor(const MObject& obj, unsigned int index, const char* what) {
-    // The object holds the node, so a plain pointer will do for the read. Curve nodes are of
-    // one class that nothing derives from: comparing the exact class is enough, and cheaper
-    // than a cast that searches the hierarchy, for a read made several times per key.
-    const hostsim::HostObject* o = obj.object().get();
-    const auto* c = o && typeid(*o) == typeid(hostsim::AnimCurveNode)
-                        ? static_cast<const hostsim::AnimCurveNode*>(o)
-                        : nullptr;
-    if (!c || index >= c->keys.size())
-        return nullptr;
-    // The failure name is built only when a test has made some read fail: a capture reads
-    // every key several times.
-    if (!c->failingReads.empty() && c->fails(std::string(what) + ":" + std::to_string(index)))
-        return nullptr;
-    return &c->keys[index];
-}
-hostsim::AnimKey* editKey(const MObject& obj, unsigned int index) {
-    auto c = hostsim::curveOf(obj);
-    if (!c || !c->alive() || index >= c->keys.size())
-        return nullptr;
-    hostsim::noteCurveEdited(c);
-    return &c->keys[index];
-}
-// Sets one field of a key and notes the curve as edited; fails when there is no such key on a
-// live curve.
-template <typename Field, typename T>
-MStatus setKeyField(const MObject& obj, unsigned int index, Field hostsim::AnimKey::*field,
-                    T value) {
-    auto* k = editKey(obj, index);
-    if (!k)
-        return MS::kFailure;
-    k->*field = value;
-    return MS::kSuccess;
-}
-// Sets one field of a live curve and notes it as edited.
-template <typename Field, typename T>
-MStatus setCurveField(const MObject& obj, Field AnimCurveNode::*field, T value) {
-    auto c = curveOf(obj);
-    if (!c || !c->alive())
-        return MS::kFailure;
-    (*c).*field = value;
-    hostsim::noteCurveEdited(c);
-    return MS::kSuccess;
-}
-} // namespace
-
-MFnAnimCurve::MFnAnimCurve(const MObject& curve, MStatus* status) {
-    MStatus s = setObject(curve);
-    if (status)
-        *status = s;
-}
-
-MStatus MFnAnimCurve::setObject(const MObject& curve) {
-    object_ = curve;
-    return curveOf(curve) ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter);
-}
-
-MStatus MFnAnimCurve::getConnections(MPlugArray& plugs) const {
-    plugs.clear();
-    auto c = curveOf(object_);
-    if (!c)
-        return MS::kFailure;
-    std::vector<std::string> paths;
-    for (const auto& conn : hostsim::Scene::instance().connectionsOf(c)) {
-        if (conn.source.node == c)
-            paths.push_back(conn.source.path);
-        if (conn.destination.node == c)
-            paths.push_back(conn.destination.path);
-    }
-    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
-        return (a == "output") > (b == "output");
-    });
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    for (const auto& p : paths)
-        plugs.append(MPlug(object_, p));
-    return MS::kSuccess;
-}
-
-MFnAnimCurve::AnimCurveType MFnAnimCurve::animCurveType(MStatus* status) const {
-    auto c = curveOf(object_);
-    return answer(status, c && !c->fails("animCurveType"), c ? c->curveType() : kAnimCurveUnknown);
-}
-bool MFnAnimCurve::isUnitlessInput(MStatus* status) const {
-    auto c = curveOf(object_);
-    return answer(status, c && !c->fails("isUnitlessInput"), c && c->unitlessInput());
-}
-bool MFnAnimCurve::isWeighted(MStatus* status) const {
-    auto c = curveOf(object_);
-    return answer(status, c && !c->fails("isWeighted"), c && c->weighted);
-}
-MFnAnimCurve::InfinityType MFnAnimCurve::preInfinityType(MStatus* status) const {
-    auto c = curveOf(object_);
-    return answer(status, c && !c->fails("preInfinityType"),
-                  c ? InfinityType(c->preInfinity) : kConstant);
-}
-MFnAnimCurve::InfinityType MFnAnimCurve::postInfinityType(MStatus* status) const {
-    auto c = curveOf(object_);
-    return answer(status, c && !c->fails("postInfinityType"),
-                  c ? InfinityType(c->postInfinity) : kConstant);
-}
-unsigned int MFnAnimCurve::numKeys(MStatus* status) const {
-    auto c = curveOf(object_);
-    return answer(status, c && !c->fails("numKeys"),
-                  c ? static_cast<unsigned int>(c->keys.size()) : 0u);
-}
-MTime MFnAnimCurve::time(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "time");
-    MTime::Unit unit = MTime::uiUnit();
-    return answer(status, k != nullptr,
-                  k ? MTime(k->ticks / MTime::ticksPerUnit(unit), unit) : MTime());
-}
-double MFnAnimCurve::unitlessInput(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "unitlessInput");
-    return answer(status, k != nullptr, k ? k->ticks : 0.0);
-}
-double MFnAnimCurve::value(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "value");
-    return answer(status, k != nullptr, k ? k->value : 0.0);
-}
-MFnAnimCurve::TangentType MFnAnimCurve::inTangentType(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "inTangentType");
-    return answer(status, k != nullptr, k ? TangentType(k->inType) : kTangentGlobal);
-}
-MFnAnimCurve::TangentType MFnAnimCurve::outTangentType(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "outTangentType");
-    return answer(status, k != nullptr, k ? TangentType(k->outType) : kTangentGlobal);
-}
-bool MFnAnimCurve::tangentsLocked(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "tangentsLocked");
-    return answer(status, k != nullptr, k && k->tangentsLocked);
-}
-bool MFnAnimCurve::weightsLocked(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "weightsLocked");
-    return answer(status, k != nullptr, k && k->weightsLocked);
-}
-bool MFnAnimCurve::isBreakdown(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "isBreakdown");
-    return answer(status, k != nullptr, k && k->breakdown);
-}
-MStatus MFnAnimCurve::getTangent(unsigned int index, MAngle& angle, double& weight,
-                                 bool inTangent) const {
-    const auto* k = keyFor(object_, index, "getTangent");
-    if (!k)
-        return MS::kFailure;
-    angle = MAngle(inTangent ? k->inAngle : k->outAngle, MAngle::kRadians);
-    weight = inTangent ? k->inWeight : k->outWeight;
-    return MS::kSuccess;
-}
-bool MFnAnimCurve::find(const MTime& time, unsigned int& index, MStatus* status) const {
-    auto c = curveOf(object_);
-    if (status)
-        *status = c ? MS::kSuccess : MS::kFailure;
-    if (!c)
-        return false;
-    double ticks = time.as(MTime::kSeconds) * MTime::ticksPerUnit(MTime::kSeconds);
-    for (unsigned int i = 0; i < c->keys.size(); ++i)
-        if (c->keys[i].ticks == ticks) {
-            index = i;
-            return true;
-        }
-    return false;
-}
-
-unsigned int MFnAnimCurve::addKey(const MTime& time, double value, TangentType inType,
-                                  TangentType outType, MStatus* status) {
-    auto c = curveOf(object_);
-    if (!c || !c->alive()) {
-        if (status)
-            *status = MS::kFailure;
-        return 0;
-    }
-    double ticks =
-        c->unitlessInput() ? time.value() : time.value() * MTime::ticksPerUnit(time.unit());
-    unsigned int i = c->keyAt(ticks);
-    auto& k = c->keys[i];
-    k.value = value;
-    k.inType = inType == kTangentGlobal ? kTangentClamped : inType;
-    k.outType = outType == kTangentGlobal ? kTangentClamped : outType;
-    hostsim::noteCurveEdited(c);
-    if (status)
-        *status = MS::kSuccess;
-    return i;
-}
-MStatus MFnAnimCurve::setValue(unsigned int index, double value) {
-    return setKeyField(object_, index, &hostsim::AnimKey::value, value);
-}
-MStatus MFnAnimCurve::setInTangentType(unsigned int index, TangentType type) {
-    return setKeyField(object_, index, &hostsim::AnimKey::inType, type);
-}
-MStatus MFnAnimCurve::setOutTangentType(unsigned int index, TangentType type) {
-    return setKeyField(object_, index, &hostsim::AnimKey::outType, type);
-}
-MStatus MFnAnimCurve::setTangent(unsigned int index, const MAngle& angle, double weight,
-                                 bool inTangent) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    (inTangent ? k->inAngle : k->outAngle) = angle.asRadians();
-    (inTangent ? k->inWeight : k->outWeight) = weight;
-    (inTangent ? k->inType : k->outType) = kTangentFixed;
-    return MS::kSuccess;
-}
-MStatus MFnAnimCurve::setTangentsLocked(unsigned int index, bool locked) {
-    return setKeyField(object_, index, &hostsim::AnimKey::tangentsLocked, locked);
-}
-MStatus MFnAnimCurve::setWeightsLocked(unsigned int index, bool locked) {
-    return setKeyField(object_, index, &hostsim::AnimKey::weightsLocked, locked);
-}
-MStatus MFnAnimCurve::setIsBreakdown(unsigned int index, bool breakdown) {
-    return setKeyField(object_, index, &hostsim::AnimKey::breakdown, breakdown);
-}
-MStatus MFnAnimCurve::setIsWeighted(bool weighted) {
-    return setCurveField(object_, &AnimCurveNode::weighted, weighted);
-}
-MStatus MFnAnimCurve::setPreInfinityType(InfinityType type) {
-    return setCurveField(object_, &AnimCurveNode::preInfinity, type);
-}
-MStatus MFnAnimCurve::setPostInfinityType(InfinityType type) {
-    return setCurveField(object_, &AnimCurveNode::postInfinity, type);
-}
-
-MCallbackId MAnimMessage::addAnimCurveEditedCallback(MObjArray func, void* clientData,
-                                                     MStatus* status) {
-    if (!func) {
-        if (status)
-            *status = MS::kInvalidParameter;
-        return 0;
-    }
-    hostsim::CallbackEntry entry;
-    entry.topic = "anim:curveEdited";
-    entry.function = reinterpret_cast<void*>(func);
-    entry.clientData = clientData;
-    entry.invoke = [func, clientData](void* args) {
-        func(*static_cast<MObjectArray*>(args), clientData);
-    };
-    if (status)
-        *status = MS::kSuccess;
-    return hostsim::Host::instance().callbacks().add(std::move(entry));
-}
-
-MStatus MAnimMessage::flushAnimKeyframeEditedCallbacks() {
-    hostsim::deliverCurveEdits();
-    return MS::kSuccess;
-}

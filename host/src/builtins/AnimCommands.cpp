@@ -5,7 +5,7 @@
 #include <hostsim/AnimCurve.h>
 #include <hostsim/Text.h>
 
-#include "anim/NodeMessages.h"
+#include "api/NodeMessages.h"
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
 #include "dg/AttributeBuilders.h"

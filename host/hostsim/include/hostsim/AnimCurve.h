@@ -46,8 +46,10 @@ class OPENMAYA_EXPORT AnimCurveNode final : public Node {
 // Node type names of the curve types ("animCurveTL", ...).
 OPENMAYA_EXPORT const char* animCurveTypeName(MFnAnimCurve::AnimCurveType type);
 
-// Curve edits waiting to be reported, and their delivery to the curve-edited callbacks.
+// Curve edits waiting to be reported: noted once per curve, taken in the order of their first
+// edit, and delivered to the curve-edited callbacks (MAnimMessage).
 OPENMAYA_EXPORT void noteCurveEdited(const NodePtr& curve);
+OPENMAYA_EXPORT std::vector<NodePtr> takeCurveEdits();
 OPENMAYA_EXPORT void deliverCurveEdits();
 
 // The curve node that drives a plug, or null.

@@ -5,7 +5,7 @@
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
 
-#include "anim/NodeMessages.h"
+#include "api/NodeMessages.h"
 
 namespace hostsim {
 
