@@ -84,7 +84,7 @@ def main(args):
     if not args:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    if len(args) == 1 and pathlib.Path(args[0]).is_dir():
+    if len(args) == 1 and ";" not in args[0] and pathlib.Path(args[0]).is_dir():
         objs = objects_in(args[0])
     else:  # CTest hands a CMake list (a;b;c) as one argument
         objs = [o for a in args for o in a.split(";") if o]
