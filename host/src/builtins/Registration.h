@@ -10,6 +10,7 @@ void registerSceneCommands(Host& host);
 void registerSceneGraphCommands(Host& host);
 void registerViewCommands(Host& host);
 void registerAnimCommands(Host& host);
+void registerUnitCommands(Host& host);
 void registerConstraintCommands(Host& host);
 
 } // namespace hostsim
