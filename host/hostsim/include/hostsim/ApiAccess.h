@@ -37,7 +37,7 @@ inline std::vector<ArgItem>& argItems(MArgList& args) {
 inline const std::vector<ArgItem>& argItems(const MArgList& args) {
     return ApiAccess::items(args);
 }
-// The argument list of a command run's arguments.
+// Gives an argument list the arguments of a command run.
 inline void setArgItems(MArgList& args, std::vector<ArgItem> items) {
     ApiAccess::items(args) = std::move(items);
 }
