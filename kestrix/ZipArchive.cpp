@@ -6,13 +6,14 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,28 +26,73 @@ constexpr long reservedBytes = 1024;
 constexpr uint64_t endRecordSize = 22; // the end of central directory record
 
 // ---- Writing: a file source whose archive starts after the reserved zero bytes. Positions
-// are those of the file, so the offsets stored in the archive count the reserved bytes.
+// are those of the file, so the offsets stored in the archive count the reserved bytes. The
+// bytes gather in a buffer that goes to the file in large writes; libzip's going back to
+// complete an entry's header lands in the buffer while the entry is still there.
+constexpr size_t sinkBufferBytes = 256 * 1024;
+
 struct ReservedFileSink {
-    FILE* file = nullptr;
+    int fd = -1;
     zip_int64_t position = 0;
     zip_int64_t length = 0;
-    zip_int64_t filePosition = -1; // where the stream stands; -1 when unknown
+    std::unique_ptr<char[]> buffer{new char[sinkBufferBytes]};
+    zip_int64_t bufferStart = 0; // the file position of the buffer's first byte
+    size_t buffered = 0;         // how many bytes of the buffer are to be written
     zip_error_t error;
 };
 
-bool writeReservedBytes(FILE* file) {
+bool writeAllAt(int fd, const char* data, size_t size, zip_int64_t at) {
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+        at += n;
+    }
+    return true;
+}
+
+bool flushSink(ReservedFileSink& sink) {
+    bool ok = writeAllAt(sink.fd, sink.buffer.get(), sink.buffered, sink.bufferStart);
+    sink.bufferStart += static_cast<zip_int64_t>(sink.buffered);
+    sink.buffered = 0;
+    return ok;
+}
+
+// Stores the bytes at the sink's position: in the buffer when they continue or overwrite what
+// it holds and fit, else after writing out what it holds.
+bool sinkWrite(ReservedFileSink& sink, const char* data, size_t len) {
+    zip_int64_t at = sink.position;
+    bool inBuffer = at >= sink.bufferStart &&
+                    at <= sink.bufferStart + static_cast<zip_int64_t>(sink.buffered) &&
+                    static_cast<size_t>(at - sink.bufferStart) + len <= sinkBufferBytes;
+    if (!inBuffer) {
+        if (!flushSink(sink))
+            return false;
+        if (len >= sinkBufferBytes)
+            return writeAllAt(sink.fd, data, len, at);
+        sink.bufferStart = at;
+    }
+    auto offset = static_cast<size_t>(at - sink.bufferStart);
+    std::memcpy(sink.buffer.get() + offset, data, len);
+    sink.buffered = std::max(sink.buffered, offset + len);
+    return true;
+}
+
+bool writeReservedBytes(int fd) {
     static const char zeros[reservedBytes] = {};
-    return std::fseek(file, 0, SEEK_SET) == 0 && ftruncate(fileno(file), 0) == 0 &&
-           std::fwrite(zeros, 1, reservedBytes, file) == static_cast<size_t>(reservedBytes);
+    return ::ftruncate(fd, 0) == 0 && writeAllAt(fd, zeros, reservedBytes, 0);
 }
 
 // An archive without entries: the reserved bytes and an end record that points after them.
-bool writeEmptyArchive(FILE* file) {
-    unsigned char end[22] = {0x50, 0x4b, 0x05, 0x06};
+bool writeEmptyArchive(int fd) {
+    char end[22] = {0x50, 0x4b, 0x05, 0x06};
     end[16] = reservedBytes & 0xff;
     end[17] = (reservedBytes >> 8) & 0xff;
-    return writeReservedBytes(file) && std::fwrite(end, 1, sizeof end, file) == sizeof end &&
-           std::fflush(file) == 0;
+    return writeReservedBytes(fd) && writeAllAt(fd, end, sizeof end, reservedBytes);
 }
 
 zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
@@ -76,25 +122,18 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&sink->error, data, len);
     case ZIP_SOURCE_BEGIN_WRITE:
-        if (!writeReservedBytes(sink->file))
+        if (!writeReservedBytes(sink->fd))
             return fail(ZIP_ER_WRITE);
-        sink->position = sink->length = sink->filePosition = reservedBytes;
+        sink->position = sink->length = sink->bufferStart = reservedBytes;
+        sink->buffered = 0;
         return 0;
     case ZIP_SOURCE_WRITE: {
-        // Seeking flushes the stream, so only move when libzip has moved.
-        if (sink->filePosition != sink->position) {
-            if (fseeko(sink->file, sink->position, SEEK_SET) != 0)
-                return fail(ZIP_ER_SEEK);
-            sink->filePosition = sink->position;
-        }
-        size_t n = std::fwrite(data, 1, len, sink->file);
-        sink->filePosition += static_cast<zip_int64_t>(n);
-        if (n != len)
+        if (!sinkWrite(*sink, static_cast<const char*>(data), len))
             return fail(ZIP_ER_WRITE);
-        sink->position += static_cast<zip_int64_t>(n);
+        sink->position += static_cast<zip_int64_t>(len);
         if (sink->position > sink->length)
             sink->length = sink->position;
-        return static_cast<zip_int64_t>(n);
+        return static_cast<zip_int64_t>(len);
     }
     case ZIP_SOURCE_SEEK_WRITE: {
         zip_int64_t target = zip_source_seek_compute_offset(
@@ -108,19 +147,19 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_TELL_WRITE:
         return sink->position;
     case ZIP_SOURCE_COMMIT_WRITE:
-        if (std::fflush(sink->file) != 0 || ftruncate(fileno(sink->file), sink->length) != 0)
+        if (!flushSink(*sink) || ::ftruncate(sink->fd, sink->length) != 0)
             return fail(ZIP_ER_WRITE);
         return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
         return 0;
     case ZIP_SOURCE_REMOVE:
-        sink->filePosition = -1;
         // libzip removes the file of an archive left without entries; the file stays a valid
         // empty archive instead.
-        return writeEmptyArchive(sink->file) ? 0 : fail(ZIP_ER_WRITE);
+        sink->buffered = 0;
+        return writeEmptyArchive(sink->fd) ? 0 : fail(ZIP_ER_WRITE);
     case ZIP_SOURCE_FREE:
-        if (sink->file)
-            std::fclose(sink->file);
+        if (sink->fd >= 0)
+            ::close(sink->fd);
         zip_error_fini(&sink->error);
         delete sink;
         return 0;
@@ -129,6 +168,32 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
         return -1;
     }
 }
+
+// Keeps the heap ready for the compressor while an archive is finalized. libzip sets up a new
+// compressor for every entry and frees it after, about 400 kB; when that memory lies at the
+// top of the heap, the C library hands it back to the system at every free and takes it again
+// (and clears it page by page) for the next entry, which costs more than compressing a small
+// file. A block held above free room of that size keeps the room in the heap for all entries.
+class CompressorRoom {
+  public:
+    CompressorRoom() {
+        void* pieces[kPieces] = {};
+        for (auto& piece : pieces)
+            piece = std::malloc(kPieceBytes);
+        top_ = std::malloc(kPieceBytes);
+        for (auto* piece : pieces)
+            std::free(piece);
+    }
+    ~CompressorRoom() { std::free(top_); }
+    CompressorRoom(const CompressorRoom&) = delete;
+    CompressorRoom& operator=(const CompressorRoom&) = delete;
+
+  private:
+    // Pieces below the size the C library maps on its own, so they come from the heap.
+    static constexpr size_t kPieceBytes = 64 * 1024;
+    static constexpr int kPieces = 12;
+    void* volatile top_ = nullptr;
+};
 
 // ---- Lookup by name.
 bool equalNoCase(const char* a, const std::string& b) {
@@ -352,28 +417,61 @@ zip_source_t* lazyFileSource(zip_t* za, const std::string& path, uint64_t size) 
 // The bytes of files added to an archive that are held in memory until it is finalized.
 constexpr uint64_t heldBytesBudget = 16u << 20;
 
-bool readSourceFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// Whether the source can be opened for reading and is a regular file (never waiting on a
-// pipe); its size when it is.
-bool sourceOpens(const std::string& path, uint64_t& size) {
+// Opens the source for reading when it is a regular file (never waiting on a pipe); its
+// descriptor and attributes, or -1.
+int openSource(const std::string& path, struct stat& st) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the open source to its end into a new malloc block (freed by the caller, or handed to
+// libzip), through the system calls alone: one read for a file that keeps the size it had
+// when opened.
+bool readSource(int fd, const struct stat& st, unsigned char*& data, uint64_t& size) {
+    data = nullptr;
+    size = 0;
+    // One byte more than the file holds, so the end shows in the first read when the size
+    // stays; a file that grew meanwhile is read to its end all the same.
+    size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    auto* block = static_cast<unsigned char*>(std::malloc(capacity));
+    size_t done = 0;
+    bool ok = block != nullptr;
+    while (ok) {
+        if (done == capacity) {
+            auto* larger = static_cast<unsigned char*>(std::realloc(block, capacity * 2));
+            if (!larger) {
+                ok = false;
+                break;
+            }
+            block = larger;
+            capacity *= 2;
+        }
+        size_t want = capacity - done;
+        ssize_t n = ::read(fd, block + done, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+        // A regular file gives less than asked for only at its end.
+        if (static_cast<size_t>(n) < want)
+            break;
+    }
+    if (!ok) {
+        std::free(block);
         return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    size = ok ? static_cast<uint64_t>(st.st_size) : 0;
-    return ok;
+    }
+    data = block;
+    size = done;
+    return true;
 }
 
 std::string extractFailure(const std::string& name, const std::string& target) {
@@ -486,25 +584,22 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
     }
     std::string temp;
     int fd = createReplacementFile(target, temp);
-    FILE* file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
-    if (!file || !writeReservedBytes(file) || std::fflush(file) != 0) {
-        if (file)
-            std::fclose(file);
-        else if (fd >= 0)
+    if (fd < 0 || !writeReservedBytes(fd)) {
+        if (fd >= 0) {
             ::close(fd);
-        if (fd >= 0)
             ::unlink(temp.c_str());
+        }
         detail = failure;
         return false;
     }
     auto* sink = new ReservedFileSink;
-    sink->file = file;
+    sink->fd = fd;
     zip_error_init(&sink->error);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_function_create(sinkCallback, sink, &error);
     if (!source) {
-        std::fclose(file);
+        ::close(fd);
         ::unlink(temp.c_str());
         zip_error_fini(&sink->error);
         delete sink;
@@ -543,6 +638,7 @@ bool ZipArchive::close(int forWrite, std::string& detail) {
         return false;
     }
     std::string temp = tempPath, target = targetPath;
+    CompressorRoom room;
     if (zip_close(archive) != 0) {
         zip_discard(archive);
         ::unlink(temp.c_str());
@@ -649,27 +745,35 @@ bool ZipArchive::extractListed(std::vector<std::string> entryNames,
 
 bool ZipArchive::addEntryBytes(const std::string& inZipPath, const unsigned char* data,
                                uint64_t size, std::string& detail) {
-    const std::string failure =
-        formatDetail("Fail to compress the data of file: \"%s\"\n", inZipPath);
-    if (!isOpen(this, 1) || !acceptableEntryName(inZipPath)) {
-        detail = failure;
-        return false;
-    }
     void* copy = nullptr;
-    if (size > 0) {
+    if (size > 0 && isOpen(this, 1)) {
         copy = std::malloc(static_cast<size_t>(size));
         if (!copy) {
-            detail = failure;
+            detail = formatDetail("Fail to compress the data of file: \"%s\"\n", inZipPath);
             return false;
         }
         std::memcpy(copy, data, static_cast<size_t>(size));
     }
-    zip_source_t* source = zip_source_buffer(archive, copy, size, 1);
-    if (!source) {
-        std::free(copy);
+    return addOwnedEntryBytes(inZipPath, static_cast<unsigned char*>(copy), size, detail);
+}
+
+bool ZipArchive::addOwnedEntryBytes(const std::string& inZipPath, unsigned char* data,
+                                    uint64_t size, std::string& detail) {
+    const std::string failure =
+        formatDetail("Fail to compress the data of file: \"%s\"\n", inZipPath);
+    if (!isOpen(this, 1) || !acceptableEntryName(inZipPath)) {
+        std::free(data);
         detail = failure;
         return false;
     }
+    zip_source_t* source = zip_source_buffer(archive, size > 0 ? data : nullptr, size, 1);
+    if (!source) {
+        std::free(data);
+        detail = failure;
+        return false;
+    }
+    if (size == 0)
+        std::free(data);
     bool folderEntry = endsWithSlash(inZipPath) && size == 0;
     zip_int64_t index = folderEntry
                             ? zip_dir_add(archive, inZipPath.c_str(), ZIP_FL_ENC_GUESS)
@@ -730,11 +834,15 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
                 return false;
             continue;
         }
-        uint64_t size = 0;
-        if (!acceptableEntryName(name) || !sourceOpens(fullPaths[i], size)) {
+        // The source opens now, once: its size picks the way it is added, and its time is
+        // the entry's.
+        struct stat st;
+        int fd = acceptableEntryName(name) ? openSource(fullPaths[i], st) : -1;
+        if (fd < 0) {
             detail = failure;
             return false;
         }
+        auto size = static_cast<uint64_t>(st.st_size);
         // Small files are read now and held until the archive is finalized, as long as they
         // fit the budget together; the others are read from their files at finalize, a block
         // at a time. So memory stays bounded whatever the input, and archives of many small
@@ -742,11 +850,15 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
         // taking it again for every entry, which is slow.
         bool added = false;
         if (size <= heldBytesBudget - heldBytes) {
-            std::vector<unsigned char> bytes;
-            added = readSourceFile(fullPaths[i], bytes) &&
-                    addEntryBytes(name, bytes.data(), bytes.size(), detail);
-            heldBytes += bytes.size();
+            unsigned char* bytes = nullptr;
+            uint64_t read = 0;
+            // The block read goes to libzip as it is, which frees it with the archive.
+            added = readSource(fd, st, bytes, read);
+            ::close(fd);
+            added = added && addOwnedEntryBytes(name, bytes, read, detail);
+            heldBytes += read;
         } else {
+            ::close(fd);
             added = addFileEntry(name, fullPaths[i], size);
         }
         if (!added) {
@@ -754,14 +866,12 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
             return false;
         }
         zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_ENC_RAW);
-        struct stat st;
         if (index < 0 || zip_file_set_comment(archive, static_cast<zip_uint64_t>(index),
                                               zipEntryComment, zipEntryCommentLength, 0) != 0) {
             detail = failure;
             return false;
         }
-        if (::stat(fullPaths[i].c_str(), &st) == 0)
-            zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), st.st_mtime, 0);
+        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), st.st_mtime, 0);
     }
     return true;
 }

@@ -55,6 +55,9 @@ struct ZipArchive {
     // Adds an entry holding the bytes (used by the package writer).
     bool addEntryBytes(const std::string& inZipPath, const unsigned char* data, uint64_t size,
                        std::string& detail);
+    // The same for a malloc block the archive takes over (also when this fails), without a copy.
+    bool addOwnedEntryBytes(const std::string& inZipPath, unsigned char* data, uint64_t size,
+                            std::string& detail);
     // Extracts the script entry (whole path, letter case counting) to a new private temporary
     // file, deciphered; tempPath is empty whenever this fails.
     bool extractEntryToTemp(const std::string& entryPath, const std::string& accessWord,
