@@ -4,8 +4,12 @@
 #include "KestrixSettings.h"
 
 #include <cstring>
+#include <numeric>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include <vector>
 
@@ -46,7 +50,7 @@ inline void storeWord(unsigned char* p, uint64_t w) {
 
 // XORs n bytes with the mask: 16-byte blocks where the processor has them, machine words
 // elsewhere, and single bytes at the end.
-inline void xorWords(unsigned char* bytes, const unsigned char* mask, uint64_t n) {
+inline void xorWordsPortable(unsigned char* bytes, const unsigned char* mask, uint64_t n) {
     uint64_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     for (; i + 64 <= n; i += 64) {
@@ -62,6 +66,37 @@ inline void xorWords(unsigned char* bytes, const unsigned char* mask, uint64_t n
         storeWord(bytes + i, loadWord(bytes + i) ^ loadWord(mask + i));
     for (; i < n; ++i)
         bytes[i] ^= mask[i];
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same in 32-byte blocks, for processors with AVX2 (chosen at run time).
+__attribute__((target("avx2"))) void xorWordsAvx2(unsigned char* bytes, const unsigned char* mask,
+                                                  uint64_t n) {
+    uint64_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        auto* p = reinterpret_cast<__m256i*>(bytes + i);
+        const auto* q = reinterpret_cast<const __m256i*>(mask + i);
+        for (int k = 0; k < 4; ++k)
+            _mm256_storeu_si256(p + k, _mm256_xor_si256(_mm256_loadu_si256(p + k),
+                                                        _mm256_loadu_si256(q + k)));
+    }
+    xorWordsPortable(bytes + i, mask + i, n - i);
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+inline void xorWords(unsigned char* bytes, const unsigned char* mask, uint64_t n) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (hasAvx2()) {
+        xorWordsAvx2(bytes, mask, n);
+        return;
+    }
+#endif
+    xorWordsPortable(bytes, mask, n);
 }
 
 // XORs n bytes with 1, a machine word at a time.
@@ -91,10 +126,14 @@ void toggleScramblePart(unsigned char* bytes, uint64_t offset, uint64_t count, u
     const uint64_t phase = (length % cycle + offset % cycle) % cycle; // of the part's first byte
     constexpr uint64_t maskBytes = 4096;
     if (cycle * 8 <= maskBytes) {
-        // A short cycle: one mask of a whole number of cycles and of machine words, laid over
-        // the bytes again and again.
-        alignas(16) unsigned char mask[maskBytes];
-        const uint64_t span = maskBytes / (cycle * 8) * (cycle * 8);
+        // A short cycle: one mask of a whole number of cycles and of the widest blocks the
+        // XOR takes (128 bytes), laid over the bytes again and again; of whole machine words
+        // when the cycle is too long for that.
+        alignas(32) unsigned char mask[maskBytes];
+        uint64_t unit = std::lcm(cycle, uint64_t{128});
+        if (unit > maskBytes)
+            unit = cycle * 8;
+        const uint64_t span = maskBytes / unit * unit;
         for (uint64_t i = 0, pos = phase; i < cycle; ++i) {
             mask[i] = static_cast<unsigned char>(start ^ (pos >= period));
             if (++pos == cycle)

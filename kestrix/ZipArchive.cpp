@@ -246,15 +246,17 @@ bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes)
     if (!file)
         return false;
     bool ok = true;
-    std::vector<unsigned char> chunk(1 << 16);
+    constexpr zip_uint64_t chunkBytes = 1 << 16;
     try {
+        // Every byte of the chunk is written by the read before it is used: no clearing.
+        std::unique_ptr<unsigned char[]> chunk(new unsigned char[chunkBytes]);
         for (;;) {
-            zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+            zip_int64_t n = zip_fread(file, chunk.get(), chunkBytes);
             if (n < 0)
                 ok = false; // includes a CRC or size mismatch at the end
             if (n <= 0)
                 break;
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+            bytes.insert(bytes.end(), chunk.get(), chunk.get() + n);
         }
     } catch (...) {
         ok = false;
@@ -281,17 +283,19 @@ bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target
     std::string temp;
     int fd = createReplacementFile(target, temp);
     bool ok = fd >= 0;
-    std::vector<char> buffer(1 << 16);
+    constexpr zip_uint64_t bufferBytes = 1 << 16;
+    // Filled by each read before it is written out: no clearing.
+    std::unique_ptr<char[]> buffer(new char[bufferBytes]);
     zip_uint64_t total = 0;
     while (ok) {
-        zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        zip_int64_t n = zip_fread(file, buffer.get(), bufferBytes);
         if (n <= 0) {
             ok = n == 0 && total == st.size;
             break;
         }
         total += static_cast<zip_uint64_t>(n);
         for (zip_int64_t done = 0; ok && done < n;) {
-            ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
+            ssize_t w = ::write(fd, buffer.get() + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR)
                 continue;
             ok = w > 0;
