@@ -2,6 +2,8 @@
 // (zoom, pan, roll with snapping, box zoom, resets) and the list of modified cameras.
 #include "lensPeekContext.h"
 
+#include "CursorSource.h"
+
 #include <MFnCamera.h>
 #include <MGlobal.h>
 #include <MToolsInfo.h>
@@ -32,9 +34,9 @@ bool isNumber(double v) {
 } // namespace
 
 lensPeekContext::lensPeekContext()
-    : zoomCursor(MString("zoom.cur")), zoomInCursor(MString("zoomIn.cur")),
-      zoomOutCursor(MString("zoomOut.cur")), panCursor(MString("hand.cur")),
-      rotateCursor(MString("rotate.cur")) {
+    : zoomCursor(cursorFromFile("zoom.cur")), zoomInCursor(cursorFromFile("zoomIn.cur")),
+      zoomOutCursor(cursorFromFile("zoomOut.cur")), panCursor(cursorFromFile("hand.cur")),
+      rotateCursor(cursorFromFile("rotate.cur")) {
     hostVersion = MGlobal::mayaVersion().asInt();
     if (hostVersion >= 2011) {
         useHostCursors();

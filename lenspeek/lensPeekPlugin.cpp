@@ -1,4 +1,5 @@
 // Load and unload of the camera tool plug-in.
+#include "CursorSource.h"
 #include "lensPeekContext.h"
 #include "lensPeekContextCommand.h"
 
@@ -8,6 +9,8 @@
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Kestrix", "1.1", "Any");
+    // The tool's cursor files ship next to the plug-in.
+    setCursorFolder(plugin.loadPath());
     MStatus status =
         plugin.registerContextCommand("lensPeekToolContext", lensPeekContextCommand::creator);
     if (!status)

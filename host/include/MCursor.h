@@ -1,28 +1,30 @@
-// A mouse cursor: one of the host's own, or one read from a cursor file next to the plug-in.
+// A mouse cursor: one of the host's own, or one made from a bitmap and its mask (rows of
+// xbm bits, the least significant bit leftmost).
 #pragma once
-#include <MString.h>
+#include <MTypes.h>
+
+namespace hostsim {
+struct CursorShape;
+}
 
 class OPENMAYA_EXPORT MCursor {
   public:
-    MCursor() : name_("defaultCursor") {}
-    // A cursor from a file; the host looks for it next to the plug-in and in the plug-in path.
-    explicit MCursor(const MString& fileName) : name_(fileName), file_(true) {}
+    MCursor(short width, short height, short hotSpotX, short hotSpotY, unsigned char* bits,
+            unsigned char* mask);
+    MCursor(const MCursor& other);
+    ~MCursor();
+    MCursor& operator=(const MCursor& other);
+    bool operator==(const MCursor& other) const;
+    bool operator!=(const MCursor& other) const;
 
     static const MCursor defaultCursor;
     static const MCursor crossHairCursor;
     static const MCursor doubleCrossHairCursor;
-    static const MCursor handCursor;
     static const MCursor pencilCursor;
-
-    // Its file name, or the name of the host cursor ("doubleCrossHairCursor").
-    const MString& name() const { return name_; }
-    bool fromFile() const { return file_; }
-    bool operator==(const MCursor& o) const { return name_ == o.name_ && file_ == o.file_; }
-    bool operator!=(const MCursor& o) const { return !(*this == o); }
+    static const MCursor handCursor;
 
   private:
-    struct HostCursor {};
-    MCursor(const char* hostName, HostCursor) : name_(hostName) {}
-    MString name_;
-    bool file_ = false;
+    friend struct hostsim::UiAccess;
+    explicit MCursor(hostsim::CursorShape* shape) : shape_(shape) {}
+    hostsim::CursorShape* shape_; // owned
 };

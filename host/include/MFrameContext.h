@@ -4,8 +4,9 @@
 
 #if MAYA_API_VERSION >= 201400
 namespace MHWRender {
-class MFrameContext {
-  public:
+class OPENMAYA_EXPORT MFrameContext {
+  private:
+    friend struct hostsim::UiAccess;
     MFrameContext() = default;
     MFrameContext(const MFrameContext&) = delete;
     MFrameContext& operator=(const MFrameContext&) = delete;

@@ -18,6 +18,7 @@ typedef MUintPtrSz MCallbackId;
 // The stand-in host's code reaches the private parts of the API classes through this class.
 namespace hostsim {
 struct ApiAccess;
+struct UiAccess;
 struct ArgItems;
 struct ArgParserState;
 } // namespace hostsim

@@ -1,12 +1,13 @@
-// Viewport 2.0 drawing of tool feedback (host 2014 and later). The stand-in host draws
-// nothing; tools receive one with their Viewport 2.0 event handlers.
+// Viewport 2.0 drawing of tool feedback (host 2014 and later). The host hands one to the tool
+// event handlers of Viewport 2.0; the stand-in host draws nothing.
 #pragma once
 #include <MTypes.h>
 
 #if MAYA_API_VERSION >= 201400
 namespace MHWRender {
-class MUIDrawManager {
-  public:
+class OPENMAYA_EXPORT MUIDrawManager {
+  private:
+    friend struct hostsim::UiAccess;
     MUIDrawManager() = default;
     MUIDrawManager(const MUIDrawManager&) = delete;
     MUIDrawManager& operator=(const MUIDrawManager&) = delete;

@@ -6,13 +6,19 @@
 #include <MCursor.h>
 #include <MPxContext.h>
 #include <hostsim/Tools.h>
+#include <hostsim/UiAccess.h>
 #include <hostsim/Views.h>
 
 #include <ostream>
 #include <string>
 
 inline void PrintTo(const MCursor& cursor, std::ostream* os) {
-    *os << cursor.name().asChar() << (cursor.fromFile() ? " (file)" : "");
+    const hostsim::CursorShape& shape = hostsim::cursorShape(cursor);
+    if (!shape.hostName.empty())
+        *os << shape.hostName;
+    else
+        *os << "bitmap " << shape.width << " x " << shape.height << " at " << shape.hotX << ", "
+            << shape.hotY;
 }
 
 class LensPeekTest : public HostFixture {
@@ -31,13 +37,17 @@ class LensPeekTest : public HostFixture {
     std::size_t sceneCallbacks(MSceneMessage::Message message);
     // Tool contexts of hosts from 2011 on show the host's own cursors and the PNG icon; those
     // of earlier hosts read their cursor files and show the XPM icon.
+    // The cursor a monochrome cursor file next to the plug-in shows, read pixel by pixel.
+    static MCursor fileCursor(const std::string& name);
     static bool hostCursors();
     static MCursor zoomCursor();
     static MCursor zoomInCursor();
     static MCursor zoomOutCursor();
     static MCursor panCursor();
     static MCursor rotateCursor();
-    MCursor cursor() { return context(tool)->cursor(); }
+    MCursor cursor() { return shown().cursor; }
+    // What the host shows of the active tool.
+    const hostsim::ContextState& shown() { return hostsim::shown(*context(tool)); }
     void saveAs(const std::string& name);
 
     std::string tool; // the active context's name

@@ -70,7 +70,7 @@ TEST_F(LensPeekTest, PressAndDragShowTheCursorOfTheirMode) {
     EXPECT_EQ(cursor(), zoomOutCursor());
     ASSERT_OK(run("mouse -drag 300 100 -button left -ctrl"));
     EXPECT_EQ(cursor(), zoomOutCursor());
-    EXPECT_TRUE(context(tool)->marqueeActive());
+    EXPECT_TRUE(shown().marquee);
 }
 
 TEST_F(LensPeekTest, ZoomScalesWithThePostScaleOfThePressAndListsTheCameraOnce) {
@@ -107,7 +107,7 @@ TEST_F(LensPeekTest, BoxZoomCentresOnTheBoxAndZoomsByItsSize) {
     EXPECT_NEAR(attr("cam1Shape.postScale"), 11.0, 1e-12);
     EXPECT_NEAR(attr("cam1Shape.filmTranslateH"), -0.7, 1e-12);
     EXPECT_NEAR(attr("cam1Shape.filmTranslateV"), 0.25, 1e-12);
-    EXPECT_FALSE(context(tool)->marqueeActive());
+    EXPECT_FALSE(shown().marquee);
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
 }
 
@@ -172,12 +172,12 @@ TEST_F(LensPeekTest, ClickOnlyRefreshes) {
     // away the release is no click: it ends the marquee with a box zoom.
     ASSERT_OK(run("mouse -press 300 300 -button left -ctrl; mouse -release 299 301 -button left "
                   "-ctrl"));
-    EXPECT_TRUE(context(tool)->marqueeActive());
+    EXPECT_TRUE(shown().marquee);
     EXPECT_EQ(attr("cam1Shape.postScale"), 1.0);
     EXPECT_EQ(attr("cam1Shape.filmTranslateH"), 0.0);
     ASSERT_OK(run("mouse -press 300 300 -button left -ctrl; mouse -release 300 302 -button left "
                   "-ctrl"));
-    EXPECT_FALSE(context(tool)->marqueeActive());
+    EXPECT_FALSE(shown().marquee);
     EXPECT_NE(attr("cam1Shape.filmTranslateH"), 0.0);
 }
 

@@ -41,15 +41,16 @@ TEST_F(LensPeekTest, ContextCommandMakesNamedContexts) {
 TEST_F(LensPeekTest, ToolShowsItsTitleIconCursorAndHelp) {
     MPxContext* ctx = context(tool);
     ASSERT_NE(ctx, nullptr);
-    EXPECT_EQ(ctx->titleString(), "lensPeekTool");
+    EXPECT_EQ(shown().title, "lensPeekTool");
     EXPECT_EQ(ctx->image(MPxContext::kImage1),
               hostCursors() ? "lensPeek_Icon.png" : "lensPeek_Icon.xpm");
-    EXPECT_EQ(ctx->cursor(), zoomCursor());
-    EXPECT_EQ(ctx->helpString(), kHelp); // set by setToolTo
-    ctx->setHelpString("another tool's help");
+    EXPECT_EQ(shown().images[MPxContext::kImage1], ctx->image(MPxContext::kImage1));
+    EXPECT_EQ(cursor(), zoomCursor());
+    EXPECT_EQ(shown().help, kHelp); // set by setToolTo
+    hostsim::UiAccess::setHelpString(*ctx, "another tool's help");
     MEvent event;
     EXPECT_OK(ctx->doEnterRegion(event)); // entering a view shows it again
-    EXPECT_EQ(ctx->helpString(), kHelp);
+    EXPECT_EQ(shown().help, kHelp);
 #if MAYA_API_VERSION >= 201600
     EXPECT_EQ(ctx->stringClassName(), "lensPeek");
 #endif

@@ -3,6 +3,7 @@
 #include "LensPeekFixture.h"
 
 #include <MSceneMessage.h>
+#include <MToolsInfo.h>
 
 namespace {
 
@@ -132,16 +133,22 @@ TEST_F(LensPeekTest, ResetFlagRegistersAndRemovesTheThreeCallbacks) {
                                         sceneCallbacks(MSceneMessage::kAfterOpen)};
     };
     EXPECT_EQ(counts(), (std::vector<std::size_t>{1, 1, 1}));
-    int dirty = context(tool)->dirtyCount();
+    // Each change of the setting marks the tool settings as changed.
+    MToolsInfo::resetDirtyFlag();
     ASSERT_OK(run("lensPeekToolContext -e -re true " + tool)); // registered already
     EXPECT_EQ(counts(), (std::vector<std::size_t>{1, 1, 1}));
-    EXPECT_EQ(context(tool)->dirtyCount(), dirty + 1);
+    EXPECT_TRUE(MToolsInfo::isDirty());
     ASSERT_OK(run("lensPeekToolContext -e -re false " + tool));
     EXPECT_EQ(counts(), (std::vector<std::size_t>{0, 0, 0}));
     ASSERT_OK(run("lensPeekToolContext -e -re false " + tool)); // nothing left to remove
     ASSERT_OK(run("lensPeekToolContext -e -re true " + tool));
     EXPECT_EQ(counts(), (std::vector<std::size_t>{1, 1, 1}));
     EXPECT_TRUE(errors().empty()) << outputText();
+    // The host takes the mark only from the current tool.
+    std::string other = eval("lensPeekToolContext").asString();
+    MToolsInfo::resetDirtyFlag();
+    ASSERT_OK(run("lensPeekToolContext -e -re false " + other));
+    EXPECT_FALSE(MToolsInfo::isDirty());
 }
 
 TEST_F(LensPeekTest, EditWithResetAndSnapHandlesResetOnly) {

@@ -1,15 +1,24 @@
 // M3dView: a handle to one of the host's views.
 #include <M3dView.h>
 #include <MDagPath.h>
+#include <MObject.h>
+#include <hostsim/UiAccess.h>
 #include <hostsim/Views.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
 
+M3dView::M3dView() = default;
+M3dView::~M3dView() = default;
+
+const char* M3dView::className() {
+    return "M3dView";
+}
+
 M3dView M3dView::active3dView(MStatus* status) {
     if (status)
         *status = MS::kSuccess;
-    return M3dView(hostsim::Views::instance().active());
+    return hostsim::UiAccess::view(hostsim::Views::instance().active());
 }
 
 MStatus M3dView::getCamera(MDagPath& camera) {

@@ -2,19 +2,27 @@
 #include <MPxContext.h>
 #include <MPxContextCommand.h>
 #include <MToolsInfo.h>
+#include <hostsim/Tools.h>
+#include <hostsim/UiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
 
 #include <algorithm>
 
-const MCursor MCursor::defaultCursor;
-const MCursor MCursor::crossHairCursor("crossHairCursor", HostCursor{});
-const MCursor MCursor::doubleCrossHairCursor("doubleCrossHairCursor", HostCursor{});
-const MCursor MCursor::handCursor("handCursor", HostCursor{});
-const MCursor MCursor::pencilCursor("pencilCursor", HostCursor{});
+namespace hostsim {
+ContextState::ContextState() : cursor(MCursor::defaultCursor) {}
+} // namespace hostsim
 
-MPxContext::MPxContext() = default;
-MPxContext::~MPxContext() = default;
+using hostsim::UiAccess;
+
+MPxContext::MPxContext() : state_(new hostsim::ContextState) {}
+MPxContext::~MPxContext() {
+    delete state_;
+}
+
+const char* MPxContext::className() {
+    return "MPxContext";
+}
 
 void MPxContext::toolOnSetup(MEvent&) {}
 void MPxContext::toolOffCleanup() {}
@@ -66,56 +74,62 @@ void MPxContext::getClassName(MString& name) const {
 }
 
 MStatus MPxContext::setCursor(const MCursor& cursor) {
-    cursor_ = cursor;
+    state_->cursor = cursor;
     return MS::kSuccess;
 }
 MStatus MPxContext::setHelpString(const MString& text) {
-    help_ = text;
+    state_->help = text;
     return MS::kSuccess;
 }
 MStatus MPxContext::setImage(const MString& image, ImageIndex index) {
     if (index < kImage1 || index > kImage3)
         return MS::kInvalidParameter;
-    images_[index] = image;
+    state_->images[index] = image;
     return MS::kSuccess;
 }
-MString MPxContext::image(ImageIndex index) const {
-    return index >= kImage1 && index <= kImage3 ? images_[index] : MString();
+MString MPxContext::image(ImageIndex index, MStatus* status) const {
+    bool valid = index >= kImage1 && index <= kImage3;
+    if (status)
+        *status = valid ? MS::kSuccess : MS::kInvalidParameter;
+    return valid ? state_->images[index] : MString();
 }
 MStatus MPxContext::setTitleString(const MString& text) {
-    title_ = text;
+    state_->title = text;
     return MS::kSuccess;
 }
 
 MStatus MPxContext::beginMarquee(MEvent& event) {
-    event.getPosition(marqueeX_, marqueeY_);
-    marquee_ = true;
+    event.getPosition(state_->marqueeX, state_->marqueeY);
+    state_->marquee = true;
     return MS::kSuccess;
 }
 MStatus MPxContext::dragMarquee(MEvent&) {
-    return marquee_ ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
+    return state_->marquee ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
 }
 MStatus MPxContext::releaseMarquee(MEvent& event, short& top, short& left, short& bottom,
                                    short& right) {
     short x = 0, y = 0;
     event.getPosition(x, y);
-    bool was = marquee_;
-    marquee_ = false;
-    left = std::min(x, marqueeX_);
-    right = std::max(x, marqueeX_);
-    bottom = std::min(y, marqueeY_);
-    top = std::max(y, marqueeY_);
+    bool was = state_->marquee;
+    state_->marquee = false;
+    left = std::min(x, state_->marqueeX);
+    right = std::max(x, state_->marqueeX);
+    bottom = std::min(y, state_->marqueeY);
+    top = std::max(y, state_->marqueeY);
     return was ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
 }
 
 void MToolsInfo::setDirtyFlag(const MPxContext& context) {
-    ++const_cast<MPxContext&>(context).dirty_;
+    hostsim::Tools::instance().setSettingsDirty(context);
 }
-void MToolsInfo::resetDirtyFlag(const MPxContext& context) {
-    const_cast<MPxContext&>(context).dirty_ = 0;
+void MToolsInfo::resetDirtyFlag() {
+    hostsim::Tools::instance().resetSettingsDirty();
 }
-bool MToolsInfo::isDirty(const MPxContext& context) {
-    return context.dirty_ != 0;
+bool MToolsInfo::isDirty() {
+    return hostsim::Tools::instance().settingsDirty();
+}
+const char* MToolsInfo::className() {
+    return "MToolsInfo";
 }
 
 MPxContextCommand::~MPxContextCommand() = default;

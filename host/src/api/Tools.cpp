@@ -2,6 +2,7 @@
 // and deletion when the plug-in that made them unloads.
 #include <hostsim/Host.h>
 #include <hostsim/Tools.h>
+#include <hostsim/UiAccess.h>
 
 #include "core/PluginLoader.h"
 
@@ -79,15 +80,16 @@ MStatus Tools::setTool(const std::string& name) {
     return MS::kSuccess;
 }
 
-MStatus Tools::mouse(MouseAction action, short x, short y, MEvent::MouseButtonType button,
+MStatus Tools::mouse(MouseAction action, short x, short y, MouseButton button,
                      unsigned int modifiers) {
     if (!current_)
         return fail("mouse: there is no active tool.");
     // Only the left and middle buttons reach a tool context; the right one opens the host's
     // own menus.
-    if (button != MEvent::kLeftMouse && button != MEvent::kMiddleMouse)
+    if (button == MouseButton::Right)
         return MS::kSuccess;
-    MEvent event(x, y, button, modifiers);
+    MEvent event = UiAccess::event(
+        x, y, button == MouseButton::Left ? MEvent::kLeftMouse : MEvent::kMiddleMouse, modifiers);
     deliver(action, event);
     // The host does not report a handler's status to scripts.
     return MS::kSuccess;
@@ -97,19 +99,20 @@ void Tools::deliver(MouseAction action, MEvent& event) {
     PluginCall call; // the context's handlers are plug-in code
 #if MAYA_API_VERSION >= 201400
     // Viewport 2.0 delivers its events with the draw manager and the frame context.
-    MHWRender::MUIDrawManager drawManager;
-    MHWRender::MFrameContext frame;
-    switch (action) {
-    case MouseAction::Press:
-        current_->doPress(event, drawManager, frame);
-        break;
-    case MouseAction::Drag:
-        current_->doDrag(event, drawManager, frame);
-        break;
-    case MouseAction::Release:
-        current_->doRelease(event, drawManager, frame);
-        break;
-    }
+    UiAccess::viewportEvent([&](MHWRender::MUIDrawManager& drawManager,
+                                const MHWRender::MFrameContext& frame) {
+        switch (action) {
+        case MouseAction::Press:
+            current_->doPress(event, drawManager, frame);
+            break;
+        case MouseAction::Drag:
+            current_->doDrag(event, drawManager, frame);
+            break;
+        case MouseAction::Release:
+            current_->doRelease(event, drawManager, frame);
+            break;
+        }
+    });
 #else
     switch (action) {
     case MouseAction::Press:

@@ -175,16 +175,16 @@ MStatus mouse(Host& host, const MArgDatabase& db, Value&) {
     short x = 0, y = 0;
     if (!readCoordinates(db, flag, x, y))
         return fail(host, "mouse: the position must be two whole numbers from -32768 to 32767.");
-    MEvent::MouseButtonType button = MEvent::kLeftMouse;
+    auto button = Tools::MouseButton::Left;
     if (db.isFlagSet("-b")) {
         MString name;
         db.getFlagArgument("-b", 0, name);
         if (name == "left")
-            button = MEvent::kLeftMouse;
+            button = Tools::MouseButton::Left;
         else if (name == "middle")
-            button = MEvent::kMiddleMouse;
+            button = Tools::MouseButton::Middle;
         else if (name == "right")
-            button = MEvent::kRightMouse;
+            button = Tools::MouseButton::Right;
         else
             return fail(host, std::string("mouse: unknown button \"") + name.asChar() +
                                   "\" (left, middle or right).");

@@ -31,13 +31,23 @@ class OPENMAYA_EXPORT Tools {
     std::string currentName() const;
 
     enum class MouseAction { Press, Drag, Release };
+    enum class MouseButton { Left, Middle, Right };
     // Delivers one mouse event of the left or middle button to the active tool (the right button
-    // does not reach tools); fails when there is none. The handler's status is not reported.
-    MStatus mouse(MouseAction action, short x, short y, MEvent::MouseButtonType button,
+    // opens the host's own menus and does not reach tools); fails when there is none. The
+    // modifiers are MEvent::ModifierType bits. The handler's status is not reported.
+    MStatus mouse(MouseAction action, short x, short y, MouseButton button,
                   unsigned int modifiers);
     // The Enter key (completeAction) or the tool's abort (abortAction).
     MStatus completeAction();
     MStatus abortAction();
+
+    // The tool settings' dirty flag: set by MToolsInfo for the current tool only.
+    void setSettingsDirty(const MPxContext& context) {
+        if (&context == current_)
+            settingsDirty_ = true;
+    }
+    void resetSettingsDirty() { settingsDirty_ = false; }
+    bool settingsDirty() const { return settingsDirty_; }
 
     // Deletes one context (the user's deleteUI -toolContext); fails when there is none.
     MStatus deleteContext(const std::string& name);
@@ -59,6 +69,7 @@ class OPENMAYA_EXPORT Tools {
 
     std::vector<Record> records_;
     MPxContext* current_ = nullptr;
+    bool settingsDirty_ = false;
 };
 
 } // namespace hostsim
