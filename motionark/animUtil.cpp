@@ -421,8 +421,13 @@ MStatus animUtil::appendKeyData(MString& block, const MString& lineEnd) const {
 
 MStringArray captureCurves(const MObjectArray& curves) {
     MStringArray pairs;
+    captureCurves(curves, newLine, pairs);
+    return pairs;
+}
+
+void captureCurves(const MObjectArray& curves, const MString& lineEnd, MStringArray& pairs) {
     if (curves.length() == 0)
-        return pairs;
+        return;
     animUtil reader;
     reader.getUiUnits();
     const MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
@@ -460,7 +465,7 @@ MStringArray captureCurves(const MObjectArray& curves) {
         if (!status)
             continue;
         keyBlock = "";
-        if (!reader.appendKeyData(keyBlock, newLine))
+        if (!reader.appendKeyData(keyBlock, lineEnd))
             continue;
         pairs.append(folder + stem + ".anic");
         const char* input = reader.getInputType(&status);
@@ -469,7 +474,7 @@ MStringArray captureCurves(const MObjectArray& curves) {
         // One text per curve, built by appending only; it is reused from curve to curve, so
         // its storage grows to the longest text once.
         text = "animVersion 1.1;";
-        text += newLine;
+        text += lineEnd;
         text += "anim ";
         text += attribute;
         text += " ";
@@ -477,35 +482,34 @@ MStringArray captureCurves(const MObjectArray& curves) {
         text += " ";
         text += object;
         text += " 0 0 0;";
-        text += newLine;
+        text += lineEnd;
         text += "animData {";
-        text += newLine;
+        text += lineEnd;
         text += "  input ";
         text += input;
         text += ";";
-        text += newLine;
+        text += lineEnd;
         text += "  output ";
         text += output;
         text += ";";
-        text += newLine;
+        text += lineEnd;
         text += weighted ? "  weighted 1;" : "  weighted 0;";
-        text += newLine;
+        text += lineEnd;
         text += "  preInfinity ";
         text += pre;
         text += ";";
-        text += newLine;
+        text += lineEnd;
         text += "  postInfinity ";
         text += post;
         text += ";";
-        text += newLine;
+        text += lineEnd;
         text += "  keys {";
-        text += newLine;
+        text += lineEnd;
         text += keyBlock;
         text += "  }";
-        text += newLine;
+        text += lineEnd;
         text += "}";
-        text += newLine;
+        text += lineEnd;
         pairs.append(text);
     }
-    return pairs;
 }

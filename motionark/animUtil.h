@@ -60,3 +60,6 @@ const char* tangentTypeName(int type);
 // One (path, text) pair per readable curve: the ".anic" text of the curve, or "DELETED" for a
 // curve that can no longer be read but whose node can still be named.
 MStringArray captureCurves(const MObjectArray& curves);
+// The same, appended to the pairs, with the line break given (newLine, or "\r\n" for the
+// stored form).
+void captureCurves(const MObjectArray& curves, const MString& lineEnd, MStringArray& pairs);

@@ -132,7 +132,12 @@ void onCurveIdle(void*) {
     // Host-visible texts users' scripts match on: the messages and line numbers of this road.
     static const writeReportLines lines = {
         kSourceMotionArk, 276, 288, "Error on create folder for curve backup.", 292, 294};
-    writeCapture(captureCurves(pendingCurves), lines);
+    // The texts are made in the stored form, with "\r\n" line breaks, straight into the list
+    // the writing task takes over: no second pass over them, no copy.
+    static const MString storedLineBreak("\r\n");
+    auto* pairs = new MStringArray;
+    captureCurves(pendingCurves, storedLineBreak, *pairs);
+    writeCapture(pairs, true, lines);
     endCurveIdle();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -88,6 +90,27 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// Random bytes for temporary names: a generator per thread, seeded once from the system, so a
+// backup of many files costs no system call per name. Names need only rarely clash; the
+// exclusive open below settles any clash.
+bool randomBytes(unsigned char* out, std::size_t count) {
+    thread_local std::uint64_t state = 0;
+    thread_local bool seeded = false;
+    if (!seeded) {
+        if (getrandom(&state, sizeof state, 0) != static_cast<ssize_t>(sizeof state))
+            return false;
+        seeded = true;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        // splitmix64: every output byte from a fresh mix of the advancing state.
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        out[i] = static_cast<unsigned char>((z ^ (z >> 31)) >> 56);
+    }
+    return true;
+}
+
 // Opens a new file of a name no other file has, next to the target: "." + the target's name (its
 // first 200 bytes, so that the name stays within the system's limit) + "." + six random letters.
 // Mode 0666 less the user's mask, as a plain open would give.
@@ -100,7 +123,7 @@ int openTemporaryNextTo(const std::string& path, std::string& temporary) {
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[6];
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+        if (!randomBytes(random, sizeof random))
             return -1;
         std::string suffix;
         for (unsigned char r : random)
@@ -142,17 +165,65 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
     return regular;
 }
 
-bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
-    if (path.empty())
-        return false;
-    // A file the user made read-only, or anything that is no file (a folder), is not replaced.
+namespace {
+
+// Whether the file at the path may be replaced: not a folder, and not a file the user made
+// read-only. A file the user owns with the owner's write bit set is writable without asking
+// the system again (the test the system makes for the user, as access does).
+bool mayReplace(const std::string& path) {
     struct stat old {};
-    if (::lstat(path.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode))
-            return false;
-        if (S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) != 0)
-            return false;
+    if (::lstat(path.c_str(), &old) != 0)
+        return true;
+    if (S_ISDIR(old.st_mode))
+        return false;
+    if (!S_ISREG(old.st_mode))
+        return true;
+    if (old.st_uid == ::getuid() && (old.st_mode & S_IWUSR) != 0)
+        return true;
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+// Writes the bytes to a temporary file next to the path and renames it over the path only when
+// all were stored: a full disk shows in a short write or a failed close, and must not cost the
+// earlier backup. The rename replaces a link at the path, never what it points to.
+bool replaceWith(const std::string& path, const char* data, std::size_t size, const char* tail,
+                 std::size_t tailSize) {
+    std::string temporary;
+    int fd = openTemporaryNextTo(path, temporary);
+    if (fd < 0)
+        return false;
+    bool written;
+    if (tailSize > 0 && size > 0) {
+        // Both parts in one call when the system takes them whole.
+        iovec parts[2] = {{const_cast<char*>(data), size}, {const_cast<char*>(tail), tailSize}};
+        ssize_t n;
+        do
+            n = ::writev(fd, parts, 2);
+        while (n < 0 && errno == EINTR);
+        auto done = static_cast<std::size_t>(n < 0 ? 0 : n);
+        written = n >= 0;
+        if (written && done < size + tailSize) {
+            if (done < size)
+                written = writeAll(fd, data + done, size - done) && writeAll(fd, tail, tailSize);
+            else
+                written = writeAll(fd, tail + (done - size), tailSize - (done - size));
+        }
+    } else {
+        written = writeAll(fd, data, size) && writeAll(fd, tail, tailSize);
     }
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
+    if (path.empty() || !mayReplace(path))
+        return false;
     std::size_t size = 0;
     for (std::string_view piece : pieces)
         size +=
@@ -173,20 +244,13 @@ bool writeTextFile(const std::string& path, std::initializer_list<std::string_vi
             start = end + 1;
         }
     }
-    // The new text goes to a temporary file first and replaces the old file only when all of it
-    // was stored: a full disk shows in a short write or a failed close, and must not cost the
-    // earlier backup. The rename replaces a link at the path, never what it points to.
-    std::string temporary;
-    int fd = openTemporaryNextTo(path, temporary);
-    if (fd < 0)
+    return replaceWith(path, stored.data(), stored.size(), nullptr, 0);
+}
+
+bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail) {
+    if (path.empty() || !mayReplace(path))
         return false;
-    bool written = writeAll(fd, stored.data(), stored.size());
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replaceWith(path, text.data(), text.size(), tail.data(), tail.size());
 }
 
 } // namespace platformFiles

@@ -33,4 +33,8 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
 // or the bytes could not all be stored.
 bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces);
 
+// The same for a text already in the stored form: the text and then the tail are stored as
+// they are, with one call.
+bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail);
+
 } // namespace platformFiles

@@ -38,7 +38,11 @@ MThreadRetVal writeBackupFiles(void* data) {
         if (path.length() == 0)
             continue;
         const MString& text = k + 1 < n ? list[k + 1] : none;
-        if (!platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"})) {
+        bool written =
+            job->storedLineBreaks
+                ? platformFiles::writeStoredFile(path.asChar(), text.asChar(), "\r\n")
+                : platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"});
+        if (!written) {
             std::cout << "Error opening file" << std::flush;
             job->failedFiles.append(path);
         }
@@ -47,9 +51,13 @@ MThreadRetVal writeBackupFiles(void* data) {
 }
 
 void writeCapture(const MStringArray& capture, const writeReportLines& lines) {
+    writeCapture(new MStringArray(capture), false, lines);
+}
+
+void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeReportLines& lines) {
     backupWriteJob job;
-    job.pairs = new MStringArray;
-    *job.pairs = capture;
+    job.pairs = capture;
+    job.storedLineBreaks = storedLineBreaks;
     // The region runs the writing task, which takes the pairs, and returns when it is done.
     MStatus status = MThreadPool::newParallelRegion(backupRegion, &job);
     if (!status) {

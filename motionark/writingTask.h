@@ -9,6 +9,7 @@ struct backupWriteJob {
     MStringArray* pairs = nullptr; // deleted by the task
     bool folderFailed = false;     // the point folder could not be made: nothing was written
     MStringArray failedFiles;      // files not written in full; each keeps its earlier copy
+    bool storedLineBreaks = false; // the texts hold their line breaks as "\r\n" already
 };
 
 // The region function for MThreadPool::newParallelRegion, with a backupWriteJob as data: runs
@@ -37,6 +38,9 @@ struct writeReportLines {
 // when that fails too, the capture is dropped with an error. What the task could not write is
 // shown once afterwards, on the main thread.
 void writeCapture(const MStringArray& capture, const writeReportLines& lines);
+// The same for a capture made on the heap, which the writing task takes over (without a copy);
+// storedLineBreaks: its texts hold their line breaks as "\r\n" already.
+void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeReportLines& lines);
 
 // Shows once what the task could not write: "Error on writing backup file, the earlier copy is
 // kept: PATH", or for several files "Error on writing N backup files, the earlier copies are
