@@ -23,8 +23,9 @@ class WritingTaskTest : public HostFixture {
         backupRoot = "";
         HostFixture::TearDown();
     }
-    MStatus write(std::initializer_list<std::string> entries) {
+    MStatus write(std::initializer_list<std::string> entries, bool storedLineBreaks = false) {
         job = backupWriteJob();
+        job.storedLineBreaks = storedLineBreaks;
         job.pairs = new MStringArray;
         for (const auto& e : entries)
             job.pairs->append(MString(e.c_str()));
@@ -40,6 +41,18 @@ TEST_F(WritingTaskTest, WritesEveryPairWithCrLfLineBreaks) {
                      path("ns@c.cons"), "DELETED", path("ns@curve1.anic"), "second\nwins"}));
     EXPECT_EQ(readFile(folder / "ns@curve1.anic"), "second\r\nwins\r\n");
     EXPECT_EQ(readFile(folder / "ns@c.cons"), "DELETED\r\n");
+}
+
+TEST_F(WritingTaskTest, StoredFormTextsAreWrittenAsTheyAreWithOneMoreLineBreak) {
+    writeFile(folder / "old.anic", "earlier");
+    ASSERT_OK(write({path("old.anic"), "animVersion 1.1;\r\nkeys", path("bare.anic"), "a\nb",
+                     path("empty.anic"), ""},
+                    true));
+    EXPECT_EQ(readFile(folder / "old.anic"), "animVersion 1.1;\r\nkeys\r\n");
+    EXPECT_EQ(readFile(folder / "bare.anic"), "a\nb\r\n"); // nothing is converted
+    EXPECT_EQ(readFile(folder / "empty.anic"), "\r\n");
+    EXPECT_EQ(job.failedFiles.length(), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 TEST_F(WritingTaskTest, UnwritableFileIsReportedKeptAndOthersAreWritten) {
