@@ -1,6 +1,7 @@
 #include "platformFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -90,20 +91,23 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Random bytes for temporary names: a generator per thread, seeded once from the system, so a
-// backup of many files costs no system call per name. Names need only rarely clash; the
-// exclusive open below settles any clash.
+// Random bytes for temporary names: one generator for the process, seeded once from the
+// system, so a backup of many files costs no system call per name. Names need only rarely
+// clash; the exclusive open below settles any clash.
 bool randomBytes(unsigned char* out, std::size_t count) {
-    thread_local std::uint64_t state = 0;
-    thread_local bool seeded = false;
-    if (!seeded) {
-        if (getrandom(&state, sizeof state, 0) != static_cast<ssize_t>(sizeof state))
+    static std::atomic<std::uint64_t> state{0};
+    static std::atomic<bool> seeded{false};
+    constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ull;
+    if (!seeded.load(std::memory_order_acquire)) {
+        std::uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, 0) != static_cast<ssize_t>(sizeof seed))
             return false;
-        seeded = true;
+        state.fetch_add(seed); // two threads seeding at once only add more randomness
+        seeded.store(true, std::memory_order_release);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        // splitmix64: every output byte from a fresh mix of the advancing state.
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        // splitmix64: every byte from a fresh mix of the advancing state.
+        std::uint64_t z = state.fetch_add(kStep) + kStep;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         out[i] = static_cast<unsigned char>((z ^ (z >> 31)) >> 56);
