@@ -5,8 +5,13 @@
 #pragma once
 #include <MArgDatabase.h>
 #include <MArgList.h>
+#include <MArgParser.h>
 #include <MPxCommand.h>
+#include <MStatus.h>
+#include <MString.h>
+#include <MStringArray.h>
 #include <MSyntax.h>
+#include <MTypes.h>
 
 #include <span>
 
@@ -20,7 +25,7 @@ enum class FlagMode {
 
 // What a handler is given: the parsed arguments, its own flag (short name) and the mode.
 struct FlagCall {
-    const MArgDatabase& args;
+    const MArgParser& args;
     const char* flag;
     bool query;
 };
@@ -57,26 +62,59 @@ constexpr bool precedenceIsComplete(std::span<const CommandFlag> flags) {
     return true;
 }
 
+// A flag that acts in query mode and takes arguments.
+constexpr bool readsArgumentsInQuery(const CommandFlag& f) {
+    return f.arg1 != MSyntax::kNoArg && (f.mode == FlagMode::Query || f.mode == FlagMode::Any);
+}
+
 // Adds the flags in table order; a flag that cannot be added leaves it and the later ones out.
-// A flag that acts in query mode with arguments reads them there too.
+// A flag that acts in query mode with arguments reads them there too: hosts from 2011 on parse
+// them when the syntax asks for it; older hosts give a flag no arguments in query mode, and the
+// word after it reaches the command as its object (see syntaxWithFlags and getFlagText).
 inline MStatus addFlags(MSyntax& syntax, std::span<const CommandFlag> flags) {
     for (const CommandFlag& f : flags) {
         MStatus status = syntax.addFlag(f.shortName, f.longName, f.arg1, f.arg2);
         if (!status)
             return status;
-        if (f.arg1 != MSyntax::kNoArg && (f.mode == FlagMode::Query || f.mode == FlagMode::Any))
+#if MAYA_API_VERSION >= 201100
+        if (readsArgumentsInQuery(f))
             syntax.makeFlagQueryWithFullArgs(f.shortName, false);
+#endif
     }
     return MS::kSuccess;
 }
 
-// A syntax with query and edit modes and the flags of the table.
+// A syntax with query and edit modes and the flags of the table. On hosts before 2011 a table
+// with a flag that reads its argument in query mode also takes one string object: that argument.
 inline MSyntax syntaxWithFlags(std::span<const CommandFlag> flags) {
     MSyntax syntax;
     syntax.enableQuery(true);
     syntax.enableEdit(true);
     addFlags(syntax, flags);
+#if MAYA_API_VERSION < 201100
+    for (const CommandFlag& f : flags)
+        if (readsArgumentsInQuery(f)) {
+            syntax.setObjectType(MSyntax::kStringObjects, 0, 1);
+            break;
+        }
+#endif
     return syntax;
+}
+
+// The string argument `index` of the call's flag. On hosts before 2011 a flag has no arguments
+// in query mode, and its first one is the command's object.
+inline MStatus getFlagText(const FlagCall& call, unsigned int index, MString& text) {
+    MStatus status = call.args.getFlagArgument(call.flag, index, text);
+#if MAYA_API_VERSION < 201100
+    if (!status && call.query && index == 0) {
+        MStringArray objects;
+        if (call.args.getObjects(objects) && objects.length() == 1) {
+            text = objects[0];
+            return MS::kSuccess;
+        }
+    }
+#endif
+    return status;
 }
 
 inline bool actsIn(FlagMode mode, bool query) {
@@ -94,7 +132,7 @@ inline bool actsIn(FlagMode mode, bool query) {
 // A flag set in a mode it does not act in ends the dispatch with wrongMode. anySet tells whether
 // any flag was set. A failed handler, or a failed look at a flag, ends the dispatch with its
 // status.
-inline MStatus dispatchFlags(std::span<const CommandFlag> flags, const MArgDatabase& args,
+inline MStatus dispatchFlags(std::span<const CommandFlag> flags, const MArgParser& args,
                              bool query, FlagDispatch how, MStatus wrongMode, bool& anySet) {
     anySet = false;
     for (std::size_t rank = 0; rank < flags.size(); ++rank) {

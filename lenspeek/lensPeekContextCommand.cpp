@@ -3,6 +3,12 @@
 
 #include "lensPeekContext.h"
 
+#include <MArgParser.h>
+#include <MDagPath.h>
+#include <MDagPathArray.h>
+#include <MString.h>
+#include <MSyntax.h>
+
 namespace {
 const char* const kResetFlag = "-re";
 const char* const kResetFlagLong = "-resetBeforeSave";
@@ -24,7 +30,7 @@ MPxContext* lensPeekContextCommand::makeObj() {
 }
 
 MStatus lensPeekContextCommand::appendSyntax() {
-    MSyntax& mySyntax = syntax();
+    MSyntax mySyntax = syntax();
     if (!mySyntax.addFlag(kResetFlag, kResetFlagLong, MSyntax::kBoolean))
         return MS::kFailure;
     if (!mySyntax.addFlag(kCameraFlag, kCameraFlagLong, MSyntax::kString))
@@ -37,7 +43,7 @@ MStatus lensPeekContextCommand::appendSyntax() {
 MStatus lensPeekContextCommand::doEditFlags() {
     if (!context)
         return MS::kFailure;
-    MArgParser& argData = parser();
+    MArgParser argData = parser();
     if (argData.isFlagSet(kResetFlag)) {
         bool on = true;
         MStatus status = argData.getFlagArgument(kResetFlag, 0, on);
@@ -63,7 +69,7 @@ MStatus lensPeekContextCommand::doEditFlags() {
 MStatus lensPeekContextCommand::doQueryFlags() {
     if (!context)
         return MS::kFailure;
-    MArgParser& argData = parser();
+    MArgParser argData = parser();
     if (argData.isFlagSet(kResetFlag)) {
         setResult(context->isResetBeforeSave());
     } else if (argData.isFlagSet(kCameraFlag)) {

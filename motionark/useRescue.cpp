@@ -21,7 +21,7 @@ template <auto field> MStatus answer(const FlagCall&) {
 
 // The flag's string argument.
 MStatus readText(const FlagCall& call, MString& text) {
-    return call.args.getFlagArgument(call.flag, 0, text);
+    return getFlagText(call, 0, text);
 }
 
 MStatus currentDateIntFlag(const FlagCall&) {

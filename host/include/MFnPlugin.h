@@ -9,6 +9,11 @@
 #include <MTypes.h>
 
 class MPxContextCommand;
+class MSyntax;
+
+// What the host calls to make a command object, and a command's syntax.
+typedef void* (*MCreatorFunction)();
+typedef MSyntax (*MCreateSyntaxFunction)();
 
 class OPENMAYA_EXPORT MFnPlugin {
   public:

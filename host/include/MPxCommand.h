@@ -1,43 +1,51 @@
 // Base of the commands a plug-in registers. The host makes one object per command run with the
 // creator, calls doIt, and deletes it. Results go to the host's result of the running command.
 #pragma once
-#include <MArgList.h>
-#include <MDoubleArray.h>
-#include <MIntArray.h>
-#include <MStringArray.h>
-#include <MSyntax.h>
+#include <MStatus.h>
+#include <MTypes.h>
+
+class MArgList;
+class MDoubleArray;
+class MIntArray;
+class MString;
+class MStringArray;
+class MSyntax;
+
+namespace hostsim {
+struct ApiAccess;
+} // namespace hostsim
 
 class OPENMAYA_EXPORT MPxCommand {
   public:
-    MPxCommand() = default;
+    MPxCommand();
     virtual ~MPxCommand();
-    virtual MStatus doIt(const MArgList& args) = 0;
+    virtual MStatus doIt(const MArgList& args);
     virtual MStatus undoIt();
     virtual MStatus redoIt();
     virtual bool isUndoable() const;
     virtual bool hasSyntax() const;
 
+    // The syntax the command was registered with.
     MSyntax syntax() const;
 
-    static void setResult(bool value);
-    static void setResult(int value);
-    static void setResult(unsigned int value);
-    static void setResult(double value);
-    static void setResult(const MString& value);
-    static void setResult(const char* value);
-    static void setResult(const MStringArray& value);
-    static void setResult(const MIntArray& value);
-    static void setResult(const MDoubleArray& value);
-    static void appendToResult(const MString& value);
+    static void setResult(bool val);
+    static void setResult(int val);
+    static void setResult(double val);
+    static void setResult(const char* val);
+    static void setResult(const MString& val);
+    static void setResult(const MIntArray& val);
+    static void setResult(const MDoubleArray& val);
+    static void setResult(const MStringArray& val);
+    static void appendToResult(const MString& val);
     static void clearResult();
-    static void displayInfo(const MString& text);
-    static void displayWarning(const MString& text, bool showLineNumber = false);
-    static void displayError(const MString& text, bool showLineNumber = false);
+    static void displayInfo(const MString& theInfo);
+    static void displayWarning(const MString& theWarning, bool showLineNumber = false);
+    static void displayError(const MString& theError, bool showLineNumber = false);
 
   private:
-    friend class HostCommandAccess;
-    MSyntax syntax_;
-};
+    MPxCommand(const MPxCommand&);
+    MPxCommand& operator=(const MPxCommand&);
 
-using MCreatorFunction = void* (*)();
-using MCreateSyntaxFunction = MSyntax (*)();
+    friend struct hostsim::ApiAccess;
+    MSyntax* syntax_;
+};

@@ -1,38 +1,45 @@
 // Base of a plug-in's context command. Running the command without -edit or -query makes a
 // context (makeObj) that the host names and owns; -edit and -query on a context's name call
-// doEditFlags and doQueryFlags on the command object that made that context.
+// doEditFlags and doQueryFlags on the command object that made that context. The syntax and the
+// parser a context command is given are copies that share their state with the command's own.
 #pragma once
-#include <MArgParser.h>
-#include <MDoubleArray.h>
-#include <MIntArray.h>
-#include <MPxContext.h>
-#include <MStringArray.h>
-#include <MSyntax.h>
+#include <MStatus.h>
+#include <MTypes.h>
+
+class MArgParser;
+class MPxContext;
+class MString;
+class MSyntax;
+
+namespace hostsim {
+struct ApiAccess;
+struct ContextCommandState;
+} // namespace hostsim
 
 class OPENMAYA_EXPORT MPxContextCommand {
   public:
-    MPxContextCommand() = default;
+    MPxContextCommand();
     virtual ~MPxContextCommand();
-    MPxContextCommand(const MPxContextCommand&) = delete;
-    MPxContextCommand& operator=(const MPxContextCommand&) = delete;
 
     virtual MStatus doEditFlags();
     virtual MStatus doQueryFlags();
-    virtual MPxContext* makeObj() = 0;
+    virtual MPxContext* makeObj();
     virtual MStatus appendSyntax();
 
-    // The syntax the flags are added to, and the arguments of the running edit or query.
-    MSyntax& syntax() { return syntax_; }
-    MArgParser& parser() { return parser_; }
+    MStatus setResult(bool result);
+    MStatus setResult(int result);
+    MStatus setResult(double result);
+    MStatus setResult(const MString& result);
 
-    static void setResult(bool value);
-    static void setResult(int value);
-    static void setResult(double value);
-    static void setResult(const MString& value);
-    static void setResult(const MStringArray& value);
+  protected:
+    // The syntax the flags are added to, and the arguments of the running edit or query.
+    MSyntax syntax(MStatus* ReturnStatus = NULL) const;
+    MArgParser parser(MStatus* ReturnStatus = NULL) const;
 
   private:
-    friend class HostContextCommandAccess;
-    MSyntax syntax_;
-    MArgParser parser_;
+    MPxContextCommand(const MPxContextCommand&);
+    MPxContextCommand& operator=(const MPxContextCommand&);
+
+    friend struct hostsim::ApiAccess;
+    hostsim::ContextCommandState* state_;
 };

@@ -1,7 +1,6 @@
-// Outcome of a host call: success or one of a few failure codes, with an optional text.
+// Outcome of a host call: success or one of a few failure codes.
 #pragma once
 #include <MTypes.h>
-#include <string>
 
 class MString;
 
@@ -19,37 +18,37 @@ class OPENMAYA_EXPORT MStatus {
         kEndOfFile
     };
 
-    MStatus() = default;
-    MStatus(MStatusCode code) : code_(code) {}
-    MStatus(MStatusCode code, const MString& text);
+    MStatus() : code_(kSuccess) {}
+    MStatus(MStatusCode code);
+    MStatus(const MStatus& other) : code_(other.code_) {}
+    MStatus& operator=(const MStatus& other) {
+        code_ = other.code_;
+        return *this;
+    }
 
     bool operator==(const MStatus& other) const { return code_ == other.code_; }
+    bool operator==(const MStatusCode other) const { return code_ == other; }
     bool operator!=(const MStatus& other) const { return code_ != other.code_; }
-    bool operator==(MStatusCode code) const { return code_ == code; }
-    bool operator!=(MStatusCode code) const { return code_ != code; }
-    explicit operator bool() const { return code_ == kSuccess; }
+    bool operator!=(const MStatusCode other) const { return code_ != other; }
+    operator bool() const { return code_ == kSuccess; }
     bool error() const { return code_ != kSuccess; }
-
+    void clear() { code_ = kSuccess; }
     MStatusCode statusCode() const { return code_; }
-    void clear() {
-        code_ = kSuccess;
-        text_.clear();
-    }
     MString errorString() const;
     // Writes "TEXT: (kCode): description" as one error line of the host's output.
     void perror(const char* text) const;
     void perror(const MString& text) const;
 
+    friend bool operator==(const MStatus::MStatusCode code, const MStatus& status) {
+        return status == code;
+    }
+    friend bool operator!=(const MStatus::MStatusCode code, const MStatus& status) {
+        return status != code;
+    }
+
   private:
-    MStatusCode code_ = kSuccess;
-    std::string text_;
+    MStatusCode code_;
 };
 
-namespace MS {
-using MStatusCode = MStatus::MStatusCode;
-constexpr MStatus::MStatusCode kSuccess = MStatus::kSuccess;
-constexpr MStatus::MStatusCode kFailure = MStatus::kFailure;
-constexpr MStatus::MStatusCode kInvalidParameter = MStatus::kInvalidParameter;
-constexpr MStatus::MStatusCode kNotFound = MStatus::kNotFound;
-constexpr MStatus::MStatusCode kNotImplemented = MStatus::kNotImplemented;
-} // namespace MS
+// The status codes are also spelt MS::kSuccess, MS::kFailure, ...
+typedef MStatus MS;

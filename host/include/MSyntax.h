@@ -1,60 +1,54 @@
-// The flags and objects a command accepts.
+// The flags and objects a command accepts. Copies of a syntax are the same syntax: a flag added
+// through one is seen through every other.
 #pragma once
-#include <MString.h>
-#include <string>
-#include <vector>
+#include <MStatus.h>
+#include <MTypes.h>
+
+namespace hostsim {
+struct ApiAccess;
+struct SyntaxState;
+} // namespace hostsim
 
 class OPENMAYA_EXPORT MSyntax {
   public:
     enum MArgType {
-        kNoArg = 0,
+        kInvalidArgType,
+        kNoArg,
         kBoolean,
         kLong,
-        kUnsigned,
         kDouble,
         kString,
+        kUnsigned,
         kDistance,
         kAngle,
         kTime,
-        kSelectionItem
+        kSelectionItem,
+        kLastArgType
     };
-    enum MObjectFormat { kNone = 0, kStringObjects, kSelectionList };
+    enum MObjectFormat { kInvalidObjectFormat, kNone, kStringObjects, kSelectionList, kLastObjectFormat };
 
-    struct Flag {
-        std::string shortName; // without the leading "-"
-        std::string longName;
-        std::vector<MArgType> args;
-        bool multiUse = false;
-        bool queryWithArgs = false; // takes its arguments in query mode too
-        bool queryArgsOptional = false;
-    };
+    MSyntax();
+    MSyntax(const MSyntax& other);
+    virtual ~MSyntax();
+    MSyntax& operator=(const MSyntax& rhs);
 
-    MStatus addFlag(const char* shortName, const char* longName, MArgType a1 = kNoArg,
-                    MArgType a2 = kNoArg, MArgType a3 = kNoArg, MArgType a4 = kNoArg,
-                    MArgType a5 = kNoArg, MArgType a6 = kNoArg);
+    MStatus addFlag(const char* shortName, const char* longName, MArgType argType1 = kNoArg,
+                    MArgType argType2 = kNoArg, MArgType argType3 = kNoArg,
+                    MArgType argType4 = kNoArg, MArgType argType5 = kNoArg,
+                    MArgType argType6 = kNoArg);
     MStatus makeFlagMultiUse(const char* flag);
+#if MAYA_API_VERSION >= 201100
     // In query mode the flag still takes its arguments (all of them, or none when optional).
-    MStatus makeFlagQueryWithFullArgs(const char* flag, bool argsOptional);
-    MStatus setObjectType(MObjectFormat format, unsigned int minimum = 0,
-                          unsigned int maximum = 0xffffffffu);
-    void enableQuery(bool on = true) { query_ = on; }
-    void enableEdit(bool on = true) { edit_ = on; }
-    void useSelectionAsDefault(bool) {}
-
-    bool canQuery() const { return query_; }
-    bool canEdit() const { return edit_; }
-    MObjectFormat objectFormat() const { return objects_; }
-    unsigned int minObjects() const { return minObjects_; }
-    unsigned int maxObjects() const { return maxObjects_; }
-    const std::vector<Flag>& flags() const { return flags_; }
-    // The flag with this short or long name (with or without "-"), or null.
-    const Flag* find(const std::string& name) const;
+    MStatus makeFlagQueryWithFullArgs(const char* flag, bool queryArgsAreOptional);
+#endif
+    void useSelectionAsDefault(bool useSelectionList = false);
+    MStatus setObjectType(MObjectFormat objectFormat, unsigned int minimumObjects = 0);
+    MStatus setObjectType(MObjectFormat objectFormat, unsigned int minimumObjects,
+                          unsigned int maximumObjects);
+    void enableQuery(bool supportsQuery = true);
+    void enableEdit(bool supportsEdit = true);
 
   private:
-    std::vector<Flag> flags_;
-    bool query_ = false;
-    bool edit_ = false;
-    MObjectFormat objects_ = kNone;
-    unsigned int minObjects_ = 0;
-    unsigned int maxObjects_ = 0xffffffffu;
+    friend struct hostsim::ApiAccess;
+    hostsim::SyntaxState* state_;
 };

@@ -111,6 +111,7 @@ TEST_F(ArgParserTest, ObjectCountsAreChecked) {
     EXPECT_OK(status);
 }
 
+#if MAYA_API_VERSION >= 201100
 TEST_F(ArgParserTest, QueryFlagWithFullArgsTakesItsArgumentInQueryMode) {
     MSyntax s = syntax();
     ASSERT_OK(s.makeFlagQueryWithFullArgs("-number", false));
@@ -125,3 +126,4 @@ TEST_F(ArgParserTest, QueryFlagWithFullArgsTakesItsArgumentInQueryMode) {
     MArgDatabase missing(s, args({flag("-q"), flag("-n")}), &status);
     EXPECT_FALSE(status);
 }
+#endif

@@ -1,8 +1,12 @@
 // Context commands: the host's flags (edit, query, the context's name) behind the command's own,
 // the context made on creation, and the command object's edit and query of it later.
 #include <MArgParser.h>
+#include <MPxContext.h>
 #include <MPxContextCommand.h>
+#include <MString.h>
 #include <MStringArray.h>
+#include <MSyntax.h>
+#include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/Tools.h>
 
@@ -11,15 +15,6 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-
-// Lets the host give a context command its syntax and the parsed arguments of a run.
-class HostContextCommandAccess {
-  public:
-    static void reset(MPxContextCommand& command) { command.syntax_ = MSyntax(); }
-    static void setParser(MPxContextCommand& command, const MArgParser& parser) {
-        command.parser_ = parser;
-    }
-};
 
 namespace hostsim {
 namespace {
@@ -31,8 +26,8 @@ MStatus fail(const std::string& text) {
 
 // The command's own flags behind the host's: edit, query and the context name as object.
 bool buildSyntax(MPxContextCommand& command) {
-    HostContextCommandAccess::reset(command);
-    MSyntax& syntax = command.syntax();
+    MSyntax& syntax = ApiAccess::syntax(command);
+    syntax = MSyntax();
     syntax.enableEdit(true);
     syntax.enableQuery(true);
     syntax.setObjectType(MSyntax::kStringObjects, 0, 1);
@@ -50,7 +45,7 @@ bool validContextName(const std::string& name) {
 } // namespace
 
 MStatus runContextCommand(const std::string& command, const std::string& owner,
-                          MCreatorFunction creator, const MArgList& args, Value& result) {
+                          void* (*creator)(), const MArgList& args, Value& result) {
     Tools& tools = Tools::instance();
     std::unique_ptr<MPxContextCommand> maker(static_cast<MPxContextCommand*>(creator()));
     if (!maker)
@@ -58,7 +53,7 @@ MStatus runContextCommand(const std::string& command, const std::string& owner,
     if (!buildSyntax(*maker))
         return fail(command + ": the command's flags could not be defined.");
     MStatus status;
-    MArgParser parser(maker->syntax(), args, &status);
+    MArgParser parser(ApiAccess::syntax(*maker), args, &status);
     if (!status)
         return status;
     MStringArray objects;
@@ -71,7 +66,7 @@ MStatus runContextCommand(const std::string& command, const std::string& owner,
         MPxContextCommand* made = tools.maker(name, command);
         if (!made)
             return fail(command + ": object not found: " + name);
-        HostContextCommandAccess::setParser(*made, parser);
+        ApiAccess::parser(*made) = parser;
         MStatus s = parser.isEdit() ? made->doEditFlags() : made->doQueryFlags();
         return s;
     }
@@ -91,7 +86,7 @@ MStatus runContextCommand(const std::string& command, const std::string& owner,
     MPxContextCommand& made = tools.add(name, command, owner, std::move(maker), std::move(context));
     // Flags given at creation set the new context up like an edit.
     if (parser.numberOfFlagsUsed() > 0) {
-        HostContextCommandAccess::setParser(made, parser);
+        ApiAccess::parser(made) = parser;
         MStatus s = made.doEditFlags();
         if (!s)
             return s;

@@ -106,7 +106,7 @@ unsigned int MArgParser::numberOfFlagsUsed() const {
     return static_cast<unsigned int>(state_->order.size());
 }
 
-MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* status)
+MArgParser::MArgParser(const MSyntax& syntaxArg, const MArgList& args, MStatus* status)
     : state_(std::make_shared<hostsim::ArgParserState>()) {
     auto fail = [&](const std::string& text) {
         parseError(text);
@@ -116,28 +116,29 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
         state_->order.clear();
         state_->objects.clear();
     };
+    const hostsim::SyntaxState& syntax = hostsim::syntaxState(syntaxArg);
     const auto& items = hostsim::argItems(args);
     auto isMode = [&](const hostsim::ArgItem& item, const char* s, const char* l, bool enabled) {
         return enabled && item.flagWord &&
                (item.value.asString() == s || item.value.asString() == l);
     };
     for (const auto& item : items) {
-        if (isMode(item, "-q", "-query", syntax.canQuery()))
+        if (isMode(item, "-q", "-query", syntax.query))
             state_->query = true;
-        if (isMode(item, "-e", "-edit", syntax.canEdit()))
+        if (isMode(item, "-e", "-edit", syntax.edit))
             state_->edit = true;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
-        if (isMode(item, "-q", "-query", syntax.canQuery()) ||
-            isMode(item, "-e", "-edit", syntax.canEdit()))
+        if (isMode(item, "-q", "-query", syntax.query) ||
+            isMode(item, "-e", "-edit", syntax.edit))
             continue;
         if (!item.flagWord) {
             state_->objects.push_back(item.value);
             continue;
         }
         std::string word = item.value.asString();
-        const MSyntax::Flag* flag = syntax.find(word);
+        const hostsim::SyntaxFlag* flag = syntax.find(word);
         if (!flag) {
             fail("Invalid flag '" + word + "'.");
             return;
@@ -178,22 +179,22 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* sta
             state_->types[flag->longName] = flag->args;
         }
     }
-    if (syntax.objectFormat() == MSyntax::kNone && !state_->objects.empty()) {
+    if (syntax.objects == MSyntax::kNone && !state_->objects.empty()) {
         fail("Too many arguments: '" + state_->objects.front().asString() + "' was not expected.");
         return;
     }
-    if (syntax.objectFormat() != MSyntax::kNone) {
-        if (state_->objects.size() < syntax.minObjects()) {
-            fail("Too few objects: at least " + std::to_string(syntax.minObjects()) + " needed.");
+    if (syntax.objects != MSyntax::kNone) {
+        if (state_->objects.size() < syntax.minObjects) {
+            fail("Too few objects: at least " + std::to_string(syntax.minObjects) + " needed.");
             return;
         }
-        if (state_->objects.size() > syntax.maxObjects()) {
-            fail("Too many objects: at most " + std::to_string(syntax.maxObjects()) + " allowed.");
+        if (state_->objects.size() > syntax.maxObjects) {
+            fail("Too many objects: at most " + std::to_string(syntax.maxObjects) + " allowed.");
             return;
         }
     }
     // Keep the long names reachable too.
-    for (const auto& f : syntax.flags()) {
+    for (const auto& f : syntax.flags) {
         auto it = state_->uses.find(f.shortName);
         if (it != state_->uses.end())
             state_->uses[f.longName] = it->second;

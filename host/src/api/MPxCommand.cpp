@@ -1,5 +1,11 @@
+#include <MDoubleArray.h>
 #include <MGlobal.h>
+#include <MIntArray.h>
 #include <MPxCommand.h>
+#include <MString.h>
+#include <MStringArray.h>
+#include <MSyntax.h>
+#include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
 
@@ -8,7 +14,13 @@
 using hostsim::Host;
 using hostsim::Value;
 
-MPxCommand::~MPxCommand() = default;
+MPxCommand::MPxCommand() : syntax_(new MSyntax) {}
+MPxCommand::~MPxCommand() {
+    delete syntax_;
+}
+MStatus MPxCommand::doIt(const MArgList&) {
+    return MS::kFailure;
+}
 MStatus MPxCommand::undoIt() {
     return MS::kFailure;
 }
@@ -22,7 +34,7 @@ bool MPxCommand::hasSyntax() const {
     return true;
 }
 MSyntax MPxCommand::syntax() const {
-    return syntax_;
+    return *syntax_;
 }
 
 void MPxCommand::setResult(bool value) {
@@ -30,9 +42,6 @@ void MPxCommand::setResult(bool value) {
 }
 void MPxCommand::setResult(int value) {
     Host::instance().currentResult() = Value::ofInt(value);
-}
-void MPxCommand::setResult(unsigned int value) {
-    Host::instance().currentResult() = Value::ofInt(static_cast<int>(value));
 }
 void MPxCommand::setResult(double value) {
     Host::instance().currentResult() = Value::ofFloat(value);
@@ -74,14 +83,8 @@ void MPxCommand::displayError(const MString& text, bool) {
     MGlobal::displayError(text);
 }
 
-// Lets the host hand a command object the syntax it was registered with.
-class HostCommandAccess {
-  public:
-    static void setSyntax(MPxCommand& command, const MSyntax& syntax) { command.syntax_ = syntax; }
-};
-
 namespace hostsim {
 void setCommandSyntax(MPxCommand& command, const MSyntax& syntax) {
-    HostCommandAccess::setSyntax(command, syntax);
+    ApiAccess::syntax(command) = syntax;
 }
 } // namespace hostsim

@@ -1,6 +1,5 @@
 // Tool context base: the host's default handlers and what the host shows of a tool.
 #include <MPxContext.h>
-#include <MPxContextCommand.h>
 #include <MToolsInfo.h>
 #include <hostsim/Tools.h>
 #include <hostsim/UiAccess.h>
@@ -132,31 +131,3 @@ const char* MToolsInfo::className() {
     return "MToolsInfo";
 }
 
-MPxContextCommand::~MPxContextCommand() = default;
-MStatus MPxContextCommand::doEditFlags() {
-    return MS::kSuccess;
-}
-MStatus MPxContextCommand::doQueryFlags() {
-    return MS::kSuccess;
-}
-MStatus MPxContextCommand::appendSyntax() {
-    return MS::kSuccess;
-}
-void MPxContextCommand::setResult(bool value) {
-    hostsim::Host::instance().currentResult() = hostsim::Value::ofInt(value ? 1 : 0);
-}
-void MPxContextCommand::setResult(int value) {
-    hostsim::Host::instance().currentResult() = hostsim::Value::ofInt(value);
-}
-void MPxContextCommand::setResult(double value) {
-    hostsim::Host::instance().currentResult() = hostsim::Value::ofFloat(value);
-}
-void MPxContextCommand::setResult(const MString& value) {
-    hostsim::Host::instance().currentResult() = hostsim::Value::ofString(value.asChar());
-}
-void MPxContextCommand::setResult(const MStringArray& value) {
-    std::vector<std::string> v;
-    for (const auto& s : hostsim::items(value))
-        v.push_back(s.asChar());
-    hostsim::Host::instance().currentResult() = hostsim::Value::ofStringArray(std::move(v));
-}

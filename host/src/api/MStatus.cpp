@@ -45,10 +45,10 @@ const char* description(MStatus::MStatusCode code) {
 }
 } // namespace
 
-MStatus::MStatus(MStatusCode code, const MString& text) : code_(code), text_(text.asChar()) {}
+MStatus::MStatus(MStatusCode code) : code_(code) {}
 
 MString MStatus::errorString() const {
-    return text_.empty() ? hostsim::toMString(description(code_)) : hostsim::toMString(text_);
+    return hostsim::toMString(description(code_));
 }
 
 void MStatus::perror(const char* text) const {
