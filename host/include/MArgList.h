@@ -1,9 +1,15 @@
 // The arguments of one command run, in order, as the interpreter produced them.
 #pragma once
 #include <MStatus.h>
-#include <MString.h>
 #include <MTypes.h>
 #include <memory>
+
+class MString;
+
+namespace hostsim {
+struct ApiAccess;
+struct ArgItems;
+} // namespace hostsim
 
 class OPENMAYA_EXPORT MArgList {
   public:

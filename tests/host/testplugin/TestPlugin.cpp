@@ -2,11 +2,14 @@
 // flags in query and edit mode, an idle callback and scene callbacks, and the load path; it
 // also runs host-language text from its command or from an idle callback.
 #include <MArgDatabase.h>
+#include <MArgList.h>
 #include <MEventMessage.h>
 #include <MFnPlugin.h>
 #include <MGlobal.h>
 #include <MPxCommand.h>
 #include <MSceneMessage.h>
+#include <MString.h>
+#include <MSyntax.h>
 
 namespace {
 
