@@ -19,7 +19,7 @@ class OPENMAYA_EXPORT MStatus {
     };
 
     MStatus() : code_(kSuccess) {}
-    MStatus(MStatusCode code);
+    MStatus(MStatusCode code) : code_(code) {}
     MStatus(const MStatus& other) : code_(other.code_) {}
     MStatus& operator=(const MStatus& other) {
         code_ = other.code_;

@@ -45,8 +45,6 @@ const char* description(MStatus::MStatusCode code) {
 }
 } // namespace
 
-MStatus::MStatus(MStatusCode code) : code_(code) {}
-
 MString MStatus::errorString() const {
     return hostsim::toMString(description(code_));
 }

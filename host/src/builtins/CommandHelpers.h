@@ -2,6 +2,10 @@
 #pragma once
 
 #include <MArgDatabase.h>
+#include <MArgList.h>
+#include <MString.h>
+#include <MStringArray.h>
+#include <MSyntax.h>
 #include <MStatus.h>
 #include <hostsim/Host.h>
 
