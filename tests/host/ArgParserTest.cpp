@@ -70,6 +70,24 @@ TEST_F(ArgParserTest, QueryModeFlagsTakeNoArguments) {
     EXPECT_EQ(objects[0], "ctx1");
 }
 
+// A context command adds its flags through the copy that syntax() gives: copies of a syntax are
+// one syntax, whether copied before or after the flag was added.
+TEST_F(ArgParserTest, CopiesOfASyntaxAreOneSyntax) {
+    MSyntax original;
+    MSyntax copy = original;
+    MSyntax assigned;
+    assigned = original;
+    ASSERT_OK(copy.addFlag("-sp", "-snap", MSyntax::kBoolean));
+    copy.enableQuery(true);
+    for (const MSyntax* s : {&original, &assigned}) {
+        MStatus status;
+        MArgDatabase db(*s, args({flag("-q"), flag("-snap")}), &status);
+        ASSERT_OK(status);
+        EXPECT_TRUE(db.isQuery());
+        EXPECT_TRUE(db.isFlagSet("-sp"));
+    }
+}
+
 TEST_F(ArgParserTest, BadInputFailsWithTheHostsError) {
     struct Case {
         MArgList list;
