@@ -32,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <hostsim/ObjectAccess.h>
 
 namespace fs = std::filesystem;
 
@@ -101,7 +102,7 @@ bool makeScene() {
                 auto node = hostsim::Scene::instance().find(name);
                 if (!node)
                     return false;
-                gCurves[kind].append(MObject(node));
+                gCurves[kind].append(hostsim::toMObject(node));
             }
     return gCurves[kSimple].length() == kCurves && gCurves[kRealistic].length() == kCurves;
 }

@@ -261,7 +261,7 @@ MString parentOffsetsLine(const Targets& targets) {
                 double value = 0;
                 if (isRotate) {
 #if MAYA_API_VERSION >= 201200
-                    MAngle angle = child.asMAngle(&status);
+                    MAngle angle = child.asMAngle(MDGContext::fsNormal, &status);
 #else
                     MAngle angle;
                     status = child.getValue(angle);

@@ -7,11 +7,18 @@
 #include "platformFiles.h"
 #include "writingTask.h"
 
+#include <MCallbackIdArray.h>
 #include <MDGMessage.h>
 #include <MEventMessage.h>
 #include <MFileIO.h>
 #include <MFnDependencyNode.h>
+#include <MIntArray.h>
+#include <MMessage.h>
+#include <MNodeMessage.h>
+#include <MObject.h>
+#include <MPlug.h>
 #include <MSceneMessage.h>
+#include <MString.h>
 #include <MThreadPool.h>
 
 namespace {
@@ -148,15 +155,20 @@ void onConstraintRemoved(MObject& node, void*) {
     if (!status)
         return;
     writeDeletedCons(name);
+#if MAYA_API_VERSION >= 200900
     MCallbackIdArray ids;
+#else
+    MIntArray ids; // hosts before 2009 give the ids as integers
+#endif
     if (!MMessage::nodeCallbacks(node, ids))
         return;
     // The node's own callbacks leave the watch whether or not backup is on.
     for (unsigned int i = 0; i < ids.length(); ++i) {
-        if (ids[i] == 0)
+        MCallbackId id = static_cast<MCallbackId>(ids[i]);
+        if (id == 0)
             continue;
         for (unsigned int k = 0; k < constraintNodeCallbackIds.length();) {
-            if (constraintNodeCallbackIds[k] == ids[i] && MMessage::removeCallback(ids[i])) {
+            if (constraintNodeCallbackIds[k] == id && MMessage::removeCallback(id)) {
                 constraintNodeCallbackIds.remove(k);
                 continue;
             }

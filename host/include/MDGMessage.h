@@ -4,10 +4,9 @@
 
 class OPENMAYA_EXPORT MDGMessage : public MMessage {
   public:
-    using MNodeFunction = void (*)(MObject& node, void* clientData);
     // Called for each created node of the type (or of a type derived from it): "dependNode"
     // covers every node, "constraint" every constraint type.
-    static MCallbackId addNodeAddedCallback(MNodeFunction func,
+    static MCallbackId addNodeAddedCallback(MMessage::MNodeFunction func,
                                             const MString& nodeType = "dependNode",
                                             void* clientData = nullptr, MStatus* status = nullptr);
 };

@@ -6,7 +6,6 @@
 class OPENMAYA_EXPORT MDagPath {
   public:
     MDagPath() = default;
-    explicit MDagPath(const MObject& node) : node_(node) {}
     static MStatus getAPathTo(const MObject& node, MDagPath& path);
 
     bool isValid(MStatus* status = nullptr) const;
@@ -20,11 +19,13 @@ class OPENMAYA_EXPORT MDagPath {
     MStatus push(const MObject& child);
     MStatus pop(unsigned int count = 1);
     MStatus extendToShape();
-    bool hasFn(MFn::Type type) const { return node_.hasFn(type); }
-    MFn::Type apiType() const { return node_.apiType(); }
+    bool hasFn(MFn::Type type, MStatus* ReturnStatus = NULL) const;
+    MFn::Type apiType(MStatus* ReturnStatus = NULL) const;
     bool operator==(const MDagPath& other) const;
     bool operator!=(const MDagPath& other) const { return !(*this == other); }
 
   private:
+    friend struct hostsim::ObjectAccess;
+    explicit MDagPath(const MObject& node) : node_(node) {}
     MObject node_;
 };

@@ -5,6 +5,8 @@
 #include <MPlug.h>
 #include <MTime.h>
 
+class MAnimCurveChange;
+
 class OPENMAYA_EXPORT MFnAnimCurve : public MFnDependencyNode {
   public:
     enum AnimCurveType {
@@ -45,9 +47,6 @@ class OPENMAYA_EXPORT MFnAnimCurve : public MFnDependencyNode {
     // Attaches to a curve node; a node of another type fails.
     MStatus setObject(const MObject& curve);
 
-    // The plugs of the curve node that have connections (its output first).
-    MStatus getConnections(MPlugArray& plugs) const;
-
     AnimCurveType animCurveType(MStatus* status = nullptr) const;
     bool isUnitlessInput(MStatus* status = nullptr) const;
     bool isWeighted(MStatus* status = nullptr) const;
@@ -67,17 +66,20 @@ class OPENMAYA_EXPORT MFnAnimCurve : public MFnDependencyNode {
     MStatus getTangent(unsigned int index, MAngle& angle, double& weight, bool inTangent) const;
     bool find(const MTime& time, unsigned int& index, MStatus* status = nullptr) const;
 
-    // Edits; each reports the curve as edited.
-    unsigned int addKey(const MTime& time, double value, TangentType inType = kTangentGlobal,
-                        TangentType outType = kTangentGlobal, MStatus* status = nullptr);
-    MStatus setValue(unsigned int index, double value);
-    MStatus setInTangentType(unsigned int index, TangentType type);
-    MStatus setOutTangentType(unsigned int index, TangentType type);
-    MStatus setTangent(unsigned int index, const MAngle& angle, double weight, bool inTangent);
-    MStatus setTangentsLocked(unsigned int index, bool locked);
-    MStatus setWeightsLocked(unsigned int index, bool locked);
-    MStatus setIsBreakdown(unsigned int index, bool breakdown);
-    MStatus setIsWeighted(bool weighted);
-    MStatus setPreInfinityType(InfinityType type);
-    MStatus setPostInfinityType(InfinityType type);
+    // Edits; each reports the curve as edited. The host keeps no undo, so a change object is
+    // not filled.
+    unsigned int addKey(const MTime& time, double value, TangentType tangentInType = kTangentGlobal,
+                        TangentType tangentOutType = kTangentGlobal,
+                        MAnimCurveChange* change = NULL, MStatus* ReturnStatus = NULL);
+    MStatus setValue(unsigned int index, double value, MAnimCurveChange* change = NULL);
+    MStatus setInTangentType(unsigned int index, TangentType tangentType,
+                             MAnimCurveChange* change = NULL);
+    MStatus setOutTangentType(unsigned int index, TangentType tangentType,
+                              MAnimCurveChange* change = NULL);
+    MStatus setTangentsLocked(unsigned int index, bool locked, MAnimCurveChange* change = NULL);
+    MStatus setWeightsLocked(unsigned int index, bool locked, MAnimCurveChange* change = NULL);
+    MStatus setIsBreakdown(unsigned int index, bool isBreakdown, MAnimCurveChange* change = NULL);
+    MStatus setIsWeighted(bool isWeighted, MAnimCurveChange* change = NULL);
+    MStatus setPreInfinityType(InfinityType infinityType, MAnimCurveChange* change = NULL);
+    MStatus setPostInfinityType(InfinityType infinityType, MAnimCurveChange* change = NULL);
 };

@@ -12,6 +12,7 @@ class OPENMAYA_EXPORT MFnBase {
     MObject object(MStatus* status = nullptr) const;
     bool hasObj(MFn::Type type) const { return object_.hasFn(type); }
 
-  protected:
+  private:
+    friend struct hostsim::ObjectAccess;
     MObject object_;
 };

@@ -4,6 +4,8 @@
 #include <MPlug.h>
 #include <MString.h>
 
+class MPlugArray;
+
 class OPENMAYA_EXPORT MFnDependencyNode : public MFnBase {
   public:
     MFnDependencyNode() = default;
@@ -16,4 +18,6 @@ class OPENMAYA_EXPORT MFnDependencyNode : public MFnBase {
     MPlug findPlug(const MString& attribute, bool wantNetworkedPlug = true,
                    MStatus* status = nullptr) const;
     bool hasAttribute(const MString& attribute, MStatus* status = nullptr) const;
+    // The plugs of the node that have connections, each once (an "output" plug first).
+    MStatus getConnections(MPlugArray& array) const;
 };

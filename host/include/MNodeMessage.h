@@ -23,20 +23,18 @@ class OPENMAYA_EXPORT MNodeMessage : public MMessage {
         kOtherPlugSet = 0x4000,
         kLast = 0x8000
     };
-    using MAttr2PlugFunction = void (*)(AttributeMessage msg, MPlug& plug, MPlug& otherPlug,
-                                        void* clientData);
-    using MNameChangedFunction = void (*)(MObject& node, const MString& previousName,
-                                          void* clientData);
-    using MNodeFunction = void (*)(MObject& node, void* clientData);
+    typedef void (*MAttr2PlugFunction)(MNodeMessage::AttributeMessage msg, MPlug& plug,
+                                       MPlug& otherPlug, void* clientData);
 
     static MCallbackId addAttributeChangedCallback(MObject& node, MAttr2PlugFunction func,
                                                    void* clientData = nullptr,
                                                    MStatus* status = nullptr);
-    static MCallbackId addNameChangedCallback(MObject& node, MNameChangedFunction func,
+    // The function gets the node and its previous name.
+    static MCallbackId addNameChangedCallback(MObject& node, MMessage::MNodeStringFunction func,
                                               void* clientData = nullptr,
                                               MStatus* status = nullptr);
     // Called just before the node is removed from the scene.
-    static MCallbackId addNodePreRemovalCallback(MObject& node, MNodeFunction func,
+    static MCallbackId addNodePreRemovalCallback(MObject& node, MMessage::MNodeFunction func,
                                                  void* clientData = nullptr,
                                                  MStatus* status = nullptr);
 };

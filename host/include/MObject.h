@@ -12,7 +12,6 @@ class HostObject;
 class OPENMAYA_EXPORT MObject {
   public:
     MObject() = default;
-    explicit MObject(std::shared_ptr<hostsim::HostObject> object) : obj_(std::move(object)) {}
 
     bool isNull() const { return !obj_; }
     MFn::Type apiType() const;
@@ -21,10 +20,10 @@ class OPENMAYA_EXPORT MObject {
     bool operator==(const MObject& other) const { return obj_ == other.obj_; }
     bool operator!=(const MObject& other) const { return obj_ != other.obj_; }
 
-    const std::shared_ptr<hostsim::HostObject>& object() const { return obj_; }
-
     static const MObject kNullObj;
 
   private:
+    friend struct hostsim::ObjectAccess;
+    explicit MObject(std::shared_ptr<hostsim::HostObject> object) : obj_(std::move(object)) {}
     std::shared_ptr<hostsim::HostObject> obj_;
 };

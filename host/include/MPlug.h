@@ -4,6 +4,7 @@
 #include <MDGContext.h>
 #include <MObject.h>
 #include <MString.h>
+#include <string>
 
 class MPlugArray;
 class MIntArray;
@@ -11,7 +12,6 @@ class MIntArray;
 class OPENMAYA_EXPORT MPlug {
   public:
     MPlug() = default;
-    MPlug(const MObject& node, const std::string& path);
 
     bool isNull(MStatus* status = nullptr) const;
     MObject node(MStatus* status = nullptr) const;
@@ -37,45 +37,32 @@ class OPENMAYA_EXPORT MPlug {
                      MStatus* status = nullptr) const;
     bool isConnected(MStatus* status = nullptr) const;
 
-    MStatus getValue(double& value) const;
-    MStatus getValue(int& value) const;
-    MStatus getValue(bool& value) const;
-    MStatus getValue(MString& value) const;
-    MStatus getValue(double& value, MDGContext& context) const;
-    MStatus getValue(MAngle& value, MDGContext& context = MDGContext::fsNormal) const;
-    MStatus getValue(int& value, MDGContext& context) const;
-    MStatus getValue(bool& value, MDGContext& context) const;
+    // The value in the given context; the host knows only the normal one.
+    MStatus getValue(double& value, MDGContext& ctx = MDGContext::fsNormal) const;
+    MStatus getValue(int& value, MDGContext& ctx = MDGContext::fsNormal) const;
+    MStatus getValue(bool& value, MDGContext& ctx = MDGContext::fsNormal) const;
     // An angle plug's value (kept in radians).
+    MStatus getValue(MAngle& value, MDGContext& ctx = MDGContext::fsNormal) const;
+    MStatus getValue(MString& value, MDGContext& ctx = MDGContext::fsNormal) const;
 #if MAYA_API_VERSION >= 201200
-    MAngle asMAngle(MStatus* ReturnStatus = NULL) const;
+    MAngle asMAngle(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = NULL) const;
 #endif
-    double asDouble(MStatus* status = nullptr) const;
-    int asInt(MStatus* status = nullptr) const;
-    bool asBool(MStatus* status = nullptr) const;
-    MString asString(MStatus* status = nullptr) const;
+    double asDouble(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = NULL) const;
+    int asInt(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = NULL) const;
+    bool asBool(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = NULL) const;
+    MString asString(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = NULL) const;
     MStatus setValue(double value);
     MStatus setValue(int value);
     MStatus setValue(bool value);
-    MStatus setValue(const MString& value);
-    MStatus setDouble(double value) {
-        return setValue(value);
-    }
-    MStatus setInt(int value) {
-        return setValue(value);
-    }
 
-    bool operator==(const MPlug& other) const {
-        return node_ == other.node_ && path_ == other.path_;
-    }
-    bool operator!=(const MPlug& other) const {
-        return !(*this == other);
-    }
-    // The long-name path inside the node ("target[0].targetWeight").
-    const std::string& path() const {
-        return path_;
-    }
+    bool operator==(const MPlug& other) const;
+    bool operator!=(const MPlug& other) const;
 
   private:
+    friend struct hostsim::ObjectAccess;
+    // The plug of an attribute path of the node, with long attribute names
+    // ("target[0].targetWeight").
+    MPlug(const MObject& node, const std::string& path);
     MObject node_;
     std::string path_;
 };

@@ -3,6 +3,7 @@
 
 class OPENMAYA_EXPORT MSceneMessage : public MMessage {
   public:
+    // The scene events up to the host's exit, numbered as the host numbers them.
     enum Message {
         kSceneUpdate = 0,
         kBeforeNew,
@@ -11,16 +12,31 @@ class OPENMAYA_EXPORT MSceneMessage : public MMessage {
         kAfterImport,
         kBeforeOpen,
         kAfterOpen,
+        kBeforeFileRead,
+        kAfterFileRead,
+        kAfterSceneReadAndRecordEdits,
         kBeforeExport,
         kAfterExport,
         kBeforeSave,
         kAfterSave,
         kBeforeReference,
         kAfterReference,
+        kBeforeRemoveReference,
+        kAfterRemoveReference,
+        kBeforeImportReference,
+        kAfterImportReference,
+        kBeforeExportReference,
+        kAfterExportReference,
+        kBeforeUnloadReference,
+        kAfterUnloadReference,
+        kBeforeSoftwareRender,
+        kAfterSoftwareRender,
+        kBeforeSoftwareFrameRender,
+        kAfterSoftwareFrameRender,
+        kSoftwareRenderInterrupted,
         kMayaInitialized,
-        kMayaExiting,
-        kLast
+        kMayaExiting
     };
-    static MCallbackId addCallback(Message message, MBasicFunction func, void* clientData = nullptr,
+    static MCallbackId addCallback(Message message, MMessage::MBasicFunction func, void* clientData = nullptr,
                                    MStatus* status = nullptr);
 };

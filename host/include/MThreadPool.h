@@ -5,35 +5,16 @@
 #pragma once
 #include <MStatus.h>
 #include <MTypes.h>
-#include <vector>
-
-using MThreadRetVal = unsigned int;
-using MThreadFunc = MThreadRetVal (*)(void* data);
-
-// The root of the tasks of one parallel region.
-class OPENMAYA_EXPORT MThreadRootTask {
-  public:
-    struct Task {
-        MThreadFunc func;
-        void* data;
-    };
-    std::vector<Task>& tasks() { return tasks_; }
-
-  private:
-    std::vector<Task> tasks_;
-};
-
-using MThreadCallbackFunc = void (*)(void* data, MThreadRootTask* root);
 
 class OPENMAYA_EXPORT MThreadPool {
   public:
     // Takes the pool; each successful init needs one release.
     static MStatus init();
-    // Gives the pool back; more releases than inits change nothing.
-    static void release();
     // Runs func(data, root) and returns when every task it started has finished. Fails without
     // running anything while the pool is not taken.
     static MStatus newParallelRegion(MThreadCallbackFunc func, void* data);
     static MStatus createTask(MThreadFunc func, void* data, MThreadRootTask* root);
     static MStatus executeAndJoin(MThreadRootTask* root);
+    // Gives the pool back; more releases than inits change nothing.
+    static void release();
 };

@@ -19,11 +19,10 @@ class OPENMAYA_EXPORT MTime {
         kShowScan,  // 48 fps
         kPALField,  // 50 fps
         kNTSCField, // 60 fps
-        kLast
     };
 
     MTime() : value_(0), unit_(uiUnit()) {}
-    MTime(double value, Unit unit = uiUnit()) : value_(value), unit_(unit) {}
+    MTime(double value, Unit unit = kFilm) : value_(value), unit_(unit) {}
 
     double value() const { return value_; }
     Unit unit() const { return unit_; }
@@ -36,8 +35,6 @@ class OPENMAYA_EXPORT MTime {
 
     static Unit uiUnit();
     static MStatus setUIUnit(Unit unit);
-    // Ticks in one unit; 0 for an invalid unit.
-    static double ticksPerUnit(Unit unit);
 
   private:
     double value_;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <hostsim/ObjectAccess.h>
 
 using namespace hostsim;
 
@@ -46,7 +47,7 @@ TEST_F(AnimCurveTest, KeysTangentsAndUnits) {
                   "keyframe -e -t 1 -bd true pCube1.tx; setInfinity -poi cycle pCube1.tx;"));
     auto tx = Scene::instance().find("pCube1_translateX");
     ASSERT_TRUE(tx);
-    MFnAnimCurve fn{MObject(tx)};
+    MFnAnimCurve fn{hostsim::toMObject(tx)};
     EXPECT_EQ(fn.animCurveType(), MFnAnimCurve::kAnimCurveTL);
     ASSERT_EQ(fn.numKeys(), 2u);
     EXPECT_EQ(fn.time(1).value(), 10.0);
@@ -71,7 +72,7 @@ TEST_F(AnimCurveTest, KeysTangentsAndUnits) {
     EXPECT_EQ(driven[0].name(), "pCube1.tx");
 
     // Angular values are given in the user's unit and kept in radians.
-    MFnAnimCurve rx{MObject(Scene::instance().find("pCube1_rotateX"))};
+    MFnAnimCurve rx{hostsim::toMObject(Scene::instance().find("pCube1_rotateX"))};
     EXPECT_NEAR(rx.value(0), std::numbers::pi / 2, 1e-12);
     ASSERT_OK(run("currentUnit -angle rad -linear mm; setKeyframe -t 2 -v 1 pCube1.tx;"));
     EXPECT_EQ(eval("currentUnit -q -linear;").asString(), "mm");
@@ -88,7 +89,7 @@ TEST_F(AnimCurveTest, SavedScenesKeepKeysAndUnitsResetWithNewScene) {
                   quote(path) + "; file -save; currentUnit -angle rad; file -new;"));
     EXPECT_EQ(eval("currentUnit -q -angle;").asString(), "deg");
     ASSERT_OK(run("file -open " + quote(path) + ";"));
-    MFnAnimCurve fn{MObject(Scene::instance().find("a_translateY"))};
+    MFnAnimCurve fn{hostsim::toMObject(Scene::instance().find("a_translateY"))};
     ASSERT_EQ(fn.numKeys(), 1u);
     EXPECT_EQ(fn.value(0), -0.25);
     MAngle angle;
@@ -106,7 +107,7 @@ TEST_F(AnimCurveTest, MessagesReportEditsAndNodeChanges) {
     ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 a.tx; setKeyframe -t 2 a.tx;"
                   "createNode pairBlend -n pb;"));
     EXPECT_EQ(gEdited, (std::vector<std::string>{"a_translateX", "a_translateX"}));
-    MObject pb(Scene::instance().find("pb"));
+    MObject pb = hostsim::toMObject(Scene::instance().find("pb"));
     MNodeMessage::addAttributeChangedCallback(pb, onAttr);
     MNodeMessage::addNameChangedCallback(pb, onName);
     MNodeMessage::addNodePreRemovalCallback(pb, onRemoval);
@@ -128,7 +129,7 @@ TEST_F(AnimCurveTest, ConstraintsConnectTargetsAndBlendKeyedChannels) {
     auto c = scene.find("obj_parentConstraint1");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->parent(), scene.find("obj"));
-    EXPECT_EQ(std::string(MObject(c).apiTypeStr()), "kParentConstraint");
+    EXPECT_EQ(std::string(hostsim::toMObject(c).apiTypeStr()), "kParentConstraint");
     EXPECT_EQ(eval("getAttr obj_parentConstraint1.tg[0].tw").asFloat(), 0.5);
     EXPECT_EQ(scene.sourcesOf({c, "constraintParentInverseMatrix"}).at(0).node, scene.find("obj"));
     // The keyed channel is blended; the others are driven directly.

@@ -5,6 +5,7 @@
 #include <MFnDagNode.h>
 #include <MPlugArray.h>
 #include <hostsim/Scene.h>
+#include <hostsim/ObjectAccess.h>
 
 using hostsim::Scene;
 
@@ -34,12 +35,12 @@ TEST_F(SceneGraphTest, FunctionSetsAndPlugs) {
         "createNode transform -n top; createNode joint -n arm -p top; connectAttr top.tx arm.ty;"));
     auto arm = Scene::instance().find("arm");
     ASSERT_TRUE(arm);
-    MFnDagNode fn{MObject(arm)};
+    MFnDagNode fn{hostsim::toMObject(arm)};
     EXPECT_EQ(fn.fullPathName(), "|top|arm");
     EXPECT_EQ(fn.partialPathName(), "arm");
     EXPECT_EQ(fn.typeName(), "joint");
-    EXPECT_TRUE(MObject(arm).hasFn(MFn::kTransform));
-    EXPECT_TRUE(MObject(arm).hasFn(MFn::kDagNode));
+    EXPECT_TRUE(hostsim::toMObject(arm).hasFn(MFn::kTransform));
+    EXPECT_TRUE(hostsim::toMObject(arm).hasFn(MFn::kDagNode));
     MPlug ty = fn.findPlug("ty");
     EXPECT_FALSE(ty.isNull());
     EXPECT_EQ(ty.name(), "arm.ty");
@@ -101,10 +102,10 @@ TEST_F(SceneGraphTest, SameNamesUnderDifferentParentsAndTheShortestUniquePath) {
               (std::vector<std::string>{"|a|camShape", "|b|camShape", "|b|camShape1"}));
 
     MDagPath path;
-    ASSERT_OK(MDagPath::getAPathTo(MObject(Scene::instance().find("a|camShape")), path));
+    ASSERT_OK(MDagPath::getAPathTo(hostsim::toMObject(Scene::instance().find("a|camShape")), path));
     EXPECT_EQ(path.partialPathName(), "a|camShape");
     EXPECT_EQ(path.fullPathName(), "|a|camShape");
-    EXPECT_EQ(MFnDagNode(MObject(Scene::instance().find("camShape1"))).partialPathName(),
+    EXPECT_EQ(MFnDagNode(hostsim::toMObject(Scene::instance().find("camShape1"))).partialPathName(),
               "camShape1");
 
     // The bare name names neither: it is an error, but the node exists.

@@ -2,6 +2,7 @@
 #include <M3dView.h>
 #include <MDagPath.h>
 #include <MObject.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/UiAccess.h>
 #include <hostsim/Views.h>
 
@@ -25,7 +26,7 @@ MStatus M3dView::getCamera(MDagPath& camera) {
     NodePtr shape = state_ ? state_->camera.lock() : nullptr;
     if (!shape || !shape->alive())
         return MS::kFailure;
-    return MDagPath::getAPathTo(MObject(shape), camera);
+    return MDagPath::getAPathTo(hostsim::toMObject(shape), camera);
 }
 
 int M3dView::portWidth(MStatus* status) {

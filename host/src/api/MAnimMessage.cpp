@@ -3,6 +3,7 @@
 #include <MAnimMessage.h>
 #include <MObjectArray.h>
 #include <hostsim/AnimCurve.h>
+#include <hostsim/ObjectAccess.h>
 
 namespace hostsim {
 
@@ -12,7 +13,7 @@ void deliverCurveEdits() {
         return;
     MObjectArray curves;
     for (const auto& n : edited)
-        curves.append(MObject(n));
+        curves.append(hostsim::toMObject(n));
     Host::instance().callbacks().fire("anim:curveEdited", &curves);
 }
 
@@ -37,7 +38,6 @@ MCallbackId MAnimMessage::addAnimCurveEditedCallback(MObjArray func, void* clien
     return hostsim::Host::instance().callbacks().add(std::move(entry));
 }
 
-MStatus MAnimMessage::flushAnimKeyframeEditedCallbacks() {
+void MAnimMessage::flushAnimKeyframeEditedCallbacks() {
     hostsim::deliverCurveEdits();
-    return MS::kSuccess;
 }

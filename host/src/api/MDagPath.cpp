@@ -1,6 +1,7 @@
 #include <MDagPath.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
+#include <hostsim/ObjectAccess.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
@@ -15,7 +16,7 @@ NodePtr nodeOf(const MObject& object) {
 MStatus MDagPath::getAPathTo(const MObject& node, MDagPath& path) {
     if (!nodeOf(node))
         return MS::kInvalidParameter;
-    path = MDagPath(node);
+    path = hostsim::makeDagPath(node);
     return MS::kSuccess;
 }
 
@@ -51,7 +52,7 @@ MObject MDagPath::transform(MStatus* status) const {
         n = n->parent();
     if (status)
         *status = n ? MS::kSuccess : MS::kFailure;
-    return n ? MObject(n) : MObject();
+    return n ? hostsim::toMObject(n) : MObject();
 }
 
 unsigned int MDagPath::length(MStatus* status) const {
@@ -77,7 +78,7 @@ MObject MDagPath::child(unsigned int index, MStatus* status) const {
     bool ok = index < kids.size();
     if (status)
         *status = ok ? MS::kSuccess : MS::kFailure;
-    return ok ? MObject(kids[index]) : MObject();
+    return ok ? hostsim::toMObject(kids[index]) : MObject();
 }
 
 MStatus MDagPath::push(const MObject& child) {
@@ -94,7 +95,7 @@ MStatus MDagPath::pop(unsigned int count) {
         n = n->parent();
     if (!n)
         return MS::kFailure;
-    node_ = MObject(n);
+    node_ = hostsim::toMObject(n);
     return MS::kSuccess;
 }
 
@@ -113,8 +114,20 @@ MStatus MDagPath::extendToShape() {
         }
     if (!shape)
         return MS::kFailure;
-    node_ = MObject(shape);
+    node_ = hostsim::toMObject(shape);
     return MS::kSuccess;
+}
+
+bool MDagPath::hasFn(MFn::Type type, MStatus* status) const {
+    if (status)
+        *status = nodeOf(node_) ? MS::kSuccess : MS::kFailure;
+    return node_.hasFn(type);
+}
+
+MFn::Type MDagPath::apiType(MStatus* status) const {
+    if (status)
+        *status = nodeOf(node_) ? MS::kSuccess : MS::kFailure;
+    return node_.apiType();
 }
 
 bool MDagPath::operator==(const MDagPath& other) const {

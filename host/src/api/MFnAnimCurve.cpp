@@ -2,6 +2,8 @@
 #include <MFnAnimCurve.h>
 #include <MPlugArray.h>
 #include <hostsim/AnimCurve.h>
+#include <hostsim/ObjectAccess.h>
+#include <hostsim/Units.h>
 
 #include <typeinfo>
 
@@ -9,7 +11,7 @@ using hostsim::AnimCurveNode;
 
 namespace {
 std::shared_ptr<AnimCurveNode> curveOf(const MObject& object) {
-    return std::dynamic_pointer_cast<AnimCurveNode>(object.object());
+    return std::dynamic_pointer_cast<AnimCurveNode>(hostsim::hostObject(object));
 }
 
 template <typename T> T answer(MStatus* status, bool ok, T value) {
@@ -22,7 +24,7 @@ const hostsim::AnimKey* keyFor(const MObject& obj, unsigned int index, const cha
     // The object holds the node, so a plain pointer will do for the read. Curve nodes are of
     // one class that nothing derives from: comparing the exact class is enough, and cheaper
     // than a cast that searches the hierarchy, for a read made several times per key.
-    const hostsim::HostObject* o = obj.object().get();
+    const hostsim::HostObject* o = hostsim::hostObject(obj).get();
     const auto* c = o && typeid(*o) == typeid(hostsim::AnimCurveNode)
                         ? static_cast<const hostsim::AnimCurveNode*>(o)
                         : nullptr;
@@ -71,95 +73,74 @@ MFnAnimCurve::MFnAnimCurve(const MObject& curve, MStatus* status) {
 }
 
 MStatus MFnAnimCurve::setObject(const MObject& curve) {
-    object_ = curve;
+    hostsim::attachObject(*this, curve);
     return curveOf(curve) ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter);
 }
 
-MStatus MFnAnimCurve::getConnections(MPlugArray& plugs) const {
-    plugs.clear();
-    auto c = curveOf(object_);
-    if (!c)
-        return MS::kFailure;
-    std::vector<std::string> paths;
-    for (const auto& conn : hostsim::Scene::instance().connectionsOf(c)) {
-        if (conn.source.node == c)
-            paths.push_back(conn.source.path);
-        if (conn.destination.node == c)
-            paths.push_back(conn.destination.path);
-    }
-    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
-        return (a == "output") > (b == "output");
-    });
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    for (const auto& p : paths)
-        plugs.append(MPlug(object_, p));
-    return MS::kSuccess;
-}
-
 MFnAnimCurve::AnimCurveType MFnAnimCurve::animCurveType(MStatus* status) const {
-    auto c = curveOf(object_);
+    auto c = curveOf(hostsim::attachedObject(*this));
     return answer(status, c && !c->fails("animCurveType"), c ? c->curveType() : kAnimCurveUnknown);
 }
 bool MFnAnimCurve::isUnitlessInput(MStatus* status) const {
-    auto c = curveOf(object_);
+    auto c = curveOf(hostsim::attachedObject(*this));
     return answer(status, c && !c->fails("isUnitlessInput"), c && c->unitlessInput());
 }
 bool MFnAnimCurve::isWeighted(MStatus* status) const {
-    auto c = curveOf(object_);
+    auto c = curveOf(hostsim::attachedObject(*this));
     return answer(status, c && !c->fails("isWeighted"), c && c->weighted);
 }
 MFnAnimCurve::InfinityType MFnAnimCurve::preInfinityType(MStatus* status) const {
-    auto c = curveOf(object_);
+    auto c = curveOf(hostsim::attachedObject(*this));
     return answer(status, c && !c->fails("preInfinityType"),
                   c ? InfinityType(c->preInfinity) : kConstant);
 }
 MFnAnimCurve::InfinityType MFnAnimCurve::postInfinityType(MStatus* status) const {
-    auto c = curveOf(object_);
+    auto c = curveOf(hostsim::attachedObject(*this));
     return answer(status, c && !c->fails("postInfinityType"),
                   c ? InfinityType(c->postInfinity) : kConstant);
 }
 unsigned int MFnAnimCurve::numKeys(MStatus* status) const {
-    auto c = curveOf(object_);
+    auto c = curveOf(hostsim::attachedObject(*this));
     return answer(status, c && !c->fails("numKeys"),
                   c ? static_cast<unsigned int>(c->keys.size()) : 0u);
 }
 MTime MFnAnimCurve::time(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "time");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "time");
     MTime::Unit unit = MTime::uiUnit();
     return answer(status, k != nullptr,
-                  k ? MTime(k->ticks / MTime::ticksPerUnit(unit), unit) : MTime());
+                  k ? MTime(k->ticks / hostsim::ticksPerUnit(unit), unit) : MTime());
 }
 double MFnAnimCurve::unitlessInput(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "unitlessInput");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "unitlessInput");
     return answer(status, k != nullptr, k ? k->ticks : 0.0);
 }
 double MFnAnimCurve::value(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "value");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "value");
     return answer(status, k != nullptr, k ? k->value : 0.0);
 }
 MFnAnimCurve::TangentType MFnAnimCurve::inTangentType(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "inTangentType");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "inTangentType");
     return answer(status, k != nullptr, k ? TangentType(k->inType) : kTangentGlobal);
 }
 MFnAnimCurve::TangentType MFnAnimCurve::outTangentType(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "outTangentType");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "outTangentType");
     return answer(status, k != nullptr, k ? TangentType(k->outType) : kTangentGlobal);
 }
 bool MFnAnimCurve::tangentsLocked(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "tangentsLocked");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "tangentsLocked");
     return answer(status, k != nullptr, k && k->tangentsLocked);
 }
 bool MFnAnimCurve::weightsLocked(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "weightsLocked");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "weightsLocked");
     return answer(status, k != nullptr, k && k->weightsLocked);
 }
 bool MFnAnimCurve::isBreakdown(unsigned int index, MStatus* status) const {
-    const auto* k = keyFor(object_, index, "isBreakdown");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "isBreakdown");
     return answer(status, k != nullptr, k && k->breakdown);
 }
 MStatus MFnAnimCurve::getTangent(unsigned int index, MAngle& angle, double& weight,
                                  bool inTangent) const {
-    const auto* k = keyFor(object_, index, "getTangent");
+    const auto* k = keyFor(hostsim::attachedObject(*this), index, "getTangent");
     if (!k)
         return MS::kFailure;
     angle = MAngle(inTangent ? k->inAngle : k->outAngle, MAngle::kRadians);
@@ -167,12 +148,12 @@ MStatus MFnAnimCurve::getTangent(unsigned int index, MAngle& angle, double& weig
     return MS::kSuccess;
 }
 bool MFnAnimCurve::find(const MTime& time, unsigned int& index, MStatus* status) const {
-    auto c = curveOf(object_);
+    auto c = curveOf(hostsim::attachedObject(*this));
     if (status)
         *status = c ? MS::kSuccess : MS::kFailure;
     if (!c)
         return false;
-    double ticks = time.as(MTime::kSeconds) * MTime::ticksPerUnit(MTime::kSeconds);
+    double ticks = time.as(MTime::kSeconds) * hostsim::ticksPerUnit(MTime::kSeconds);
     for (unsigned int i = 0; i < c->keys.size(); ++i)
         if (c->keys[i].ticks == ticks) {
             index = i;
@@ -182,15 +163,15 @@ bool MFnAnimCurve::find(const MTime& time, unsigned int& index, MStatus* status)
 }
 
 unsigned int MFnAnimCurve::addKey(const MTime& time, double value, TangentType inType,
-                                  TangentType outType, MStatus* status) {
-    auto c = curveOf(object_);
+                                  TangentType outType, MAnimCurveChange*, MStatus* status) {
+    auto c = curveOf(hostsim::attachedObject(*this));
     if (!c || !c->alive()) {
         if (status)
             *status = MS::kFailure;
         return 0;
     }
     double ticks =
-        c->unitlessInput() ? time.value() : time.value() * MTime::ticksPerUnit(time.unit());
+        c->unitlessInput() ? time.value() : time.value() * hostsim::ticksPerUnit(time.unit());
     unsigned int i = c->keyAt(ticks);
     auto& k = c->keys[i];
     k.value = value;
@@ -201,40 +182,33 @@ unsigned int MFnAnimCurve::addKey(const MTime& time, double value, TangentType i
         *status = MS::kSuccess;
     return i;
 }
-MStatus MFnAnimCurve::setValue(unsigned int index, double value) {
-    return setKeyField(object_, index, &hostsim::AnimKey::value, value);
+MStatus MFnAnimCurve::setValue(unsigned int index, double value, MAnimCurveChange*) {
+    return setKeyField(hostsim::attachedObject(*this), index, &hostsim::AnimKey::value, value);
 }
-MStatus MFnAnimCurve::setInTangentType(unsigned int index, TangentType type) {
-    return setKeyField(object_, index, &hostsim::AnimKey::inType, type);
+MStatus MFnAnimCurve::setInTangentType(unsigned int index, TangentType type, MAnimCurveChange*) {
+    return setKeyField(hostsim::attachedObject(*this), index, &hostsim::AnimKey::inType, type);
 }
-MStatus MFnAnimCurve::setOutTangentType(unsigned int index, TangentType type) {
-    return setKeyField(object_, index, &hostsim::AnimKey::outType, type);
+MStatus MFnAnimCurve::setOutTangentType(unsigned int index, TangentType type, MAnimCurveChange*) {
+    return setKeyField(hostsim::attachedObject(*this), index, &hostsim::AnimKey::outType, type);
 }
-MStatus MFnAnimCurve::setTangent(unsigned int index, const MAngle& angle, double weight,
-                                 bool inTangent) {
-    auto* k = editKey(object_, index);
-    if (!k)
-        return MS::kFailure;
-    (inTangent ? k->inAngle : k->outAngle) = angle.asRadians();
-    (inTangent ? k->inWeight : k->outWeight) = weight;
-    (inTangent ? k->inType : k->outType) = kTangentFixed;
-    return MS::kSuccess;
+MStatus MFnAnimCurve::setTangentsLocked(unsigned int index, bool locked, MAnimCurveChange*) {
+    return setKeyField(hostsim::attachedObject(*this), index, &hostsim::AnimKey::tangentsLocked,
+                       locked);
 }
-MStatus MFnAnimCurve::setTangentsLocked(unsigned int index, bool locked) {
-    return setKeyField(object_, index, &hostsim::AnimKey::tangentsLocked, locked);
+MStatus MFnAnimCurve::setWeightsLocked(unsigned int index, bool locked, MAnimCurveChange*) {
+    return setKeyField(hostsim::attachedObject(*this), index, &hostsim::AnimKey::weightsLocked,
+                       locked);
 }
-MStatus MFnAnimCurve::setWeightsLocked(unsigned int index, bool locked) {
-    return setKeyField(object_, index, &hostsim::AnimKey::weightsLocked, locked);
+MStatus MFnAnimCurve::setIsBreakdown(unsigned int index, bool breakdown, MAnimCurveChange*) {
+    return setKeyField(hostsim::attachedObject(*this), index, &hostsim::AnimKey::breakdown,
+                       breakdown);
 }
-MStatus MFnAnimCurve::setIsBreakdown(unsigned int index, bool breakdown) {
-    return setKeyField(object_, index, &hostsim::AnimKey::breakdown, breakdown);
+MStatus MFnAnimCurve::setIsWeighted(bool weighted, MAnimCurveChange*) {
+    return setCurveField(hostsim::attachedObject(*this), &AnimCurveNode::weighted, weighted);
 }
-MStatus MFnAnimCurve::setIsWeighted(bool weighted) {
-    return setCurveField(object_, &AnimCurveNode::weighted, weighted);
+MStatus MFnAnimCurve::setPreInfinityType(InfinityType type, MAnimCurveChange*) {
+    return setCurveField(hostsim::attachedObject(*this), &AnimCurveNode::preInfinity, type);
 }
-MStatus MFnAnimCurve::setPreInfinityType(InfinityType type) {
-    return setCurveField(object_, &AnimCurveNode::preInfinity, type);
-}
-MStatus MFnAnimCurve::setPostInfinityType(InfinityType type) {
-    return setCurveField(object_, &AnimCurveNode::postInfinity, type);
+MStatus MFnAnimCurve::setPostInfinityType(InfinityType type, MAnimCurveChange*) {
+    return setCurveField(hostsim::attachedObject(*this), &AnimCurveNode::postInfinity, type);
 }

@@ -2,6 +2,7 @@
 // the scene so that changes are reported and saved like any attribute edit.
 #include <MFnCamera.h>
 #include <hostsim/Scene.h>
+#include <hostsim/ObjectAccess.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
@@ -9,7 +10,7 @@ using hostsim::Scene;
 
 namespace {
 NodePtr cameraOf(const MObject& object) {
-    auto node = std::dynamic_pointer_cast<Node>(object.object());
+    auto node = std::dynamic_pointer_cast<Node>(hostsim::hostObject(object));
     return node && node->alive() && node->isA(MFn::kCamera) ? node : nullptr;
 }
 } // namespace
@@ -27,7 +28,7 @@ MFnCamera::MFnCamera(const MDagPath& path, MStatus* status) {
 }
 
 MStatus MFnCamera::setObject(const MObject& node) {
-    object_ = node;
+    hostsim::attachObject(*this, node);
     return cameraOf(node) ? MStatus(MS::kSuccess) : MStatus(MS::kInvalidParameter);
 }
 
@@ -39,14 +40,14 @@ MStatus MFnCamera::setObject(const MDagPath& path) {
 }
 
 double MFnCamera::read(const char* attribute, MStatus* status) const {
-    NodePtr n = cameraOf(object_);
+    NodePtr n = cameraOf(hostsim::attachedObject(*this));
     if (status)
         *status = n ? MS::kSuccess : MS::kInvalidParameter;
     return n ? n->value(attribute).asFloat() : 0.0;
 }
 
 MStatus MFnCamera::write(const char* attribute, double value) {
-    NodePtr n = cameraOf(object_);
+    NodePtr n = cameraOf(hostsim::attachedObject(*this));
     if (!n)
         return MS::kInvalidParameter;
     std::string error;

@@ -1,8 +1,12 @@
 // Function sets over scene nodes.
 #include <MFnDagNode.h>
 #include <MFnDependencyNode.h>
+#include <MPlugArray.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
+#include <hostsim/ObjectAccess.h>
+
+#include <algorithm>
 
 using hostsim::Node;
 using hostsim::NodePtr;
@@ -36,33 +40,54 @@ MFnDependencyNode::MFnDependencyNode(const MObject& node, MStatus* status) {
 // A removed node can still be attached and named (its last name), as the host keeps removed
 // nodes for undo; everything else needs a node in the scene.
 MStatus MFnDependencyNode::setObject(const MObject& node) {
-    object_ = node;
-    return std::dynamic_pointer_cast<Node>(node.object()) ? MStatus(MS::kSuccess)
+    hostsim::attachObject(*this, node);
+    return std::dynamic_pointer_cast<Node>(hostsim::hostObject(node)) ? MStatus(MS::kSuccess)
                                                           : MStatus(MS::kInvalidParameter);
 }
 
 MString MFnDependencyNode::name(MStatus* status) const {
-    auto n = std::dynamic_pointer_cast<Node>(object_.object());
+    auto n = std::dynamic_pointer_cast<Node>(hostsim::hostObject(hostsim::attachedObject(*this)));
     return report(status, n != nullptr, n ? hostsim::toMString(n->name()) : MString());
 }
 
+MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
+    plugs.clear();
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
+    if (!n)
+        return MS::kFailure;
+    std::vector<std::string> paths;
+    for (const auto& conn : Scene::instance().connectionsOf(n)) {
+        if (conn.source.node == n)
+            paths.push_back(conn.source.path);
+        if (conn.destination.node == n)
+            paths.push_back(conn.destination.path);
+    }
+    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return (a == "output") > (b == "output");
+    });
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const auto& p : paths)
+        plugs.append(hostsim::makePlug(hostsim::attachedObject(*this), p));
+    return MS::kSuccess;
+}
+
 MString MFnDependencyNode::setName(const MString& name, bool, MStatus* status) {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     bool ok = n && Scene::instance().rename(n, name.asChar(), nullptr);
     return report(status, ok, n ? hostsim::toMString(n->name()) : MString());
 }
 
 MString MFnDependencyNode::typeName(MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     return report(status, n != nullptr, n ? hostsim::toMString(n->typeName()) : MString());
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attribute, bool, MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     hostsim::PlugRef plug;
     bool ok = n && Scene::instance().resolvePlug(n->fullPathName() + "." + attribute.asChar(), plug,
                                                  nullptr);
-    return report(status, ok, ok ? MPlug(object_, plug.path) : MPlug());
+    return report(status, ok, ok ? hostsim::makePlug(hostsim::attachedObject(*this), plug.path) : MPlug());
 }
 
 bool MFnDependencyNode::hasAttribute(const MString& attribute, MStatus* status) const {
@@ -84,44 +109,44 @@ MFnDagNode::MFnDagNode(const MObject& node, MStatus* status) {
 MFnDagNode::MFnDagNode(const MDagPath& path, MStatus* status) : MFnDagNode(path.node(), status) {}
 
 MString MFnDagNode::fullPathName(MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     return report(status, n != nullptr, n ? hostsim::toMString(n->fullPathName()) : MString());
 }
 
 MString MFnDagNode::partialPathName(MStatus* status) const {
-    return MDagPath(object_).partialPathName(status);
+    return hostsim::makeDagPath(hostsim::attachedObject(*this)).partialPathName(status);
 }
 
 MStatus MFnDagNode::getPath(MDagPath& path) const {
-    if (!nodeOf(object_))
+    if (!nodeOf(hostsim::attachedObject(*this)))
         return MS::kFailure;
-    path = MDagPath(object_);
+    path = hostsim::makeDagPath(hostsim::attachedObject(*this));
     return MS::kSuccess;
 }
 
 MDagPath MFnDagNode::dagPath(MStatus* status) const {
-    return report(status, nodeOf(object_) != nullptr, MDagPath(object_));
+    return report(status, nodeOf(hostsim::attachedObject(*this)) != nullptr, hostsim::makeDagPath(hostsim::attachedObject(*this)));
 }
 
 unsigned int MFnDagNode::parentCount(MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     return report(status, n != nullptr, n && n->parent() ? 1u : 0u);
 }
 
 MObject MFnDagNode::parent(unsigned int index, MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     NodePtr p = n && index == 0 ? n->parent() : nullptr;
-    return report(status, p != nullptr, p ? MObject(p) : MObject());
+    return report(status, p != nullptr, p ? hostsim::toMObject(p) : MObject());
 }
 
 unsigned int MFnDagNode::childCount(MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     return report(status, n != nullptr, n ? static_cast<unsigned int>(n->children().size()) : 0u);
 }
 
 MObject MFnDagNode::child(unsigned int index, MStatus* status) const {
-    NodePtr n = nodeOf(object_);
+    NodePtr n = nodeOf(hostsim::attachedObject(*this));
     auto kids = n ? n->children() : std::vector<NodePtr>();
     bool ok = index < kids.size();
-    return report(status, ok, ok ? MObject(kids[index]) : MObject());
+    return report(status, ok, ok ? hostsim::toMObject(kids[index]) : MObject());
 }

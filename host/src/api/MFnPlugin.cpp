@@ -13,10 +13,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <hostsim/ObjectAccess.h>
 
 namespace {
 hostsim::PluginObject* pluginOf(const MObject& object) {
-    return dynamic_cast<hostsim::PluginObject*>(object.object().get());
+    return dynamic_cast<hostsim::PluginObject*>(hostsim::hostObject(object).get());
 }
 
 // Registers a command the plug-in owns; makeRun gives what a run of it does.

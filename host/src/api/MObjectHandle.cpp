@@ -2,6 +2,7 @@
 #include <hostsim/Scene.h>
 
 #include <cstdint>
+#include <hostsim/ObjectAccess.h>
 
 MObject MObjectHandle::object() const {
     return isValid() ? object_ : MObject::kNullObj;
@@ -17,7 +18,7 @@ unsigned int MObjectHandle::hashCode() const {
         return 0;
     // Objects are at least 16-byte aligned: the low bits say nothing.
     auto address = static_cast<std::uint64_t>(
-                       reinterpret_cast<std::uintptr_t>(object_.object().get())) >>
+                       reinterpret_cast<std::uintptr_t>(hostsim::hostObject(object_).get())) >>
                    4;
     auto code = static_cast<unsigned int>(address ^ (address >> 32));
     return code != 0 ? code : 1u;
@@ -29,7 +30,7 @@ unsigned int MObjectHandle::hashCode() const {
 bool MObjectHandle::isValid() const {
     if (!isAlive())
         return false;
-    auto node = std::dynamic_pointer_cast<hostsim::Node>(object_.object());
+    auto node = std::dynamic_pointer_cast<hostsim::Node>(hostsim::hostObject(object_));
     return !node || node->alive();
 }
 

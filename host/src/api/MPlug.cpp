@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <hostsim/ObjectAccess.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
@@ -170,10 +171,10 @@ bool MPlug::connectedTo(MPlugArray& plugs, bool asDestination, bool asSource,
     hostsim::PlugRef self{n, path_};
     if (asDestination)
         for (const auto& p : Scene::instance().sourcesOf(self))
-            plugs.append(MPlug(MObject(p.node), p.path));
+            plugs.append(MPlug(hostsim::toMObject(p.node), p.path));
     if (asSource)
         for (const auto& p : Scene::instance().destinationsOf(self))
-            plugs.append(MPlug(MObject(p.node), p.path));
+            plugs.append(MPlug(hostsim::toMObject(p.node), p.path));
     return plugs.length() > 0;
 }
 
@@ -199,62 +200,69 @@ MStatus write(const MObject& node, const std::string& path, const Value& v) {
 }
 } // namespace
 
-MStatus MPlug::getValue(double& value) const {
+MStatus MPlug::getValue(double& value, MDGContext&) const {
     Value v;
     if (!read(node_, path_, v))
         return MS::kFailure;
     value = v.asFloat();
     return MS::kSuccess;
 }
-MStatus MPlug::getValue(int& value) const {
+MStatus MPlug::getValue(int& value, MDGContext&) const {
     Value v;
     if (!read(node_, path_, v))
         return MS::kFailure;
     value = v.asInt();
     return MS::kSuccess;
 }
-MStatus MPlug::getValue(bool& value) const {
+MStatus MPlug::getValue(bool& value, MDGContext&) const {
     Value v;
     if (!read(node_, path_, v))
         return MS::kFailure;
     value = v.truthy();
     return MS::kSuccess;
 }
-MStatus MPlug::getValue(MString& value) const {
+MStatus MPlug::getValue(MString& value, MDGContext&) const {
     Value v;
     if (!read(node_, path_, v))
         return MS::kFailure;
     value = hostsim::toMString(v.asString());
     return MS::kSuccess;
 }
-double MPlug::asDouble(MStatus* status) const {
+MStatus MPlug::getValue(MAngle& value, MDGContext& ctx) const {
     double v = 0;
-    MStatus s = getValue(v);
+    MStatus s = getValue(v, ctx);
+    if (s)
+        value = MAngle(v, MAngle::kRadians);
+    return s;
+}
+
+namespace {
+template <typename T> T valueAs(const MPlug& plug, MDGContext& ctx, MStatus* status) {
+    T v{};
+    MStatus s = plug.getValue(v, ctx);
     if (status)
         *status = s;
     return v;
 }
-int MPlug::asInt(MStatus* status) const {
-    int v = 0;
-    MStatus s = getValue(v);
-    if (status)
-        *status = s;
-    return v;
+} // namespace
+
+double MPlug::asDouble(MDGContext& ctx, MStatus* status) const {
+    return valueAs<double>(*this, ctx, status);
 }
-bool MPlug::asBool(MStatus* status) const {
-    bool v = false;
-    MStatus s = getValue(v);
-    if (status)
-        *status = s;
-    return v;
+int MPlug::asInt(MDGContext& ctx, MStatus* status) const {
+    return valueAs<int>(*this, ctx, status);
 }
-MString MPlug::asString(MStatus* status) const {
-    MString v;
-    MStatus s = getValue(v);
-    if (status)
-        *status = s;
-    return v;
+bool MPlug::asBool(MDGContext& ctx, MStatus* status) const {
+    return valueAs<bool>(*this, ctx, status);
 }
+MString MPlug::asString(MDGContext& ctx, MStatus* status) const {
+    return valueAs<MString>(*this, ctx, status);
+}
+#if MAYA_API_VERSION >= 201200
+MAngle MPlug::asMAngle(MDGContext& ctx, MStatus* status) const {
+    return valueAs<MAngle>(*this, ctx, status);
+}
+#endif
 MStatus MPlug::setValue(double value) {
     return write(node_, path_, Value::ofFloat(value));
 }
@@ -264,32 +272,10 @@ MStatus MPlug::setValue(int value) {
 MStatus MPlug::setValue(bool value) {
     return write(node_, path_, Value::ofInt(value ? 1 : 0));
 }
-MStatus MPlug::setValue(const MString& value) {
-    return write(node_, path_, Value::ofString(value.asChar()));
-}
 
-MStatus MPlug::getValue(double& value, MDGContext&) const {
-    return getValue(value);
+bool MPlug::operator==(const MPlug& other) const {
+    return node_ == other.node_ && path_ == other.path_;
 }
-MStatus MPlug::getValue(int& value, MDGContext&) const {
-    return getValue(value);
+bool MPlug::operator!=(const MPlug& other) const {
+    return !(*this == other);
 }
-MStatus MPlug::getValue(bool& value, MDGContext&) const {
-    return getValue(value);
-}
-MStatus MPlug::getValue(MAngle& value, MDGContext&) const {
-    double v = 0;
-    MStatus s = getValue(v);
-    if (s)
-        value = MAngle(v, MAngle::kRadians);
-    return s;
-}
-#if MAYA_API_VERSION >= 201200
-MAngle MPlug::asMAngle(MStatus* status) const {
-    double v = 0;
-    MStatus s = getValue(v);
-    if (status)
-        *status = s;
-    return MAngle(v, MAngle::kRadians);
-}
-#endif

@@ -4,6 +4,17 @@
 
 #include <exception>
 #include <thread>
+#include <vector>
+
+// The tasks of one parallel region, not yet run.
+class MThreadRootTask {
+  public:
+    struct Task {
+        MThreadFunc func;
+        void* data;
+    };
+    std::vector<Task> tasks;
+};
 
 using hostsim::ThreadPoolState;
 
@@ -21,21 +32,21 @@ MStatus MThreadPool::newParallelRegion(MThreadCallbackFunc func, void* data) {
     MThreadRootTask root;
     func(data, &root);
     // Tasks the region created but did not run are run now, so nothing outlives the region.
-    return root.tasks().empty() ? MStatus(MS::kSuccess) : executeAndJoin(&root);
+    return root.tasks.empty() ? MStatus(MS::kSuccess) : executeAndJoin(&root);
 }
 
 MStatus MThreadPool::createTask(MThreadFunc func, void* data, MThreadRootTask* root) {
     if (!func || !root)
         return MS::kInvalidParameter;
-    root->tasks().push_back({func, data});
+    root->tasks.push_back({func, data});
     return MS::kSuccess;
 }
 
 MStatus MThreadPool::executeAndJoin(MThreadRootTask* root) {
     if (!root)
         return MS::kInvalidParameter;
-    auto tasks = std::move(root->tasks());
-    root->tasks().clear();
+    auto tasks = std::move(root->tasks);
+    root->tasks.clear();
     std::vector<std::thread> workers;
     MStatus result;
     for (const auto& task : tasks) {

@@ -1,5 +1,6 @@
 // Callback registration of the scene and event messages, and removal by id.
 #include <MEventMessage.h>
+#include <MIntArray.h>
 #include <MSceneMessage.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
@@ -19,12 +20,20 @@ MStatus MMessage::removeCallbacks(MCallbackIdArray& ids) {
     return result;
 }
 
+#if MAYA_API_VERSION >= 200900
 MStatus MMessage::nodeCallbacks(MObject& node, MCallbackIdArray& ids) {
+#else
+MStatus MMessage::nodeCallbacks(MObject& node, MIntArray& ids) {
+#endif
     ids.clear();
     if (node.isNull())
         return MS::kInvalidParameter;
     for (MCallbackId id : Host::instance().callbacks().idsForNode(node))
+#if MAYA_API_VERSION >= 200900
         ids.append(id);
+#else
+        ids.append(static_cast<int>(id));
+#endif
     return MS::kSuccess;
 }
 
@@ -50,7 +59,7 @@ MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, vo
 
 MCallbackId MSceneMessage::addCallback(Message message, MBasicFunction func, void* clientData,
                                        MStatus* status) {
-    if (message < 0 || message >= kLast) {
+    if (message < kSceneUpdate || message > kMayaExiting) {
         if (status)
             *status = MS::kInvalidParameter;
         return 0;

@@ -4,6 +4,7 @@
 #include <MNodeMessage.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
+#include <hostsim/ObjectAccess.h>
 
 #include "api/NodeMessages.h"
 
@@ -44,7 +45,7 @@ bool nodeIsOfType(const NodePtr& node, const std::string& typeName) {
 
 MCallbackId addNodeCallback(const char* topic, MObject& node, void* func, void* clientData,
                             std::function<void(void*)> invoke, MStatus* status) {
-    auto n = std::dynamic_pointer_cast<Node>(node.object());
+    auto n = std::dynamic_pointer_cast<Node>(hostsim::hostObject(node));
     if (!func || !n || !n->alive()) {
         if (status)
             *status = MS::kInvalidParameter;
@@ -66,15 +67,15 @@ MCallbackId addNodeCallback(const char* topic, MObject& node, void* func, void* 
 void installNodeMessages() {
     Scene& scene = Scene::instance();
     scene.nodeAdded.push_back([](const NodePtr& node) {
-        NodeAddedArgs args{MObject(node)};
+        NodeAddedArgs args{hostsim::toMObject(node)};
         Host::instance().callbacks().fire(kNodeAdded, &args);
     });
     scene.nodeAboutToBeRemoved.push_back([](const NodePtr& node) {
-        MObject obj(node);
+        MObject obj = hostsim::toMObject(node);
         Host::instance().callbacks().fireForNode(kPreRemoval, obj, &obj);
     });
     scene.nodeRenamed.push_back([](const NodePtr& node, const std::string& oldName) {
-        NameArgs args{MObject(node), hostsim::toMString(oldName)};
+        NameArgs args{hostsim::toMObject(node), hostsim::toMString(oldName)};
         Host::instance().callbacks().fireForNode(kNameChanged, args.node, &args);
     });
     scene.attributeChanged.push_back(
@@ -91,9 +92,9 @@ void installNodeMessages() {
             if (other && !Scene::instance().sourcesOf(plug).empty() &&
                 Scene::instance().sourcesOf(plug).front() == *other)
                 message |= MNodeMessage::kIncomingDirection;
-            MObject node(plug.node);
-            AttributeArgs args{message, MPlug(node, plug.path),
-                               other ? MPlug(MObject(other->node), other->path) : MPlug()};
+            MObject node = hostsim::toMObject(plug.node);
+            AttributeArgs args{message, hostsim::makePlug(node, plug.path),
+                               other ? hostsim::makePlug(hostsim::toMObject(other->node), other->path) : MPlug()};
             Host::instance().callbacks().fireForNode(kAttributeChanged, node, &args);
         });
 }
@@ -116,7 +117,7 @@ MCallbackId MDGMessage::addNodeAddedCallback(MNodeFunction func, const MString& 
     entry.clientData = clientData;
     entry.invoke = [func, clientData, type](void* a) {
         auto* args = static_cast<NodeAddedArgs*>(a);
-        auto node = std::dynamic_pointer_cast<Node>(args->node.object());
+        auto node = std::dynamic_pointer_cast<Node>(hostsim::hostObject(args->node));
         if (node && nodeIsOfType(node, type)) {
             MObject obj = args->node;
             func(obj, clientData);
@@ -139,7 +140,7 @@ MCallbackId MNodeMessage::addAttributeChangedCallback(MObject& node, MAttr2PlugF
         status);
 }
 
-MCallbackId MNodeMessage::addNameChangedCallback(MObject& node, MNameChangedFunction func,
+MCallbackId MNodeMessage::addNameChangedCallback(MObject& node, MNodeStringFunction func,
                                                  void* clientData, MStatus* status) {
     return addNodeCallback(
         kNameChanged, node, reinterpret_cast<void*>(func), clientData,

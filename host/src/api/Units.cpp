@@ -4,6 +4,7 @@
 #include <MDGContext.h>
 #include <MDistance.h>
 #include <MTime.h>
+#include <hostsim/Units.h>
 
 #include <numbers>
 
@@ -55,29 +56,29 @@ double micrometresPer(MDistance::Unit unit) {
 
 MDGContext MDGContext::fsNormal;
 
-double MTime::ticksPerUnit(Unit unit) {
+double hostsim::ticksPerUnit(MTime::Unit unit) {
     switch (unit) {
-    case kHours:
+    case MTime::kHours:
         return 21600000;
-    case kMinutes:
+    case MTime::kMinutes:
         return 360000;
-    case kSeconds:
+    case MTime::kSeconds:
         return 6000;
-    case kMilliseconds:
+    case MTime::kMilliseconds:
         return 6;
-    case kGames:
+    case MTime::kGames:
         return 400;
-    case kFilm:
+    case MTime::kFilm:
         return 250;
-    case kPALFrame:
+    case MTime::kPALFrame:
         return 240;
-    case kNTSCFrame:
+    case MTime::kNTSCFrame:
         return 200;
-    case kShowScan:
+    case MTime::kShowScan:
         return 125;
-    case kPALField:
+    case MTime::kPALField:
         return 120;
-    case kNTSCField:
+    case MTime::kNTSCField:
         return 100;
     default:
         return 0;
@@ -85,14 +86,14 @@ double MTime::ticksPerUnit(Unit unit) {
 }
 
 double MTime::as(Unit unit) const {
-    double to = ticksPerUnit(unit);
+    double to = hostsim::ticksPerUnit(unit);
     if (to == 0 || unit == unit_)
         return to == 0 ? 0 : value_;
-    return value_ * ticksPerUnit(unit_) / to;
+    return value_ * hostsim::ticksPerUnit(unit_) / to;
 }
 
 MStatus MTime::setUnit(Unit unit) {
-    if (ticksPerUnit(unit) == 0)
+    if (hostsim::ticksPerUnit(unit) == 0)
         return MS::kInvalidParameter;
     unit_ = unit;
     return MS::kSuccess;
@@ -102,7 +103,7 @@ MTime::Unit MTime::uiUnit() {
     return gTimeUnit;
 }
 MStatus MTime::setUIUnit(Unit unit) {
-    if (ticksPerUnit(unit) == 0)
+    if (hostsim::ticksPerUnit(unit) == 0)
         return MS::kInvalidParameter;
     gTimeUnit = unit;
     return MS::kSuccess;

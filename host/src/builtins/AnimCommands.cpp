@@ -5,6 +5,7 @@
 #include <MDistance.h>
 #include <hostsim/AnimCurve.h>
 #include <hostsim/Text.h>
+#include <hostsim/Units.h>
 
 #include "api/NodeMessages.h"
 #include "builtins/CommandHelpers.h"
@@ -86,7 +87,7 @@ bool infinityType(const std::string& name, int& type) {
 
 // The text of the time flag in the user's time unit as ticks.
 double ticksOf(double frames) {
-    return frames * MTime::ticksPerUnit(MTime::uiUnit());
+    return frames * hostsim::ticksPerUnit(MTime::uiUnit());
 }
 
 // The pair-blend input that stands for a plug driven by a pair blend's output.

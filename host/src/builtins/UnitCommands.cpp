@@ -2,6 +2,7 @@
 #include <MAngle.h>
 #include <MDistance.h>
 #include <MTime.h>
+#include <hostsim/Units.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
@@ -22,7 +23,7 @@ std::string unitName(MAngle::Unit u) {
 std::string unitName(MTime::Unit u) {
     static const char* n[] = {"",     "hour", "min",  "sec",  "millisec", "game",
                               "film", "pal",  "ntsc", "show", "palf",     "ntscf"};
-    return u > 0 && u < MTime::kLast ? n[u] : "";
+    return u > 0 && u <= hostsim::kLastTimeUnit ? n[u] : "";
 }
 
 // Keeps the user's units with the scene: a new scene starts with the default units.
@@ -91,7 +92,7 @@ MStatus currentUnit(Host& host, const MArgDatabase& db, Value& result) {
     }
     if (flagValue(db, "-t", text)) {
         bool found = false;
-        for (int u = MTime::kHours; u < MTime::kLast; ++u)
+        for (int u = MTime::kHours; u <= hostsim::kLastTimeUnit; ++u)
             if (unitName(static_cast<MTime::Unit>(u)) == text.asChar()) {
                 MTime::setUIUnit(static_cast<MTime::Unit>(u));
                 found = true;

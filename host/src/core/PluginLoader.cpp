@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
+#include <hostsim/ObjectAccess.h>
 
 namespace fs = std::filesystem;
 
@@ -142,7 +143,7 @@ MStatus PluginLoader::load(const std::string& nameOrPath,
     Call call(*this);
     MStatus status;
     try {
-        status = init(MObject(plugin.object));
+        status = init(hostsim::toMObject(plugin.object));
     } catch (...) {
         status = MS::kFailure;
     }
@@ -191,7 +192,7 @@ MStatus PluginLoader::unload(const std::string& name) {
     Call call(*this);
     MStatus status;
     try {
-        status = plugin->uninitialize(MObject(plugin->object));
+        status = plugin->uninitialize(hostsim::toMObject(plugin->object));
     } catch (...) {
         status = MS::kFailure;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <hostsim/ObjectAccess.h>
 
 namespace hostsim {
 
@@ -110,7 +111,7 @@ Value convertTo(const AttributeSpec& a, const Value& v) {
 } // namespace
 
 NodePtr liveNode(const MObject& object) {
-    auto node = std::dynamic_pointer_cast<Node>(object.object());
+    auto node = std::dynamic_pointer_cast<Node>(hostsim::hostObject(object));
     return node && node->alive() ? node : nullptr;
 }
 
