@@ -17,6 +17,7 @@
 #include <MThreadPool.h>
 #include <hostsim/Builtins.h>
 #include <hostsim/Host.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <hostsim/ObjectAccess.h>
 
 namespace fs = std::filesystem;
 
@@ -77,8 +77,7 @@ bool makeScene() {
         return false;
 
     std::mt19937_64 random(11);
-    std::uniform_real_distribution<double> value(-50.0, 50.0), angle(-80.0, 80.0),
-        weight(0.2, 3.0);
+    std::uniform_real_distribution<double> value(-50.0, 50.0), angle(-80.0, 80.0), weight(0.2, 3.0);
     for (int o = 0; o < kObjects; ++o) {
         std::string script = "createNode transform -n r" + std::to_string(o) + ";\n";
         for (const char* ch : kChannels) {
@@ -232,8 +231,8 @@ int main(int argc, char** argv) {
             std::cout << "the plug-in's " << kKindNames[kind]
                       << " files differ from the floor's bytes\n";
         if (plugin > 0 && floor > 0)
-            std::cout << "capture and write / plain writing of the same bytes, "
-                      << kKindNames[kind] << " keys: " << plugin / floor << "x\n";
+            std::cout << "capture and write / plain writing of the same bytes, " << kKindNames[kind]
+                      << " keys: " << plugin / floor << "x\n";
     }
     MThreadPool::release();
     std::error_code ec;

@@ -4,6 +4,7 @@
 
 #include <MFnPlugin.h>
 #include <MGlobal.h>
+#include <MObject.h>
 #include <MTypes.h>
 
 namespace {

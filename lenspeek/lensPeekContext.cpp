@@ -4,6 +4,9 @@
 
 #include "CursorSource.h"
 
+#include <MCallbackIdArray.h>
+#include <MDagPath.h>
+#include <MDagPathArray.h>
 #include <MFnCamera.h>
 #include <MGlobal.h>
 #include <MToolsInfo.h>

@@ -6,6 +6,7 @@
 #include <MFnPlugin.h>
 #include <MGlobal.h>
 #include <MMessage.h>
+#include <MObject.h>
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Kestrix", "1.1", "Any");

@@ -2,8 +2,11 @@
 // open), the reset of its modified cameras right before a save, and the plug-in's id list.
 #include "lensPeekContext.h"
 
+#include <MDagPath.h>
+#include <MDagPathArray.h>
 #include <MFnCamera.h>
 #include <MGlobal.h>
+#include <MMessage.h>
 #include <MSceneMessage.h>
 #include <MStringArray.h>
 #include <MToolsInfo.h>

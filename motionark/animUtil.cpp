@@ -6,7 +6,13 @@
 
 #include <MAngle.h>
 #include <MDistance.h>
+#include <MFn.h>
+#include <MFnAnimCurve.h>
 #include <MFnDagNode.h>
+#include <MFnDependencyNode.h>
+#include <MObject.h>
+#include <MObjectArray.h>
+#include <MPlug.h>
 #include <MPlugArray.h>
 #include <MTime.h>
 
@@ -414,9 +420,9 @@ MStatus animUtil::getKeyData(MStringArray& lines) const {
 MStatus animUtil::appendKeyData(MString& block, const MString& lineEnd) const {
     return readKeyLines([] { return MStatus(MS::kSuccess); },
                         [&](const MString& line) {
-        block += line;
-        block += lineEnd;
-    });
+                            block += line;
+                            block += lineEnd;
+                        });
 }
 
 MStringArray captureCurves(const MObjectArray& curves) {

@@ -3,6 +3,7 @@
 // one text line per key; and captureCurves, which turns the edited curves into ".anic" texts.
 #pragma once
 #include <MFnAnimCurve.h>
+#include <MObject.h>
 #include <MObjectArray.h>
 #include <MString.h>
 #include <MStringArray.h>

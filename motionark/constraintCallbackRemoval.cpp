@@ -2,6 +2,7 @@
 
 #include "motionArkGlobals.h"
 
+#include <MCallbackIdArray.h>
 #include <MMessage.h>
 
 namespace {

@@ -6,8 +6,13 @@
 
 #include <MAngle.h>
 #include <MDGContext.h>
+#include <MFn.h>
 #include <MFnDagNode.h>
 #include <MFnDependencyNode.h>
+#include <MIntArray.h>
+#include <MObject.h>
+#include <MObjectArray.h>
+#include <MPlug.h>
 #include <MPlugArray.h>
 
 #include <cstring>

@@ -7,6 +7,7 @@
 
 #include <MNodeMessage.h>
 #include <MObject.h>
+#include <MPlug.h>
 #include <MStatus.h>
 #include <MString.h>
 

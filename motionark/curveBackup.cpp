@@ -8,6 +8,9 @@
 #include <MAnimMessage.h>
 #include <MEventMessage.h>
 #include <MFileIO.h>
+#include <MMessage.h>
+#include <MObject.h>
+#include <MObjectArray.h>
 #include <MObjectHandle.h>
 #include <MSceneMessage.h>
 #include <MThreadPool.h>

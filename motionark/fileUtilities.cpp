@@ -5,6 +5,7 @@
 
 #include <CommandText.h>
 #include <MGlobal.h>
+#include <MIntArray.h>
 
 MString replaceAll(const MString& text, const MString& find, const MString& with) {
     if (text.length() == 0 || find.length() == 0 || with.length() == 0)

@@ -2,6 +2,9 @@
 // objects are built in the order written here and destroyed in reverse when the library unloads.
 #include "motionArkGlobals.h"
 
+#include <MCallbackIdArray.h>
+#include <MObjectArray.h>
+
 bool backupEnabled = false;
 bool threadEnabled = false;
 bool constraintBackupEnabled = false;

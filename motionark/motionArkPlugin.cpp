@@ -8,6 +8,7 @@
 #include <MFnPlugin.h>
 #include <MGlobal.h>
 #include <MMessage.h>
+#include <MObject.h>
 #include <MThreadPool.h>
 
 namespace {

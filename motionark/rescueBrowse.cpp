@@ -6,6 +6,7 @@
 
 #include <CommandText.h>
 #include <MGlobal.h>
+#include <MIntArray.h>
 
 #include <algorithm>
 #include <cctype>

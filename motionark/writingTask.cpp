@@ -5,6 +5,8 @@
 #include "motionArkGlobals.h"
 #include "platformFiles.h"
 
+#include <MThreadPool.h>
+
 #include <iostream>
 #include <memory>
 #include <string_view>

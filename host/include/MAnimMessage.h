@@ -6,7 +6,8 @@ class OPENMAYA_EXPORT MAnimMessage : public MMessage {
   public:
     // Every key edit reports its curve. The curves edited by one command are delivered in one
     // call when the command ends, so before the host's next idle moment.
-    static MCallbackId addAnimCurveEditedCallback(MMessage::MObjArray func, void* clientData = nullptr,
+    static MCallbackId addAnimCurveEditedCallback(MMessage::MObjArray func,
+                                                  void* clientData = nullptr,
                                                   MStatus* status = nullptr);
     // Delivers the edits not yet reported.
     static void flushAnimKeyframeEditedCallbacks();

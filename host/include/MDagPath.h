@@ -22,7 +22,6 @@ class OPENMAYA_EXPORT MDagPath {
     bool hasFn(MFn::Type type, MStatus* ReturnStatus = NULL) const;
     MFn::Type apiType(MStatus* ReturnStatus = NULL) const;
     bool operator==(const MDagPath& other) const;
-    bool operator!=(const MDagPath& other) const { return !(*this == other); }
 
   private:
     friend struct hostsim::ObjectAccess;

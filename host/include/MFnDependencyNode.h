@@ -15,8 +15,9 @@ class OPENMAYA_EXPORT MFnDependencyNode : public MFnBase {
     MString name(MStatus* status = nullptr) const;
     MString setName(const MString& name, bool createNamespace = false, MStatus* status = nullptr);
     MString typeName(MStatus* status = nullptr) const;
-    MPlug findPlug(const MString& attribute, bool wantNetworkedPlug = true,
-                   MStatus* status = nullptr) const;
+    MPlug findPlug(const MString& attrName, bool wantNetworkedPlug,
+                   MStatus* ReturnStatus = NULL) const;
+    MPlug findPlug(const MString& attrName, MStatus* ReturnStatus = NULL) const;
     bool hasAttribute(const MString& attribute, MStatus* status = nullptr) const;
     // The plugs of the node that have connections, each once (an "output" plug first).
     MStatus getConnections(MPlugArray& array) const;

@@ -37,6 +37,6 @@ class OPENMAYA_EXPORT MSceneMessage : public MMessage {
         kMayaInitialized,
         kMayaExiting
     };
-    static MCallbackId addCallback(Message message, MMessage::MBasicFunction func, void* clientData = nullptr,
-                                   MStatus* status = nullptr);
+    static MCallbackId addCallback(Message message, MMessage::MBasicFunction func,
+                                   void* clientData = nullptr, MStatus* status = nullptr);
 };

@@ -5,13 +5,14 @@
 #include <MAnimMessage.h>
 #include <MDGMessage.h>
 #include <MFnAnimCurve.h>
+#include <MIntArray.h>
 #include <MNodeMessage.h>
 #include <MPlugArray.h>
 #include <hostsim/AnimCurve.h>
+#include <hostsim/ObjectAccess.h>
 
 #include <cmath>
 #include <numbers>
-#include <hostsim/ObjectAccess.h>
 
 using namespace hostsim;
 
@@ -111,7 +112,11 @@ TEST_F(AnimCurveTest, MessagesReportEditsAndNodeChanges) {
     MNodeMessage::addAttributeChangedCallback(pb, onAttr);
     MNodeMessage::addNameChangedCallback(pb, onName);
     MNodeMessage::addNodePreRemovalCallback(pb, onRemoval);
+#if MAYA_API_VERSION >= 200900
     MCallbackIdArray ids;
+#else
+    MIntArray ids;
+#endif
     ASSERT_OK(MMessage::nodeCallbacks(pb, ids));
     EXPECT_EQ(ids.length(), 3u);
     ASSERT_OK(run("setAttr pb.weight 0.5; rename pb pb2; delete pb2;"));

@@ -4,8 +4,8 @@
 
 #include <M3dView.h>
 #include <MFnCamera.h>
-#include <hostsim/Scene.h>
 #include <hostsim/ObjectAccess.h>
+#include <hostsim/Scene.h>
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST_F(CameraViewTest, ActiveViewGivesItsCameraAndFunctionSetEditsIt) {
 
     // A path to the transform reaches the camera shape below it.
     MDagPath transform;
-    ASSERT_OK(MDagPath::getAPathTo(hostsim::toMObject(hostsim::Scene::instance().find("shot")), transform));
+    ASSERT_OK(MDagPath::getAPathTo(hostsim::toMObject(hostsim::Scene::instance().find("shot")),
+                                   transform));
     MStatus status;
     EXPECT_EQ(MFnCamera(transform, &status).postScale(), 2.5);
     EXPECT_OK(status);

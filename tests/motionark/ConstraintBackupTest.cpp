@@ -4,9 +4,9 @@
 
 #include <MSceneMessage.h>
 #include <MString.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 #include <hostsim/ThreadPool.h>
-#include <hostsim/ObjectAccess.h>
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include <MDagPath.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
-#include <hostsim/ObjectAccess.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;

@@ -2,9 +2,9 @@
 #include <MFnDagNode.h>
 #include <MFnDependencyNode.h>
 #include <MPlugArray.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
-#include <hostsim/ObjectAccess.h>
 
 #include <algorithm>
 
@@ -41,8 +41,9 @@ MFnDependencyNode::MFnDependencyNode(const MObject& node, MStatus* status) {
 // nodes for undo; everything else needs a node in the scene.
 MStatus MFnDependencyNode::setObject(const MObject& node) {
     hostsim::attachObject(*this, node);
-    return std::dynamic_pointer_cast<Node>(hostsim::hostObject(node)) ? MStatus(MS::kSuccess)
-                                                          : MStatus(MS::kInvalidParameter);
+    return std::dynamic_pointer_cast<Node>(hostsim::hostObject(node))
+               ? MStatus(MS::kSuccess)
+               : MStatus(MS::kInvalidParameter);
 }
 
 MString MFnDependencyNode::name(MStatus* status) const {
@@ -87,7 +88,11 @@ MPlug MFnDependencyNode::findPlug(const MString& attribute, bool, MStatus* statu
     hostsim::PlugRef plug;
     bool ok = n && Scene::instance().resolvePlug(n->fullPathName() + "." + attribute.asChar(), plug,
                                                  nullptr);
-    return report(status, ok, ok ? hostsim::makePlug(hostsim::attachedObject(*this), plug.path) : MPlug());
+    return report(status, ok,
+                  ok ? hostsim::makePlug(hostsim::attachedObject(*this), plug.path) : MPlug());
+}
+MPlug MFnDependencyNode::findPlug(const MString& attribute, MStatus* status) const {
+    return findPlug(attribute, true, status);
 }
 
 bool MFnDependencyNode::hasAttribute(const MString& attribute, MStatus* status) const {
@@ -125,7 +130,8 @@ MStatus MFnDagNode::getPath(MDagPath& path) const {
 }
 
 MDagPath MFnDagNode::dagPath(MStatus* status) const {
-    return report(status, nodeOf(hostsim::attachedObject(*this)) != nullptr, hostsim::makeDagPath(hostsim::attachedObject(*this)));
+    return report(status, nodeOf(hostsim::attachedObject(*this)) != nullptr,
+                  hostsim::makeDagPath(hostsim::attachedObject(*this)));
 }
 
 unsigned int MFnDagNode::parentCount(MStatus* status) const {

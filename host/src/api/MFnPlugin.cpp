@@ -5,6 +5,7 @@
 #include <MFnPlugin.h>
 #include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Text.h>
 
 #include "api/CommandSyntax.h"
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <hostsim/ObjectAccess.h>
 
 namespace {
 hostsim::PluginObject* pluginOf(const MObject& object) {

@@ -1,8 +1,8 @@
 #include <MObjectHandle.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 
 #include <cstdint>
-#include <hostsim/ObjectAccess.h>
 
 MObject MObjectHandle::object() const {
     return isValid() ? object_ : MObject::kNullObj;

@@ -1,12 +1,12 @@
 #include <MIntArray.h>
 #include <MPlug.h>
 #include <MPlugArray.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
 
 #include <algorithm>
 #include <set>
-#include <hostsim/ObjectAccess.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;

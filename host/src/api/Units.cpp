@@ -56,6 +56,12 @@ double micrometresPer(MDistance::Unit unit) {
 
 MDGContext MDGContext::fsNormal;
 
+bool MDGContext::isNormal(MStatus* status) const {
+    if (status)
+        *status = MS::kSuccess;
+    return true;
+}
+
 double hostsim::ticksPerUnit(MTime::Unit unit) {
     switch (unit) {
     case MTime::kHours:

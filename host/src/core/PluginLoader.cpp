@@ -5,11 +5,11 @@
 #include <MObject.h>
 #include <MTypes.h>
 #include <hostsim/Host.h>
+#include <hostsim/ObjectAccess.h>
 
 #include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
-#include <hostsim/ObjectAccess.h>
 
 namespace fs = std::filesystem;
 
@@ -162,8 +162,7 @@ MStatus PluginLoader::load(const std::string& nameOrPath,
 }
 
 bool PluginLoader::unloadWaits(const std::string& name) const {
-    return std::find(waitingUnloads_.begin(), waitingUnloads_.end(), name) !=
-           waitingUnloads_.end();
+    return std::find(waitingUnloads_.begin(), waitingUnloads_.end(), name) != waitingUnloads_.end();
 }
 
 MStatus PluginLoader::unload(const std::string& name) {

@@ -1,12 +1,12 @@
 // The scene graph: nodes, attribute values by plug path, connections, and the statements that
 // rebuild it from a saved scene file.
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 
 #include "dg/AttributeBuilders.h"
 
 #include <algorithm>
 #include <cctype>
-#include <hostsim/ObjectAccess.h>
 
 namespace hostsim {
 
