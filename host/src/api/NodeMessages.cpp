@@ -2,9 +2,9 @@
 // by the scene's listeners.
 #include <MDGMessage.h>
 #include <MNodeMessage.h>
+#include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
-#include <hostsim/ObjectAccess.h>
 
 #include "api/NodeMessages.h"
 
@@ -78,25 +78,26 @@ void installNodeMessages() {
         NameArgs args{hostsim::toMObject(node), hostsim::toMString(oldName)};
         Host::instance().callbacks().fireForNode(kNameChanged, args.node, &args);
     });
-    scene.attributeChanged.push_back(
-        [](const PlugRef& plug, const std::string& kind, const PlugRef* other) {
-            int message = 0;
-            if (kind == "set")
-                message = MNodeMessage::kAttributeSet;
-            else if (kind == "connect")
-                message = MNodeMessage::kConnectionMade;
-            else if (kind == "disconnect")
-                message = MNodeMessage::kConnectionBroken;
-            else if (kind == "remove")
-                message = MNodeMessage::kAttributeRemoved;
-            if (other && !Scene::instance().sourcesOf(plug).empty() &&
-                Scene::instance().sourcesOf(plug).front() == *other)
-                message |= MNodeMessage::kIncomingDirection;
-            MObject node = hostsim::toMObject(plug.node);
-            AttributeArgs args{message, hostsim::makePlug(node, plug.path),
-                               other ? hostsim::makePlug(hostsim::toMObject(other->node), other->path) : MPlug()};
-            Host::instance().callbacks().fireForNode(kAttributeChanged, node, &args);
-        });
+    scene.attributeChanged.push_back([](const PlugRef& plug, const std::string& kind,
+                                        const PlugRef* other) {
+        int message = 0;
+        if (kind == "set")
+            message = MNodeMessage::kAttributeSet;
+        else if (kind == "connect")
+            message = MNodeMessage::kConnectionMade;
+        else if (kind == "disconnect")
+            message = MNodeMessage::kConnectionBroken;
+        else if (kind == "remove")
+            message = MNodeMessage::kAttributeRemoved;
+        if (other && !Scene::instance().sourcesOf(plug).empty() &&
+            Scene::instance().sourcesOf(plug).front() == *other)
+            message |= MNodeMessage::kIncomingDirection;
+        MObject node = hostsim::toMObject(plug.node);
+        AttributeArgs args{message, hostsim::makePlug(node, plug.path),
+                           other ? hostsim::makePlug(hostsim::toMObject(other->node), other->path)
+                                 : MPlug()};
+        Host::instance().callbacks().fireForNode(kAttributeChanged, node, &args);
+    });
 }
 
 } // namespace hostsim
