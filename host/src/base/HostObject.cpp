@@ -67,8 +67,6 @@ const char* typeName(MFn::Type type) {
         return "kPairBlend";
     case MFn::kPlugin:
         return "kPlugin";
-    case MFn::kLast:
-        break;
     }
     return "kInvalid";
 }
