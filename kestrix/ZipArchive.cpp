@@ -293,14 +293,8 @@ bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target
             ok = n == 0 && total == st.size;
             break;
         }
+        ok = writeAllAt(fd, buffer.get(), static_cast<size_t>(n), static_cast<zip_int64_t>(total));
         total += static_cast<zip_uint64_t>(n);
-        for (zip_int64_t done = 0; ok && done < n;) {
-            ssize_t w = ::write(fd, buffer.get() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
     }
     zip_fclose(file);
     if (fd >= 0 && ::close(fd) != 0)

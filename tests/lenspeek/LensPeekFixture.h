@@ -35,10 +35,10 @@ class LensPeekTest : public HostFixture {
     MPxContext* context(const std::string& name) { return hostsim::Tools::instance().find(name); }
     int refreshes() { return hostsim::Views::instance().active()->refreshCount; }
     std::size_t sceneCallbacks(MSceneMessage::Message message);
-    // Tool contexts of hosts from 2011 on show the host's own cursors and the PNG icon; those
-    // of earlier hosts read their cursor files and show the XPM icon.
     // The cursor a monochrome cursor file next to the plug-in shows, read pixel by pixel.
     static MCursor fileCursor(const std::string& name);
+    // Tool contexts of hosts from 2011 on show the host's own cursors and the PNG icon; those
+    // of earlier hosts read their cursor files and show the XPM icon.
     static bool hostCursors();
     static MCursor zoomCursor();
     static MCursor zoomInCursor();
