@@ -326,7 +326,6 @@ bool animUtil::keyFields(unsigned int i, double factor, MString& line) const {
     if ((value > 0 && value <= 1e-10) || (value <= 0 && value >= -1e-10))
         value = 0.0;
     line += value;
-    line += " ";
     TangentType inType = inTangentType(i, &s);
     if (!s) {
         report("Errror on animUtil::getKeyData get inTangentType i", 492);
@@ -337,19 +336,28 @@ bool animUtil::keyFields(unsigned int i, double factor, MString& line) const {
         report("Errror on animUtil::getKeyData get outTangentType i", 498);
         return false;
     }
-    line += tangentTypeName(inType);
-    line += " ";
-    line += tangentTypeName(outType);
-    line += " ";
+    // The words between the value and the fixed tangents are gathered first and added to the
+    // line at once: " in out f f f ", each flag as the host's text of the double 1 or 0.
+    char words[48];
+    char* end = words;
+    auto put = [&end](const char* word) {
+        *end++ = ' ';
+        while (*word)
+            *end++ = *word++;
+    };
+    put(tangentTypeName(inType));
+    put(tangentTypeName(outType));
     for (const KeyFlag& f : kKeyFlags) {
         bool flag = (this->*f.read)(i, &s);
         if (!s) {
             report(f.error, f.line);
             return false;
         }
-        // The host's text of the double 1 or 0.
-        line += flag ? "1 " : "0 ";
+        put(flag ? "1" : "0");
     }
+    *end++ = ' ';
+    *end = '\0';
+    line += words;
     return fixedTangentFields(i, inType, outType, line);
 }
 
@@ -379,8 +387,8 @@ bool animUtil::fixedTangentFields(unsigned int i, TangentType inType, TangentTyp
     return true;
 }
 
-template <typename Start, typename Take>
-MStatus animUtil::readKeyLines(Start start, Take take) const {
+template <typename Start, typename ReadKey>
+MStatus animUtil::readKeys(Start start, ReadKey readKey) const {
     MStatus status;
     AnimCurveType type = animCurveType(&status);
     if (!status) {
@@ -399,30 +407,40 @@ MStatus animUtil::readKeyLines(Start start, Take take) const {
         report("Errror on animUtil::getKeyData get numKeyframes", 471);
         return status;
     }
-    // A key that cannot be read is left out; the keys after it are still read. One line buffer
-    // serves every key, so its storage is reused.
-    MString line;
-    for (unsigned int i = 0; i < count; ++i) {
-        line = "    ";
-        if (!keyFields(i, factor, line))
-            continue;
-        line += ";";
-        take(line);
-    }
+    // A key that cannot be read is left out; the keys after it are still read.
+    for (unsigned int i = 0; i < count; ++i)
+        readKey(i, factor);
     return MS::kSuccess;
 }
 
 MStatus animUtil::getKeyData(MStringArray& lines) const {
-    return readKeyLines([&lines] { return lines.clear(); },
-                        [&lines](const MString& line) { lines.append(line); });
+    // One line buffer serves every key, so its storage is reused.
+    MString line;
+    return readKeys([&lines] { return lines.clear(); },
+                    [&](unsigned int i, double factor) {
+                        line = "    ";
+                        if (!keyFields(i, factor, line))
+                            return;
+                        line += ";";
+                        lines.append(line);
+                    });
 }
 
 MStatus animUtil::appendKeyData(MString& block, const MString& lineEnd) const {
-    return readKeyLines([] { return MStatus(MS::kSuccess); },
-                        [&](const MString& line) {
-                            block += line;
-                            block += lineEnd;
-                        });
+    // Each key's fields go straight onto the block; the rare key whose read fails is cut off
+    // again, so the block holds whole lines only.
+    return readKeys([] { return MStatus(MS::kSuccess); },
+                    [&](unsigned int i, double factor) {
+                        const unsigned int kept = block.length();
+                        block += "    ";
+                        if (!keyFields(i, factor, block)) {
+                            const MString whole(block.asChar(), static_cast<int>(kept));
+                            block = whole;
+                            return;
+                        }
+                        block += ";";
+                        block += lineEnd;
+                    });
 }
 
 MStringArray captureCurves(const MObjectArray& curves) {

@@ -35,9 +35,10 @@ class animUtil : public MFnAnimCurve {
 
   private:
     MStatus followPairBlend(const MObject& pairBlend);
-    // Reads the keys in index order and hands each readable key's line to take; start runs
-    // once the unit factor is known, before the keys are counted.
-    template <typename Start, typename Take> MStatus readKeyLines(Start start, Take take) const;
+    // Reads the keys in index order, handing each key's index and the unit factor to readKey;
+    // start runs once the unit factor is known, before the keys are counted.
+    template <typename Start, typename ReadKey>
+    MStatus readKeys(Start start, ReadKey readKey) const;
     // The steps of the key read: the unit factor of the curve's values, and one key's fields
     // (false, reported, when one of its reads fails).
     MStatus unitFactor(AnimCurveType type, double& factor) const;

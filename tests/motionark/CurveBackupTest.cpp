@@ -183,7 +183,8 @@ TEST_F(CurveBackupTest, ReadFailuresSkipAKeyOrACurve) {
         return std::dynamic_pointer_cast<hostsim::AnimCurveNode>(
             hostsim::Scene::instance().find(name));
     };
-    curve("a_translateX")->failingReads = {"time:1"};
+    // A read late in the key's line: the fields read before it must not reach the file.
+    curve("a_translateX")->failingReads = {"isBreakdown:1"};
     curve("a_translateY")->failingReads = {"postInfinityType"};
     testing::internal::CaptureStderr();
     runIdle();
@@ -194,8 +195,8 @@ TEST_F(CurveBackupTest, ReadFailuresSkipAKeyOrACurve) {
     EXPECT_EQ(tokens(lines[1]).at(0), "3");
     EXPECT_FALSE(fs::exists(pointDir() / "a_translateY.anic"));
     EXPECT_TRUE(fs::exists(pointDir() / "a_translateZ.anic"));
-    const std::string keyError = "[MotionArk] Errror on animUtil::getKeyData get time i,File: "
-                                 ".\\animUtil Line:478";
+    const std::string keyError =
+        "[MotionArk] Errror on animUtil::getKeyData get isBreakdown i,File: .\\animUtil Line:516";
     const std::string infinityError =
         "[MotionArk] Errror on get PostInfi,File: .\\animUtil Line:342";
     EXPECT_EQ(errors(), (std::vector<std::string>{keyError, infinityError}));
