@@ -157,11 +157,17 @@ void BM_Capture(benchmark::State& state) {
     state.SetLabel(kKindNames[state.range(0)]);
 }
 
+// The idle handler's write alone: each round's texts are captured as the handler does it
+// (stored "\r\n" line breaks, straight into the list the task takes over) outside the timing,
+// then written, each to a temporary file renamed over the earlier copy.
 void BM_WriteOnly(benchmark::State& state) {
-    const MStringArray captured = captureCurves(gCurves[state.range(0)]);
     for (auto _ : state) {
+        state.PauseTiming();
         backupWriteJob job;
-        job.pairs = new MStringArray(captured);
+        job.storedLineBreaks = true;
+        job.pairs = new MStringArray;
+        captureCurves(gCurves[state.range(0)], MString("\r\n"), *job.pairs);
+        state.ResumeTiming();
         if (!MThreadPool::newParallelRegion(backupRegion, &job)) {
             delete job.pairs;
             state.SkipWithError("no parallel region");
@@ -233,6 +239,12 @@ int main(int argc, char** argv) {
         if (plugin > 0 && floor > 0)
             std::cout << "capture and write / plain writing of the same bytes, " << kKindNames[kind]
                       << " keys: " << plugin / floor << "x\n";
+        // What the ratio is made of: the capture and the safe write, each against the floor.
+        double capture = reporter.time("BM_Capture" + arg);
+        double write = reporter.time("BM_WriteOnly" + arg);
+        if (capture > 0 && write > 0 && floor > 0)
+            std::cout << "  of which capture alone " << capture / floor
+                      << "x, write alone (temporary file and rename) " << write / floor << "x\n";
     }
     MThreadPool::release();
     std::error_code ec;
