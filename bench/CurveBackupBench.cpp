@@ -126,8 +126,30 @@ std::string storedBytes(const MString& text) {
     return out + "\r\n";
 }
 
+// The numbers of each kind's key lines that the host turns into text: time, value and the
+// fixed tangents' angles and weights (the tangent words and flags are the plug-in's own).
+std::vector<double> gKeyNumbers[2];
+
+void collectKeyNumbers(int kind, const MString& text) {
+    std::istringstream lines(text.asChar());
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("    ", 0) != 0 || line.back() != ';')
+            continue;
+        std::istringstream fields(line.substr(0, line.size() - 1));
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;)
+            words.push_back(w);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (i < 2 || i >= 7)
+                gKeyNumbers[kind].push_back(std::stod(words[i]));
+    }
+}
+
 void prepareFloor(int kind) {
     MStringArray pairs = captureCurves(gCurves[kind]);
+    for (unsigned int k = 1; k < pairs.length(); k += 2)
+        collectKeyNumbers(kind, pairs[k]);
     fs::path folder = gTemp / ("floor-" + std::string(kKindNames[kind]));
     fs::create_directories(folder);
     for (unsigned int k = 0; k + 1 < pairs.length(); k += 2) {
@@ -192,10 +214,27 @@ void BM_PlainWriteFloor(benchmark::State& state) {
     state.SetLabel(kKindNames[state.range(0)]);
 }
 
+// The host's text of every number of the capture, each followed by a blank, in one text: the
+// part of the capture no plug-in code can make cheaper.
+void BM_NumberText(benchmark::State& state) {
+    const std::vector<double>& numbers = gKeyNumbers[state.range(0)];
+    MString text;
+    for (auto _ : state) {
+        text.clear();
+        for (double n : numbers) {
+            text += n;
+            text += " ";
+        }
+        benchmark::DoNotOptimize(text.length());
+    }
+    state.SetLabel(kKindNames[state.range(0)]);
+}
+
 BENCHMARK(BM_CaptureAndWrite)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Capture)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOnly)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteFloor)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumberText)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillisecond);
 
 // Checks that the plug-in's files hold the floor's bytes, so both sides write the same.
 bool sameFilesWritten(int kind) {
@@ -245,6 +284,10 @@ int main(int argc, char** argv) {
         if (capture > 0 && write > 0 && floor > 0)
             std::cout << "  of which capture alone " << capture / floor
                       << "x, write alone (temporary file and rename) " << write / floor << "x\n";
+        double numbers = reporter.time("BM_NumberText" + arg);
+        if (numbers > 0 && floor > 0)
+            std::cout << "  the host's text of the capture's " << gKeyNumbers[kind].size()
+                      << " numbers alone: " << numbers / floor << "x\n";
     }
     MThreadPool::release();
     std::error_code ec;
