@@ -249,20 +249,26 @@ bool writeWholeFile(const char* path, const unsigned char* data, uint64_t size,
     return true;
 }
 
-bool writeAllAndClose(int fd, const char* path, const unsigned char* data, uint64_t size,
-                      std::string& detail) {
-    detail.clear();
-    bool ok = true;
-    uint64_t done = 0;
-    while (ok && done < size) {
-        ssize_t n = ::write(fd, data + done, static_cast<std::size_t>(size - done));
+bool writeAllAt(int fd, const void* data, uint64_t size, uint64_t at) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, bytes, static_cast<std::size_t>(size), static_cast<off_t>(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<uint64_t>(n);
+            return false;
+        bytes += n;
+        size -= static_cast<uint64_t>(n);
+        at += static_cast<uint64_t>(n);
     }
+    return true;
+}
+
+bool writeAllAndClose(int fd, const char* path, const unsigned char* data, uint64_t size,
+                      std::string& detail) {
+    detail.clear();
+    // The descriptor is that of a new file: its bytes start at position 0.
+    bool ok = writeAllAt(fd, data, size, 0);
     if (::close(fd) != 0)
         ok = false;
     if (!ok)
@@ -290,8 +296,7 @@ std::string siblingTempName(const std::string& path) {
         base.resize(200);
     unsigned char random[8] = {};
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        auto t = static_cast<uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        auto t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         t ^= static_cast<uint64_t>(::getpid()) << 32;
         std::memcpy(random, &t, sizeof random);
     }

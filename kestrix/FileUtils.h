@@ -23,12 +23,14 @@ const char* intToString(int32_t value);
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail);
 // The same, handing every piece to `piece` (its bytes, offset, count and the file's size) right
 // after it was read, while it is still in the processor's cache.
-using ReadPieceFn = void (*)(unsigned char* bytes, uint64_t offset, uint64_t count,
-                             uint64_t total);
+using ReadPieceFn = void (*)(unsigned char* bytes, uint64_t offset, uint64_t count, uint64_t total);
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail,
                    ReadPieceFn piece);
 bool writeWholeFile(const char* path, const unsigned char* data, uint64_t size,
                     std::string& detail);
+// Writes all bytes to the open descriptor at the file position, going on after short writes
+// and interruptions; the descriptor's own position does not move.
+bool writeAllAt(int fd, const void* data, uint64_t size, uint64_t at);
 // Writes all bytes to the open descriptor and closes it; the path names it in the detail.
 bool writeAllAndClose(int fd, const char* path, const unsigned char* data, uint64_t size,
                       std::string& detail);

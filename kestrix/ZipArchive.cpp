@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -40,20 +40,6 @@ struct ReservedFileSink {
     size_t buffered = 0;         // how many bytes of the buffer are to be written
     zip_error_t error;
 };
-
-bool writeAllAt(int fd, const char* data, size_t size, zip_int64_t at) {
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-        at += n;
-    }
-    return true;
-}
 
 bool flushSink(ReservedFileSink& sink) {
     bool ok = writeAllAt(sink.fd, sink.buffer.get(), sink.buffered, sink.bufferStart);
@@ -293,7 +279,7 @@ bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target
             ok = n == 0 && total == st.size;
             break;
         }
-        ok = writeAllAt(fd, buffer.get(), static_cast<size_t>(n), static_cast<zip_int64_t>(total));
+        ok = writeAllAt(fd, buffer.get(), static_cast<size_t>(n), total);
         total += static_cast<zip_uint64_t>(n);
     }
     zip_fclose(file);
@@ -381,8 +367,8 @@ zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_sour
         st->size = st->comp_size = file->size;
         st->comp_method = ZIP_CM_STORE;
         st->encryption_method = ZIP_EM_NONE;
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
-                    ZIP_STAT_ENCRYPTION_METHOD;
+        st->valid =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
         return sizeof(*st);
     }
     case ZIP_SOURCE_ERROR:

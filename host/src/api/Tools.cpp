@@ -99,20 +99,20 @@ void Tools::deliver(MouseAction action, MEvent& event) {
     PluginCall call; // the context's handlers are plug-in code
 #if MAYA_API_VERSION >= 201400
     // Viewport 2.0 delivers its events with the draw manager and the frame context.
-    UiAccess::viewportEvent([&](MHWRender::MUIDrawManager& drawManager,
-                                const MHWRender::MFrameContext& frame) {
-        switch (action) {
-        case MouseAction::Press:
-            current_->doPress(event, drawManager, frame);
-            break;
-        case MouseAction::Drag:
-            current_->doDrag(event, drawManager, frame);
-            break;
-        case MouseAction::Release:
-            current_->doRelease(event, drawManager, frame);
-            break;
-        }
-    });
+    UiAccess::viewportEvent(
+        [&](MHWRender::MUIDrawManager& drawManager, const MHWRender::MFrameContext& frame) {
+            switch (action) {
+            case MouseAction::Press:
+                current_->doPress(event, drawManager, frame);
+                break;
+            case MouseAction::Drag:
+                current_->doDrag(event, drawManager, frame);
+                break;
+            case MouseAction::Release:
+                current_->doRelease(event, drawManager, frame);
+                break;
+            }
+        });
 #else
     switch (action) {
     case MouseAction::Press:
@@ -129,18 +129,18 @@ void Tools::deliver(MouseAction action, MEvent& event) {
 }
 
 MStatus Tools::completeAction() {
-    PluginCall call; // the context's handlers are plug-in code
-    if (!current_)
-        return fail("toolKey: there is no active tool.");
-    current_->completeAction();
-    return MS::kSuccess;
+    return runAction(&MPxContext::completeAction);
 }
 
 MStatus Tools::abortAction() {
+    return runAction(&MPxContext::abortAction);
+}
+
+MStatus Tools::runAction(void (MPxContext::*action)()) {
     PluginCall call; // the context's handlers are plug-in code
     if (!current_)
         return fail("toolKey: there is no active tool.");
-    current_->abortAction();
+    (current_->*action)();
     return MS::kSuccess;
 }
 

@@ -52,6 +52,18 @@ double micrometresPer(MDistance::Unit unit) {
         return 0;
     }
 }
+// A value in another unit, given how many of the base unit each unit holds; a unit the host
+// does not know gives 0 and kInvalidParameter. The same unit gives the value unchanged.
+double convertedValue(double value, double fromBase, double toBase, bool sameUnit,
+                      MStatus* status) {
+    bool ok = fromBase != 0 && toBase != 0;
+    if (status)
+        *status = ok ? MS::kSuccess : MS::kInvalidParameter;
+    if (!ok)
+        return 0;
+    return sameUnit ? value : value * fromBase / toBase;
+}
+
 } // namespace
 
 MDGContext MDGContext::fsNormal;
@@ -116,13 +128,7 @@ MStatus MTime::setUIUnit(Unit unit) {
 }
 
 double MAngle::as(Unit unit, MStatus* status) const {
-    double from = radiansPer(unit_), to = radiansPer(unit);
-    bool ok = from != 0 && to != 0;
-    if (status)
-        *status = ok ? MS::kSuccess : MS::kInvalidParameter;
-    if (!ok)
-        return 0;
-    return unit == unit_ ? value_ : value_ * from / to;
+    return convertedValue(value_, radiansPer(unit_), radiansPer(unit), unit == unit_, status);
 }
 MAngle::Unit MAngle::uiUnit() {
     return gAngleUnit;
@@ -135,13 +141,8 @@ MStatus MAngle::setUIUnit(Unit unit) {
 }
 
 double MDistance::as(Unit unit, MStatus* status) const {
-    double from = micrometresPer(unit_), to = micrometresPer(unit);
-    bool ok = from != 0 && to != 0;
-    if (status)
-        *status = ok ? MS::kSuccess : MS::kInvalidParameter;
-    if (!ok)
-        return 0;
-    return unit == unit_ ? value_ : value_ * from / to;
+    return convertedValue(value_, micrometresPer(unit_), micrometresPer(unit), unit == unit_,
+                          status);
 }
 MDistance::Unit MDistance::uiUnit() {
     return gLinearUnit;

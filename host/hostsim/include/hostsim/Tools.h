@@ -35,8 +35,7 @@ class OPENMAYA_EXPORT Tools {
     // Delivers one mouse event of the left or middle button to the active tool (the right button
     // opens the host's own menus and does not reach tools); fails when there is none. The
     // modifiers are MEvent::ModifierType bits. The handler's status is not reported.
-    MStatus mouse(MouseAction action, short x, short y, MouseButton button,
-                  unsigned int modifiers);
+    MStatus mouse(MouseAction action, short x, short y, MouseButton button, unsigned int modifiers);
     // The Enter key (completeAction) or the tool's abort (abortAction).
     MStatus completeAction();
     MStatus abortAction();
@@ -65,6 +64,8 @@ class OPENMAYA_EXPORT Tools {
     };
     Record* findRecord(const std::string& name);
     void deliver(MouseAction action, MEvent& event);
+    // Runs one of the active tool's key actions; fails when there is no active tool.
+    MStatus runAction(void (MPxContext::*action)());
     void destroy(std::vector<Record>::iterator it);
 
     std::vector<Record> records_;
