@@ -4,7 +4,9 @@
 # FOLDER gets motionArk_VERSIONx64.so, Kestrix_VERSIONx64.so and lensPeek_VERSIONx64.so for
 # VERSION 2008 … 2016, 2016ex2, and the files that ship next to them (the Kestrix package, the
 # lensPeek cursors and icons). One release build per version in build-plugins/VERSION, of the
-# plug-ins and what they need only. Extra arguments for every configure: PLUGIN_CMAKE_ARGS.
+# plug-ins only (PLUGINS_ONLY: against the host API headers alone, linked without the host
+# library), so each build is also the check that every plug-in source compiles against the API
+# of its host version. Extra arguments for every configure: PLUGIN_CMAKE_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -17,7 +19,7 @@ for v in "${versions[@]}"; do
     mkdir -p "build-plugins/$v"
     # shellcheck disable=SC2086
     cmake -S . -B "build-plugins/$v" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOST_VERSION="$v" \
-        -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF ${PLUGIN_CMAKE_ARGS:-} \
+        -DPLUGINS_ONLY=ON ${PLUGIN_CMAKE_ARGS:-} \
         >"build-plugins/$v/configure.log" 2>&1 &
     pids+=($!)
 done
@@ -31,7 +33,8 @@ for i in "${!versions[@]}"; do
 done
 ((failed == 0)) || exit 1
 
-# The builds run one after another, each on every core.
+# The builds run one after another, each on every core; with a compiler cache (CI sets one), a
+# version whose headers read as an earlier one's reuses its compiler output.
 mkdir -p "$out"
 for v in "${versions[@]}"; do
     echo "== host $v"

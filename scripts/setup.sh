@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, tests and tour need, where they are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+packages=(cmake ninja-build ccache g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
           libzip-dev libboost-nowide-dev libboost1.74-dev zlib1g-dev libssl-dev zip unzip python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,10 +4,16 @@
 # headers), the stand-in host library as lib/libOpenMaya.so and empty OpenMayaAnim, OpenMayaUI
 # and Foundation libraries. Checks that the three plug-ins build and link against that folder
 # alone, and that no stand-in target is part of such a build.
-#   FakeSdkSmoke.sh HOST_LIBRARY   (libhostapi.so of a 2016ex2 build)
+#   FakeSdkSmoke.sh HOST_LIBRARY [VERSION]   (libhostapi.so of a build for host VERSION, default
+#                                            2016ex2)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 host_library=$(realpath "$1")
+version="${2:-2016ex2}"
+case "$version" in
+2016ex2) api_version=201650 ;;
+*) api_version="${version}00" ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,16 +21,16 @@ sdk="$work/sdk"
 mkdir -p "$sdk/include/maya" "$sdk/lib"
 cp host/include/*.h "$sdk/include/maya/"
 # The SDK's headers state their own version; the stand-in's take it from the build.
-cat >"$sdk/include/maya/FakeSdkVersion.h" <<'HEADER'
+cat >"$sdk/include/maya/FakeSdkVersion.h" <<HEADER
 #pragma once
-#define MAYA_API_VERSION 201650
+#define MAYA_API_VERSION $api_version
 HEADER
 cp "$host_library" "$sdk/lib/libOpenMaya.so"
 for name in OpenMayaAnim OpenMayaUI Foundation; do
     c++ -shared -x c++ /dev/null -o "$sdk/lib/lib$name.so"
 done
 
-cmake -S . -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOST_VERSION=2016ex2 \
+cmake -S . -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOST_VERSION="$version" \
     -DHOST_SDK_DIR="$sdk" -DCMAKE_CXX_FLAGS="-include $sdk/include/maya/FakeSdkVersion.h" \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 if cmake --build "$work/build" --target help | grep -E '^(hostapi|hostsim|plugin_api_check|host_tests)\b'; then
@@ -33,7 +39,7 @@ if cmake --build "$work/build" --target help | grep -E '^(hostapi|hostsim|plugin
 fi
 cmake --build "$work/build"
 for name in motionArk Kestrix lensPeek; do
-    file="$work/build/plugins/${name}_2016ex2x64.so"
+    file="$work/build/plugins/${name}_${version}x64.so"
     [[ -f "$file" ]] || { echo "FAIL: $file was not built"; exit 1; }
 done
 echo "ok: the three plug-ins build against the SDK folder alone"
