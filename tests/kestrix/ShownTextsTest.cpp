@@ -21,6 +21,8 @@ struct ShownCase {
     const char* command; // "%T" stands for the test's folder, "%P" for the plug-in's folder
     std::vector<std::string> errors;
     std::vector<std::string> infos;
+    // The reason of a failure, shown before its error line.
+    std::vector<std::string> warnings = {};
 };
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -42,7 +44,8 @@ const ShownCase shownCases[] = {
      Package::Good,
      "Kestrix -listArchieve \"%T/none.zip\";",
      {"[Kestrix] Error openning the package file.  @ [File: .\\KestrixCmd Line:114]"},
-     {}},
+     {},
+     {"[Kestrix] The archive: \"%T/none.zip\" can't be read (No such file)."}},
     {"TooFewObjects",
      Package::Good,
      "Kestrix -archieve \"%T/o.zip\" \"%T/files/a.txt\";",
@@ -59,17 +62,21 @@ const ShownCase shownCases[] = {
      Package::Good,
      "Kestrix -archieve \"%T/o.zip\" \"%T/files/none.txt\" \"n.txt\";",
      {"[Kestrix] Error on zipping multiple files.  @ [File: .\\KestrixCmd Line:381]"},
-     {}},
+     {},
+     {"[Kestrix] The file: \"%T/files/none.txt\" can't be added as \"n.txt\" (No such file "
+      "or directory)."}},
     {"NamedEntryMissing",
      Package::Good,
      "Kestrix -unzipArchieve \"%T/good.zip\" \"%T/out\" \"none.txt\";",
      {"[Kestrix] Error on unzipping multiple files.  @ [File: .\\KestrixCmd Line:306]"},
-     {}},
+     {},
+     {"[Kestrix] The entry name: \"none.txt\" is not in the archive; it was not extracted."}},
     {"NothingToExtract",
      Package::Good,
      "Kestrix -unzipArchieve \"%T/empty.zip\" \"%T/out\";",
      {"[Kestrix] Error on unzipping multiple files.  @ [File: .\\KestrixCmd Line:316]"},
-     {}},
+     {},
+     {"[Kestrix] The zip file is empty"}},
     {"ScriptNotInPackage",
      Package::Good,
      "Kestrix -loadScript \"none.mel\" \"\";",
@@ -147,13 +154,16 @@ TEST_P(ShownTextsTest, AreShownByteForByte) {
         return replaceAll(replaceAll(text, "%T", tempDir().string()), "%P", plugFolder);
     };
     run(fill(c.command));
-    std::vector<std::string> expectedErrors, expectedInfos;
+    std::vector<std::string> expectedErrors, expectedInfos, expectedWarnings;
     for (const auto& e : c.errors)
         expectedErrors.push_back(fill(e));
     for (const auto& i : c.infos)
         expectedInfos.push_back(fill(i));
+    for (const auto& w : c.warnings)
+        expectedWarnings.push_back(fill(w));
     EXPECT_EQ(errors(), expectedErrors);
     EXPECT_EQ(infos(), expectedInfos);
+    EXPECT_EQ(warnings(), expectedWarnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestrix, ShownTextsTest, testing::ValuesIn(shownCases),
