@@ -6,6 +6,7 @@ MStatus openArchive(ZipArchive& archive, const std::string& path, int forWrite,
                     std::string& detail) {
     if (archive.open(path, forWrite, detail))
         return MS::kSuccess;
+    showFailureReason(detail);
     showCommandError("Error openning the package file.", 114);
     return MS::kFailure;
 }
@@ -51,19 +52,20 @@ MStatus unzipArchive(const MString& zipPath, const MString& folder,
         prefix += '/';
     if (entryNames.length() == 0) {
         if (!archive.extractAll(prefix, detail)) {
+            showFailureReason(detail);
             showCommandError("Error on unzipping multiple files.", 316);
             closeArchive(archive, 0, detail);
             return MS::kFailure;
         }
     } else {
-        std::vector<std::string> names, targets;
+        std::vector<std::string> names;
         for (unsigned int i = 0; i < entryNames.length(); ++i) {
             if (entryNames[i].length() == 0)
                 continue;
             names.emplace_back(entryNames[i].asChar());
-            targets.push_back(prefix + entryNames[i].asChar());
         }
-        if (!archive.extractListed(names, targets, detail)) {
+        if (!archive.extractListed(names, prefix, detail)) {
+            showFailureReason(detail);
             showCommandError("Error on unzipping multiple files.", 306);
             closeArchive(archive, 0, detail);
             return MS::kFailure;
@@ -99,6 +101,7 @@ MStatus archiveFiles(const MString& zipPath, const MStringArray& objects) {
     if (!status)
         return status;
     if (!archive.addFiles(fullPaths, inZipPaths, detail)) {
+        showFailureReason(detail);
         showCommandError("Error on zipping multiple files.", 381);
         // No half archive replaces the file at the zip path: it keeps what it held.
         archive.discard();

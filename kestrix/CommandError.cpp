@@ -16,3 +16,8 @@ MString commandErrorText(const MString& message, const MString& sourceName, unsi
 void showCommandError(const MString& message, unsigned int line) {
     MGlobal::displayError(commandErrorText(message, ".\\KestrixCmd", line));
 }
+
+void showFailureReason(const std::string& reason) {
+    if (!reason.empty())
+        MGlobal::displayWarning(MString("[Kestrix] ") + MString(reason.c_str()));
+}

@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char emptyText[] = "";
-
 bool endsWithSlash(const std::string& path) {
     return !path.empty() && path.back() == '/';
 }
@@ -27,43 +25,30 @@ std::string::size_type lastSeparator(const std::string& path) {
     return path.find_last_of("/\\");
 }
 
-// Each operation keeps its own result text.
-const char* keep(std::string& slot, std::string value) {
-    slot = std::move(value);
-    return slot.empty() ? emptyText : slot.c_str();
-}
-
-std::string& tempText() {
-    static std::string s;
-    return s;
-}
-std::string& dirText() {
-    static std::string s;
-    return s;
-}
-std::string& baseText() {
-    static std::string s;
-    return s;
-}
-std::string& stemText() {
-    static std::string s;
-    return s;
-}
-std::string& extensionText() {
-    static std::string s;
-    return s;
-}
-std::string& intText() {
-    static std::string s;
-    return s;
-}
-
-std::string tempFolder() {
-    const char* env = std::getenv("TMPDIR");
-    std::string folder = (env && *env) ? env : "/tmp";
+std::string withoutTrailingSlashes(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
+}
+
+// A folder where a file made by this user stays this user's until removed: one nobody else
+// may write to, or one with the sticky bit (only a file's owner may rename or remove it).
+bool isSafeTempFolder(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return true; // no folder: making the file there fails by itself
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0;
+}
+
+// TMPDIR when set and safe, else /tmp when safe; "" when neither is.
+std::string tempFolder() {
+    const char* env = std::getenv("TMPDIR");
+    if (env && *env) {
+        std::string folder = withoutTrailingSlashes(env);
+        if (isSafeTempFolder(folder))
+            return folder;
+    }
+    return isSafeTempFolder("/tmp") ? "/tmp" : "";
 }
 
 } // namespace
@@ -82,52 +67,54 @@ std::string formatDetail(const char* format, const std::string& path) {
     return out;
 }
 
-const char* tempFilePath() {
-    tempText().clear();
-    std::string pattern = tempFolder() + "/~KXXXXXXX";
+std::string tempFilePath() {
+    std::string folder = tempFolder();
+    if (folder.empty()) {
+        std::printf("GetTempPath failed with error %d.\n", EACCES);
+        return "";
+    }
+    std::string pattern = folder + "/~KXXXXXXX";
     int fd = mkstemp(pattern.data());
     if (fd < 0) {
-        std::printf("mkstemp failed with error %d.\n", errno);
-        return keep(tempText(), "");
+        std::printf("GetTempFileName failed with error %d.\n", errno);
+        return "";
     }
     close(fd);
     ::unlink(pattern.c_str());
-    return keep(tempText(), pattern);
+    return pattern;
 }
 
-const char* dirName(const std::string& path) {
+std::string dirName(const std::string& path) {
     std::string copy = path;
     if (endsWithSlash(copy))
         copy.pop_back();
     auto pos = lastSeparator(copy);
     if (pos == std::string::npos || pos == 0)
-        return keep(dirText(), "");
-    return keep(dirText(), copy.substr(0, pos));
+        return "";
+    return copy.substr(0, pos);
 }
 
-const char* baseName(const std::string& path) {
+std::string baseName(const std::string& path) {
     std::string copy = path;
     if (endsWithSlash(copy))
         copy.pop_back();
     auto pos = lastSeparator(copy);
-    return keep(baseText(), pos == std::string::npos ? copy : copy.substr(pos + 1));
+    return pos == std::string::npos ? copy : copy.substr(pos + 1);
 }
 
-const char* stemName(const std::string& path) {
+std::string stemName(const std::string& path) {
     std::string base = baseName(path);
-    if (base.empty())
-        return keep(stemText(), "");
-    if (endsWithSlash(path))
-        return keep(stemText(), base);
+    if (base.empty() || endsWithSlash(path))
+        return base;
     auto dot = base.rfind('.');
-    return keep(stemText(), dot == std::string::npos ? base : base.substr(0, dot));
+    return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-const char* extensionOf(const std::string& path) {
+std::string extensionOf(const std::string& path) {
     if (path.empty() || endsWithSlash(path))
-        return keep(extensionText(), "");
+        return "";
     auto dot = path.rfind('.');
-    return keep(extensionText(), dot == std::string::npos ? "" : path.substr(dot + 1));
+    return dot == std::string::npos ? "" : path.substr(dot + 1);
 }
 
 bool makeDir(const std::string& folder, std::string& detail) {
@@ -152,8 +139,8 @@ bool makeDirFor(const std::string& path, std::string& detail) {
     return true;
 }
 
-const char* intToString(int32_t value) {
-    return keep(intText(), std::to_string(value));
+std::string intToString(int32_t value) {
+    return std::to_string(value);
 }
 
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail) {
@@ -309,6 +296,24 @@ std::string siblingTempName(const std::string& path) {
     return folder + "." + base + ".~KX" + suffix;
 }
 
+namespace {
+
+// Gives the new file the permissions, and where the process may, the owner of the regular
+// file it will replace (a link there passes nothing on).
+void takeOverAttributes(int fd, const struct stat& old) {
+    if (!S_ISREG(old.st_mode))
+        return;
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        // Only a privileged process may hand a file to another owner; otherwise the
+        // replacement stays the writer's.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        }
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
+} // namespace
+
 int createReplacementFile(const std::string& path, std::string& tempPath) {
     tempPath.clear();
     int fd = -1;
@@ -323,18 +328,29 @@ int createReplacementFile(const std::string& path, std::string& tempPath) {
     }
     if (fd < 0)
         return -1;
-    // Writing into an existing file keeps its owner and permissions; the replacement takes
-    // them over (a link at the path is not followed and passes nothing on).
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-            // Only a privileged process may hand a file to another owner; otherwise the
-            // replacement stays the writer's.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            }
-        }
-        ::fchmod(fd, st.st_mode & 07777);
+    if (::lstat(path.c_str(), &st) == 0)
+        takeOverAttributes(fd, st);
+    return fd;
+}
+
+int createReplacementFileAt(int folderFd, const std::string& name, std::string& tempName) {
+    tempName.clear();
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        std::string candidate = siblingTempName(name);
+        fd = ::openat(folderFd, candidate.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            tempName = candidate;
+        else if (errno != EEXIST)
+            return -1;
     }
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        takeOverAttributes(fd, st);
     return fd;
 }
 

@@ -1,23 +1,25 @@
 // File and path helpers of the suite loader: temporary names, path parts, folder creation,
 // integer text and whole-file reads and writes. Paths are 8-bit text; "/" and "\\" both
-// separate path parts. The text results stay valid until the same operation runs again.
+// separate path parts.
 #pragma once
 #include <cstdint>
 #include <string>
 
 // A fresh name "<temp folder>/~KX<unique>" whose file does not exist, or "" on failure. The
-// temp folder is TMPDIR, else /tmp.
-const char* tempFilePath();
-const char* dirName(const std::string& path);
-const char* baseName(const std::string& path);
-const char* stemName(const std::string& path);
-const char* extensionOf(const std::string& path);
+// temp folder is TMPDIR, else /tmp. A folder that others may write to without the sticky bit
+// is not used (another user could swap a file in it between its write and its use): /tmp is
+// used instead, and "" when that is no better.
+std::string tempFilePath();
+std::string dirName(const std::string& path);
+std::string baseName(const std::string& path);
+std::string stemName(const std::string& path);
+std::string extensionOf(const std::string& path);
 // Creates the folder and its missing parents through the file system; true unless the folder
 // text is empty (a folder that can't be made shows up when a file in it is opened).
 bool makeDir(const std::string& folder, std::string& detail);
 // makeDir on the folder part of the path (the path itself when it ends with "/").
 bool makeDirFor(const std::string& path, std::string& detail);
-const char* intToString(int32_t value);
+std::string intToString(int32_t value);
 // Reads the whole regular file into a new[] block the caller frees with delete[]. Anything but
 // a regular file (a folder, a pipe, a device) is refused without waiting on it.
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail);
@@ -48,6 +50,8 @@ std::string siblingTempName(const std::string& path);
 // the permissions a file newly created at the path would get, or those (and the owner) of the
 // regular file there now. Gives the descriptor, or -1 with errno set.
 int createReplacementFile(const std::string& path, std::string& tempPath);
+// The same for the file name in the open folder: the new file's name in that folder.
+int createReplacementFileAt(int folderFd, const std::string& name, std::string& tempName);
 // Renames the finished new file over the path; when that fails the new file is removed.
 bool commitReplacementFile(const std::string& tempPath, const std::string& path);
 

@@ -1,7 +1,9 @@
 #include "ZipArchive.h"
 
 #include "AccessWords.h"
+#include "CentralDirectory.h"
 #include "EntryFile.h"
+#include "EntryFolders.h"
 #include "FileUtils.h"
 
 #include <zip.h>
@@ -223,100 +225,200 @@ bool endsWithSlash(const std::string& s) {
     return !s.empty() && s.back() == '/';
 }
 
-// Reads entry index whole; false when it can't be read or its data is damaged. The buffer
-// grows with the data actually read, never by the size the archive declares, so a forged size
-// can't make it allocate more than the entry holds.
-bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes) {
-    bytes.clear();
-    zip_file_t* file = zip_fopen_index(za, index, 0);
-    if (!file)
+const char* methodName(zip_int32_t method) {
+    switch (method) {
+    case ZIP_CM_BZIP2:
+        return "bzip2";
+    case ZIP_CM_LZMA:
+        return "LZMA";
+    case ZIP_CM_XZ:
+        return "xz";
+    case 93:
+        return "zstd";
+    case ZIP_CM_DEFLATE64:
+        return "deflate64";
+    case ZIP_CM_PPMD:
+        return "PPMd";
+    case ZIP_CM_IMPLODE:
+        return "implode";
+    default:
+        return nullptr;
+    }
+}
+
+std::string damagedReason(const zip_error_t* error) {
+    switch (error ? zip_error_code_zip(error) : ZIP_ER_OK) {
+    case ZIP_ER_CRC:
+        return "is damaged (its data does not match its checksum)";
+    case ZIP_ER_INCONS:
+        return "is damaged (its data does not match its stored size)";
+    default:
+        return "is damaged (its data can't be read)";
+    }
+}
+
+// Reads entry index to its end, handing each piece to `take` (bytes, count), which gives
+// false with its own reason to stop. False with the reason when the entry is encrypted, uses a
+// compression method that can't be read, or its data does not match the checksum and the size
+// it declares: libzip checks the checksum and lets a stream that ends before its declared size
+// pass, so the size is checked here, and reading stops as soon as the data runs past it.
+template <class Take>
+bool readEntryData(zip_t* za, zip_uint64_t index, Take take, std::string& reason) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        reason = damagedReason(zip_get_error(za));
         return false;
-    bool ok = true;
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        reason = "is encrypted";
+        return false;
+    }
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
+        const char* name = methodName(st.comp_method);
+        reason = "is compressed with a method that can't be read (" +
+                 (name ? std::string(name) : "method " + std::to_string(st.comp_method)) + ")";
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index(za, index, 0);
+    if (!file) {
+        reason = damagedReason(zip_get_error(za));
+        return false;
+    }
     constexpr zip_uint64_t chunkBytes = 1 << 16;
-    try {
-        // Every byte of the chunk is written by the read before it is used: no clearing.
-        std::unique_ptr<unsigned char[]> chunk(new unsigned char[chunkBytes]);
-        for (;;) {
-            zip_int64_t n = zip_fread(file, chunk.get(), chunkBytes);
-            if (n < 0)
-                ok = false; // includes a CRC or size mismatch at the end
-            if (n <= 0)
-                break;
-            bytes.insert(bytes.end(), chunk.get(), chunk.get() + n);
+    // Filled by each read before it is used: no clearing.
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[chunkBytes]);
+    bool ok = chunk != nullptr;
+    if (!ok)
+        reason = "could not be read (out of memory)";
+    zip_uint64_t total = 0;
+    while (ok) {
+        zip_int64_t n = zip_fread(file, chunk.get(), chunkBytes);
+        if (n < 0) {
+            reason = damagedReason(zip_file_get_error(file));
+            ok = false;
+            break;
         }
-    } catch (...) {
-        ok = false;
+        if (n == 0)
+            break;
+        total += static_cast<zip_uint64_t>(n);
+        if (total > st.size) {
+            reason = "is damaged (its data does not match its stored size)";
+            ok = false;
+            break;
+        }
+        ok = take(chunk.get(), static_cast<size_t>(n));
     }
     zip_fclose(file);
+    if (ok && total != st.size) {
+        reason = "is damaged (its data does not match its stored size)";
+        ok = false;
+    }
+    return ok;
+}
+
+// Reads entry index whole; false with the reason when it can't be read or is damaged. The
+// buffer grows with the data actually read, never by the size the archive declares, so a
+// forged size can't make it allocate more than the entry holds.
+bool readIndex(zip_t* za, zip_uint64_t index, std::vector<unsigned char>& bytes,
+               std::string& reason) {
+    bytes.clear();
+    bool ok = false;
+    try {
+        ok = readEntryData(
+            za, index,
+            [&](const char* data, size_t n) {
+                bytes.insert(bytes.end(), data, data + n);
+                return true;
+            },
+            reason);
+    } catch (...) {
+        reason = "could not be read (out of memory)";
+    }
     if (!ok)
         bytes.clear();
     return ok;
 }
 
-// Writes entry index to a new file beside the target and renames it over the target only when
-// the whole entry was read and its data checked out (size and CRC, which libzip tests at the
-// end of the data, and the size, which is checked here too, as libzip lets a stream that ends
-// before its declared size pass). A failed entry leaves nothing behind, and whatever was at
-// the target (a file, or a link, which is replaced and never written through) stays as it was.
-bool extractIndexToFile(zip_t* za, zip_uint64_t index, const std::string& target) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return false;
-    zip_file_t* file = zip_fopen_index(za, index, 0);
-    if (!file)
-        return false;
-    std::string temp;
-    int fd = createReplacementFile(target, temp);
-    bool ok = fd >= 0;
-    constexpr zip_uint64_t bufferBytes = 1 << 16;
-    // Filled by each read before it is written out: no clearing.
-    std::unique_ptr<char[]> buffer(new char[bufferBytes]);
-    zip_uint64_t total = 0;
-    while (ok) {
-        zip_int64_t n = zip_fread(file, buffer.get(), bufferBytes);
-        if (n <= 0) {
-            ok = n == 0 && total == st.size;
-            break;
-        }
-        ok = writeAllAt(fd, buffer.get(), static_cast<size_t>(n), total);
-        total += static_cast<zip_uint64_t>(n);
-    }
-    zip_fclose(file);
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    if (fd < 0)
-        return false;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The old file (or link) goes just before the new one takes its name: renaming over an
-    // existing file makes some file systems (ext4) write the new data out at once, which
-    // makes extracting over an existing tree several times slower.
-    struct stat old;
-    if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode))
-        ::unlink(target.c_str());
-    return commitReplacementFile(temp, target);
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
 }
 
-// Names that entries may carry in archives the suite writes: no leading "/", no "\\" and no
-// ":" anywhere, and no ".." part, which would climb out of the folder the entry is extracted
-// to. An empty name is a name like any other.
-bool acceptableEntryName(const std::string& name) {
-    if (!name.empty() && name.front() == '/')
+// Writes entry index to a new file beside `fileName` in the open folder and renames it over
+// that name only when the whole entry was read and its data checked out. The rename replaces
+// the old file in one step, so the name holds the old or the new file at every moment and a
+// failed rename keeps the old one. A failed entry leaves nothing behind; a link at the name is
+// replaced, never written through; a folder, a read-only file and another user's file there
+// are refused. `shown` is the target's text in reasons.
+bool extractIndexInto(zip_t* za, zip_uint64_t index, int folderFd, const std::string& fileName,
+                      const std::string& shown, std::string& reason) {
+    struct stat old;
+    if (::fstatat(folderFd, fileName.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            reason = "would replace the folder " + quoted(shown);
+            return false;
+        }
+        if (S_ISREG(old.st_mode) && !mayReplaceFileAt(folderFd, fileName, old, shown, reason))
+            return false;
+    }
+    auto writeFailure = [&](int error) {
+        return "could not be written to " + quoted(shown) + " (" + std::strerror(error) + ")";
+    };
+    std::string temp;
+    int fd = createReplacementFileAt(folderFd, fileName, temp);
+    if (fd < 0) {
+        reason = writeFailure(errno);
         return false;
+    }
+    uint64_t at = 0;
+    bool ok = readEntryData(
+        za, index,
+        [&](const char* data, size_t n) {
+            if (!writeAllAt(fd, data, n, at)) {
+                reason = writeFailure(errno);
+                return false;
+            }
+            at += n;
+            return true;
+        },
+        reason);
+    if (::close(fd) != 0 && ok) {
+        reason = writeFailure(errno);
+        ok = false;
+    }
+    if (ok && ::renameat(folderFd, temp.c_str(), folderFd, fileName.c_str()) != 0) {
+        reason = writeFailure(errno);
+        ok = false;
+    }
+    if (!ok)
+        ::unlinkat(folderFd, temp.c_str(), 0);
+    return ok;
+}
+
+// Names that entries may carry in archives the suite writes: not empty (no reader can extract
+// an entry without a name), no leading "/", no "\\" and no ":" anywhere, and no ".." part,
+// which would climb out of the folder the entry is extracted to.
+// The reason a name can't be written, or "".
+std::string entryNameProblem(const std::string& name) {
+    if (name.empty())
+        return "an entry needs a name";
+    if (name.front() == '/')
+        return "the name is absolute";
     if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
-        return false;
+        return "the name holds \"\\\" or \":\"";
     for (size_t start = 0; start <= name.size();) {
         size_t end = name.find('/', start);
         if (end == std::string::npos)
             end = name.size();
         if (end - start == 2 && name.compare(start, 2, "..") == 0)
-            return false;
+            return "the name has a \"..\" part";
         start = end + 1;
     }
-    return true;
+    return "";
+}
+
+bool acceptableEntryName(const std::string& name) {
+    return entryNameProblem(name).empty();
 }
 
 // ---- A file read only when the archive is finalized. Unlike libzip's own file source it
@@ -402,13 +504,16 @@ zip_source_t* lazyFileSource(zip_t* za, const std::string& path, uint64_t size) 
 constexpr uint64_t heldBytesBudget = 16u << 20;
 
 // Opens the source for reading when it is a regular file (never waiting on a pipe); its
-// descriptor and attributes, or -1.
-int openSource(const std::string& path, struct stat& st) {
+// descriptor and attributes, or -1 with the reason.
+int openSource(const std::string& path, struct stat& st, std::string& reason) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        reason = std::strerror(errno);
         return -1;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        reason = "it is not a regular file";
         return -1;
     }
     return fd;
@@ -458,14 +563,14 @@ bool readSource(int fd, const struct stat& st, unsigned char*& data, uint64_t& s
     return true;
 }
 
-std::string extractFailure(const std::string& name, const std::string& target) {
-    return "Error extract the file :\"" + name + "\" to \"" + target + "\".";
+// The detail of an entry that was not extracted: its name and the reason.
+std::string refusedEntry(const std::string& name, const std::string& reason) {
+    return "The entry name: " + quoted(name) + " " + reason + "; it was not extracted.";
 }
 
 std::string unsafeNameDetail(const std::string& name) {
-    return "The entry name: \"" + name +
-           "\" points outside the target folder (an absolute path, a drive letter or \"..\"); "
-           "it was not extracted.";
+    return refusedEntry(name, "points outside the target folder (an absolute path, a drive "
+                              "letter or \"..\")");
 }
 
 } // namespace
@@ -489,6 +594,64 @@ bool isUnsafeEntryName(const std::string& name) {
     return false;
 }
 
+ZipArchive::~ZipArchive() {
+    discard();
+}
+
+void ZipArchive::reset() {
+    archive = nullptr;
+    memorySource = nullptr;
+    mode = Mode::Invalid;
+    targetPath.clear();
+    tempPath.clear();
+    heldBytes = 0;
+    readBlock = nullptr;
+    readBlockSize = 0;
+    readPath.clear();
+}
+
+std::vector<bool> ZipArchive::namesWithNul(int64_t count) const {
+    if (count <= 0)
+        return {};
+    if (readBlock) {
+        const auto* block = static_cast<const unsigned char*>(readBlock);
+        uint64_t size = readBlockSize;
+        return entryNamesWithNul(
+            [block, size](uint64_t at, void* buffer, size_t n) {
+                if (at > size || n > size - at)
+                    return false;
+                std::memcpy(buffer, block + at, n);
+                return true;
+            },
+            size, static_cast<uint64_t>(count));
+    }
+    int fd = ::open(readPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return std::vector<bool>(static_cast<size_t>(count), false);
+    }
+    auto withNul = entryNamesWithNul(
+        [fd](uint64_t at, void* buffer, size_t n) {
+            auto* bytes = static_cast<char*>(buffer);
+            while (n > 0) {
+                ssize_t got = ::pread(fd, bytes, n, static_cast<off_t>(at));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return false;
+                bytes += got;
+                n -= static_cast<size_t>(got);
+                at += static_cast<uint64_t>(got);
+            }
+            return true;
+        },
+        static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(count));
+    ::close(fd);
+    return withNul;
+}
+
 bool ZipArchive::isOpen(const ZipArchive* archive, int forWrite) {
     if (!archive || !archive->archive)
         return false;
@@ -497,7 +660,7 @@ bool ZipArchive::isOpen(const ZipArchive* archive, int forWrite) {
 
 bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& detail) {
     detail.clear();
-    *this = ZipArchive{};
+    discard();
     // A block too short for the end record is no archive (libzip would take an empty block
     // as an archive without entries).
     if (block == nullptr || size < endRecordSize) {
@@ -518,6 +681,8 @@ bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& d
     archive = za;
     memorySource = source;
     mode = Mode::Reading;
+    readBlock = block;
+    readBlockSize = size;
     return true;
 }
 
@@ -535,18 +700,24 @@ bool ZipArchive::hasEntry(const ZipArchive* archive, const std::string& name, st
 
 bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail) {
     detail.clear();
-    *this = ZipArchive{};
-    const std::string failure =
-        formatDetail("Fail to init the mz_zip_archive from zip file: \"%s\"\n", path);
+    discard();
     if (forWrite == 0) {
         int err = 0;
         zip_t* za = path.empty() ? nullptr : zip_open(path.c_str(), ZIP_RDONLY, &err);
         if (!za) {
-            detail = failure;
+            std::string reason = "no path was given";
+            if (!path.empty()) {
+                zip_error_t error;
+                zip_error_init_with_code(&error, err);
+                reason = zip_error_strerror(&error);
+                zip_error_fini(&error);
+            }
+            detail = "The archive: " + quoted(path) + " can't be read (" + reason + ").";
             return false;
         }
         archive = za;
         mode = Mode::Reading;
+        readPath = path;
         return true;
     }
     // The archive is written to a new file beside the target and renamed over it when it is
@@ -560,21 +731,31 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
         if (!ec)
             target = resolved.string();
     }
-    // What could not be opened for writing in place is refused now, as before.
-    if (path.empty() || (::stat(target.c_str(), &st) == 0 &&
-                         (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))) {
-        detail = failure;
+    auto refuse = [&](const std::string& reason) {
+        detail = "The archive: " + quoted(path) + " can't be written (" + reason + ").";
         return false;
+    };
+    // What could not be opened for writing in place is refused now, as before; so is anything
+    // but a regular file (a pipe or a device), which the new archive would replace.
+    if (path.empty())
+        return refuse("no path was given");
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return refuse("it is a folder");
+        if (!S_ISREG(st.st_mode))
+            return refuse("it is not a regular file");
+        if (::access(target.c_str(), W_OK) != 0)
+            return refuse("the file is read-only");
     }
     std::string temp;
     int fd = createReplacementFile(target, temp);
     if (fd < 0 || !writeReservedBytes(fd)) {
+        int error = errno;
         if (fd >= 0) {
             ::close(fd);
             ::unlink(temp.c_str());
         }
-        detail = failure;
-        return false;
+        return refuse(std::strerror(error));
     }
     auto* sink = new ReservedFileSink;
     sink->fd = fd;
@@ -588,16 +769,15 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
         zip_error_fini(&sink->error);
         delete sink;
         zip_error_fini(&error);
-        detail = failure;
-        return false;
+        return refuse("out of memory");
     }
     zip_t* za = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    std::string reason = za ? "" : zip_error_strerror(&error);
     zip_error_fini(&error);
     if (!za) {
         zip_source_free(source); // closes the file
         ::unlink(temp.c_str());
-        detail = failure;
-        return false;
+        return refuse(reason);
     }
     archive = za;
     mode = Mode::Writing;
@@ -614,7 +794,7 @@ bool ZipArchive::close(int forWrite, std::string& detail) {
             return false;
         }
         zip_discard(archive); // also frees the memory source; the block stays with its owner
-        *this = ZipArchive{};
+        reset();
         return true;
     }
     if (!isOpen(this, 1)) {
@@ -626,11 +806,11 @@ bool ZipArchive::close(int forWrite, std::string& detail) {
     if (zip_close(archive) != 0) {
         zip_discard(archive);
         ::unlink(temp.c_str());
-        *this = ZipArchive{};
+        reset();
         detail = "Error finalize the mz_zip_archive handle after writing.";
         return false;
     }
-    *this = ZipArchive{};
+    reset();
     if (!commitReplacementFile(temp, target)) {
         detail = "Error close the mz_zip_archive handle after writing & finalizing.";
         return false;
@@ -645,7 +825,7 @@ void ZipArchive::discard() {
     } else if (isOpen(this, 0)) {
         zip_discard(archive);
     }
-    *this = ZipArchive{};
+    reset();
 }
 
 bool ZipArchive::listEntries(const ZipArchive* archive, std::vector<std::string>& names,
@@ -669,21 +849,69 @@ bool ZipArchive::listEntries(const ZipArchive* archive, std::vector<std::string>
     return true;
 }
 
-bool ZipArchive::extractEntry(const std::string& entryName, const std::string& targetPath,
+namespace {
+
+// Extracts entry index under `name` below the folder: makes the entry's folders from the
+// folder down, never through a link, then writes the file (not for a folder entry). A negative
+// index is an entry the archive does not hold, refused once its folders are made.
+bool extractNamed(zip_t* za, zip_int64_t index, const std::string& name, const std::string& folder,
+                  std::string& detail) {
+    if (name.empty()) {
+        detail = refusedEntry(name, "is empty");
+        return false;
+    }
+    if (name.find('\0') != std::string::npos) {
+        detail = refusedEntry(name, "holds a NUL byte");
+        return false;
+    }
+    if (isUnsafeEntryName(name)) {
+        detail = unsafeNameDetail(name);
+        return false;
+    }
+    std::vector<std::string> parts = entryNameParts(name);
+    std::string fileName;
+    if (!endsWithSlash(name)) {
+        if (parts.empty()) {
+            detail = refusedEntry(name, "names no file");
+            return false;
+        }
+        fileName = parts.back();
+        parts.pop_back();
+    }
+    std::string reason;
+    int root = openExtractionRoot(folder, reason);
+    int entryFolder = root < 0 ? -1 : openFoldersBelow(root, folder, parts, reason);
+    if (root >= 0)
+        ::close(root);
+    if (entryFolder < 0) {
+        detail = refusedEntry(name, reason);
+        return false;
+    }
+    bool ok = true;
+    if (!fileName.empty()) {
+        if (index < 0)
+            reason = "is not in the archive";
+        std::string shown =
+            folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+        ok = index >= 0 && extractIndexInto(za, static_cast<zip_uint64_t>(index), entryFolder,
+                                            fileName, shown, reason);
+    }
+    ::close(entryFolder);
+    if (!ok)
+        detail = refusedEntry(name, reason);
+    return ok;
+}
+
+} // namespace
+
+bool ZipArchive::extractEntry(const std::string& entryName, const std::string& folder,
                               std::string& detail) {
-    if (isUnsafeEntryName(entryName)) {
-        detail = unsafeNameDetail(entryName);
-        return false;
-    }
-    makeDirFor(targetPath, detail);
-    if (endsWithSlash(entryName))
-        return true;
     zip_int64_t index = isOpen(this, 0) ? locate(archive, entryName, Match::WholePathNoCase) : -1;
-    if (index < 0 || !extractIndexToFile(archive, static_cast<zip_uint64_t>(index), targetPath)) {
-        detail = extractFailure(entryName, targetPath);
+    if (index >= 0 && namesWithNul(zip_get_num_entries(archive, 0))[static_cast<size_t>(index)]) {
+        detail = refusedEntry(entryName, "holds a NUL byte");
         return false;
     }
-    return true;
+    return extractNamed(archive, index, entryName, folder, detail);
 }
 
 bool ZipArchive::extractAll(const std::string& folder, std::string& detail) {
@@ -692,37 +920,28 @@ bool ZipArchive::extractAll(const std::string& folder, std::string& detail) {
         detail = "The zip file is empty";
         return false;
     }
-    std::string prefix = folder;
-    if (!prefix.empty() && prefix.back() != '/')
-        prefix += '/';
+    std::vector<bool> nulNames = namesWithNul(count);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         std::string name = raw ? raw : "";
-        std::string target = prefix + name;
-        if (name.empty() || isUnsafeEntryName(name)) {
-            detail = unsafeNameDetail(name);
+        if (nulNames[static_cast<size_t>(i)]) {
+            detail = refusedEntry(name, "holds a NUL byte");
             return false;
         }
-        makeDirFor(target, detail);
-        if (endsWithSlash(name))
-            continue;
-        if (!extractIndexToFile(archive, static_cast<zip_uint64_t>(i), target)) {
-            detail = extractFailure(name, target);
+        if (!extractNamed(archive, i, name, folder, detail))
             return false;
-        }
     }
     return true;
 }
 
-bool ZipArchive::extractListed(std::vector<std::string> entryNames,
-                               std::vector<std::string> targetPaths, std::string& detail) {
-    size_t n = std::min(entryNames.size(), targetPaths.size());
-    if (n == 0) {
+bool ZipArchive::extractListed(const std::vector<std::string>& entryNames,
+                               const std::string& folder, std::string& detail) {
+    if (entryNames.empty()) {
         detail = "The target file path array or the file path in zip array parameter is empty";
         return false;
     }
-    for (size_t i = 0; i < n; ++i)
-        if (!extractEntry(entryNames[i], targetPaths[i], detail))
+    for (const auto& name : entryNames)
+        if (!extractEntry(name, folder, detail))
             return false;
     return true;
 }
@@ -811,21 +1030,30 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
     detail.clear();
     for (size_t i = 0; i < n; ++i) {
         const std::string& name = inZipPaths[i];
-        const std::string failure =
-            formatDetail("Fail to compress the data of file: \"%s\"\n", name);
+        auto refuse = [&](const std::string& reason) {
+            detail = "The file: " + quoted(fullPaths[i]) + " can't be added as " + quoted(name) +
+                     " (" + reason + ").";
+            return false;
+        };
+        std::string nameProblem = entryNameProblem(name);
+        if (!nameProblem.empty())
+            return refuse(nameProblem);
         if (endsWithSlash(fullPaths[i])) {
             if (!addEntryBytes(name, nullptr, 0, detail))
-                return false;
+                return refuse(zip_strerror(archive));
             continue;
         }
+        // A file's data under a folder's name would be lost: readers make a folder of it.
+        if (endsWithSlash(name))
+            return refuse("a name ending with \"/\" is a folder's, and a file's data would be "
+                          "lost");
         // The source opens now, once: its size picks the way it is added, and its time is
         // the entry's.
         struct stat st;
-        int fd = acceptableEntryName(name) ? openSource(fullPaths[i], st) : -1;
-        if (fd < 0) {
-            detail = failure;
-            return false;
-        }
+        std::string sourceProblem;
+        int fd = openSource(fullPaths[i], st, sourceProblem);
+        if (fd < 0)
+            return refuse(sourceProblem);
         auto size = static_cast<uint64_t>(st.st_size);
         // Small files are read now and held until the archive is finalized, as long as they
         // fit the budget together; the others are read from their files at finalize, a block
@@ -845,16 +1073,14 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
             ::close(fd);
             added = addFileEntry(name, fullPaths[i], size);
         }
-        if (!added) {
-            detail = failure;
-            return false;
-        }
+        if (!added)
+            return refuse(zip_error_code_zip(zip_get_error(archive)) != ZIP_ER_OK
+                              ? zip_strerror(archive)
+                              : "the file can't be read");
         zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_ENC_RAW);
         if (index < 0 || zip_file_set_comment(archive, static_cast<zip_uint64_t>(index),
-                                              zipEntryComment, zipEntryCommentLength, 0) != 0) {
-            detail = failure;
-            return false;
-        }
+                                              zipEntryComment, zipEntryCommentLength, 0) != 0)
+            return refuse(zip_strerror(archive));
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), st.st_mtime, 0);
     }
     return true;
@@ -871,8 +1097,9 @@ bool ZipArchive::readEntry(const std::string& name, bool caseSensitive,
     if (index < 0)
         return false;
     found = true;
-    if (!readIndex(archive, static_cast<zip_uint64_t>(index), bytes)) {
-        detail = formatDetail("Error extract the file :\"%s\" to memory.", name);
+    std::string reason;
+    if (!readIndex(archive, static_cast<zip_uint64_t>(index), bytes, reason)) {
+        detail = "The entry name: " + quoted(name) + " " + reason + "; it was not read.";
         return false;
     }
     return true;
@@ -889,13 +1116,13 @@ bool ZipArchive::extractEntryToTemp(const std::string& entryPath, const std::str
     bool hasData = false;
     if (entryPath.empty() || entryPath.back() != '/') {
         bool found = false;
-        std::string readDetail;
-        if (!readEntry(entryPath, true, bytes, found, readDetail) && !found)
+        // An entry that is there but can't be read whole, as it declares itself, is refused
+        // with its reason: a damaged script is never sourced.
+        if (!readEntry(entryPath, true, bytes, found, detail))
             return false;
-        // An entry that is there but can't be read gives no data, like a folder entry.
-        hasData = found && readDetail.empty();
+        hasData = true;
     }
-    std::string path = std::string(tempFilePath()) + "." + baseName(entryPath);
+    std::string path = tempFilePath() + "." + baseName(entryPath);
     int fd = -1;
     if (!createPrivateFile(path.c_str(), fd, detail))
         return false;

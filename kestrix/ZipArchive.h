@@ -1,5 +1,6 @@
 // A zip archive open for reading (from a memory block or a file) or for writing (to a file).
-// The record has no destructor: whoever opens an archive closes it with close(). Every
+// Whoever opens an archive closes it with close(); an archive still held when the record goes
+// away is discarded (a new archive is dropped, the file at its path stays as it was). Every
 // operation but isOpen gives a bool and fills a detail text with the reason of a failure.
 #pragma once
 #include <cstdint>
@@ -24,6 +25,11 @@ struct ZipArchive {
     std::string tempPath;
     uint64_t heldBytes = 0; // bytes of added files held in memory until the archive is finalized
 
+    ZipArchive() = default;
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
     // Open in writing mode when forWrite is 1, in reading mode for any other value.
     static bool isOpen(const ZipArchive* archive, int forWrite);
     // Reads over the block, which must stay allocated and unchanged until close().
@@ -41,13 +47,19 @@ struct ZipArchive {
     void discard();
     static bool listEntries(const ZipArchive* archive, std::vector<std::string>& names,
                             std::string& detail);
-    // Extracts the entry found by its whole path, letter case ignored, to the target file.
-    bool extractEntry(const std::string& entryName, const std::string& targetPath,
-                      std::string& detail);
+    // Extraction writes each entry below the folder (the working folder when empty) under its
+    // name, making its folders one at a time from the folder down and never going through a
+    // symbolic link. A file already at the name is replaced whole, once the entry's data was
+    // read and checked, by a rename over it, unless it is read-only or another user's. An entry
+    // that is refused names itself and the reason in the detail.
+    // Extracts the entry found by its whole path, letter case ignored, under the name given.
+    bool extractEntry(const std::string& entryName, const std::string& folder, std::string& detail);
     bool extractAll(const std::string& folder, std::string& detail);
-    bool extractListed(std::vector<std::string> entryNames, std::vector<std::string> targetPaths,
+    bool extractListed(const std::vector<std::string>& entryNames, const std::string& folder,
                        std::string& detail);
     // Adds pairs (file, entry name): a file path ending with "/" adds an entry without data.
+    // Refused: an empty name, a file under a name ending with "/" (a folder's), and the names
+    // isUnsafeEntryName refuses or that hold "\\" or ":".
     bool addFiles(const std::vector<std::string>& fullPaths,
                   const std::vector<std::string>& inZipPaths, std::string& detail);
     // Adds an entry read from the file (of the size given) when the archive is finalized.
@@ -64,9 +76,21 @@ struct ZipArchive {
                             std::string& tempPath, std::string& detail);
 
     // The entry's bytes, found by whole path with or without letter case; false when the entry
-    // is missing (found false) or can't be read (detail set).
+    // is missing (found false) or can't be read whole with the checksum and size it declares
+    // (detail set).
     bool readEntry(const std::string& name, bool caseSensitive, std::vector<unsigned char>& bytes,
                    bool& found, std::string& detail);
+
+  private:
+    // Where a reading archive's bytes are: the memory block, or the file at the path.
+    const void* readBlock = nullptr;
+    uint64_t readBlockSize = 0;
+    std::string readPath;
+
+    // Forgets what the record held, without ending it.
+    void reset();
+    // For each entry: whether its stored name holds a NUL byte.
+    std::vector<bool> namesWithNul(int64_t count) const;
 };
 
 // An entry name that would land outside the folder it is extracted to: an absolute path, a

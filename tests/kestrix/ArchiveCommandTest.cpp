@@ -107,8 +107,8 @@ TEST_F(ArchiveCommandTest, FailedArchiveLeavesTheFileAtTheZipPathAsItWas) {
     const std::string before = readFile(zip);
     const std::vector<std::vector<std::string>> failing = {
         {a, "new.txt", a, "bad\\name.txt", a, "after.txt"}, // refused name after a good pair
-        {p("does/not/exist.txt"), "x.txt"},                  // missing source
-        {a, "new.txt", a, "../up.txt"},                       // name climbing out
+        {p("does/not/exist.txt"), "x.txt"},                 // missing source
+        {a, "new.txt", a, "../up.txt"},                     // name climbing out
     };
     for (const auto& objects : failing) {
         clearOutput();
@@ -147,11 +147,10 @@ TEST_F(ArchiveCommandTest, InZipNamesTheWriterTakesOrRefuses) {
         const char* name;
         bool written;
     };
-    // Refused: a leading "/", a "\\" or a ":" anywhere, a ".." part. An empty name makes an
-    // unnamed entry.
-    const Case cases[] = {{"", true},           {"sub/ok.txt", true},    {"a..b/..c.txt", true},
-                          {"/abs.txt", false},  {"ab:c.txt", false},     {"x\\y.txt", false},
-                          {"../up.txt", false}, {"a/../b.txt", false},   {"a/..", false},
+    // Refused: an empty name, a leading "/", a "\\" or a ":" anywhere, a ".." part.
+    const Case cases[] = {{"", false},          {"sub/ok.txt", true},  {"a..b/..c.txt", true},
+                          {"/abs.txt", false},  {"ab:c.txt", false},   {"x\\y.txt", false},
+                          {"../up.txt", false}, {"a/../b.txt", false}, {"a/..", false},
                           {"..", false},        {"sub/../../x", false}};
     std::string a = (src_ / "a.txt").string();
     int n = 0;
@@ -302,8 +301,8 @@ TEST_F(ArchiveCommandTest, LargeSourcesAreReadAtFinalizeAndStoredLikeSmallOnes) 
         big += "key " + std::to_string(i) + " value " + std::to_string(i * 7) + "\n";
     writeFile(p("big.txt"), big);
     std::string zip = p("big.zip");
-    ASSERT_TRUE(archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").string(), "a.txt"})
-                    .truthy())
+    ASSERT_TRUE(
+        archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").string(), "a.txt"}).truthy())
         << outputText();
     EXPECT_EQ(shell("python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
                     "i=[z.getinfo(n) for n in ('big.txt','a.txt')]; "

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PathCase {
-    const char* (*operation)(const std::string&);
+    std::string (*operation)(const std::string&);
     const char* name;
     const char* input;
     const char* expected;
@@ -58,16 +58,15 @@ class FileUtilsTest : public ::testing::Test {
 
 TEST(PathPartsTest, Table) {
     for (const auto& c : pathCases)
-        EXPECT_STREQ(c.operation(c.input), c.expected) << c.name << "(\"" << c.input << "\")";
+        EXPECT_EQ(c.operation(c.input), c.expected) << c.name << "(\"" << c.input << "\")";
 }
 
-TEST(PathPartsTest, StemNameReplacesTheBaseNameTextAndIntToString) {
-    const char* base = baseName("x/first.txt");
-    EXPECT_STREQ(base, "first.txt");
-    stemName("y/second.mel");
-    EXPECT_STREQ(base, "second.mel"); // the one text of baseName, replaced
-    EXPECT_STREQ(intToString(-42), "-42");
-    EXPECT_STREQ(intToString(0), "0");
+TEST(PathPartsTest, ResultsAreTheCallersOwnAndIntToString) {
+    const std::string base = baseName("x/first.txt");
+    EXPECT_EQ(stemName("y/second.mel"), "second");
+    EXPECT_EQ(base, "first.txt"); // a later call leaves an earlier result alone
+    EXPECT_EQ(intToString(-42), "-42");
+    EXPECT_EQ(intToString(0), "0");
 }
 
 TEST_F(FileUtilsTest, MakeDirForCreatesTheFolderOfAPathOrTheFolderItself) {

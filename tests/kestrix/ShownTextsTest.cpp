@@ -21,6 +21,8 @@ struct ShownCase {
     const char* command; // "%T" stands for the test's folder, "%P" for the plug-in's folder
     std::vector<std::string> errors;
     std::vector<std::string> infos;
+    // The reason of a failure, shown before its error line.
+    std::vector<std::string> warnings = {};
 };
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -33,44 +35,78 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // The whole error lines, written out rather than built, so that their frame is pinned too.
 const ShownCase shownCases[] = {
     {"NoFlag", Package::Good, "Kestrix \"x\";", {"Invalid flag: x"}, {}},
-    {"EmptyZipPath", Package::Good, "Kestrix -listArchieve \"\";",
-     {"[Kestrix] The zip file string is empty .  @ [File: .\\KestrixCmd Line:213]"}, {}},
-    {"ArchiveNotOpened", Package::Good, "Kestrix -listArchieve \"%T/none.zip\";",
-     {"[Kestrix] Error openning the package file.  @ [File: .\\KestrixCmd Line:114]"}, {}},
-    {"TooFewObjects", Package::Good, "Kestrix -archieve \"%T/o.zip\" \"%T/files/a.txt\";",
+    {"EmptyZipPath",
+     Package::Good,
+     "Kestrix -listArchieve \"\";",
+     {"[Kestrix] The zip file string is empty .  @ [File: .\\KestrixCmd Line:213]"},
+     {}},
+    {"ArchiveNotOpened",
+     Package::Good,
+     "Kestrix -listArchieve \"%T/none.zip\";",
+     {"[Kestrix] Error openning the package file.  @ [File: .\\KestrixCmd Line:114]"},
+     {},
+     {"[Kestrix] The archive: \"%T/none.zip\" can't be read (No such file)."}},
+    {"TooFewObjects",
+     Package::Good,
+     "Kestrix -archieve \"%T/o.zip\" \"%T/files/a.txt\";",
      {"[Kestrix] Either the zip file string is empty or the files array to zip is less than 2 "
       "in item count.  @ [File: .\\KestrixCmd Line:333]"},
      {}},
-    {"NoPairLeft", Package::Good, "Kestrix -archieve \"%T/o.zip\" \"%T/files/a.txt\" \"C:/x/a.txt\";",
+    {"NoPairLeft",
+     Package::Good,
+     "Kestrix -archieve \"%T/o.zip\" \"%T/files/a.txt\" \"C:/x/a.txt\";",
      {"[Kestrix] The fileFolder list you passed in, should be one fileFullpath comes with "
       "fileInZipPath.  @ [File: .\\KestrixCmd Line:365]"},
      {}},
-    {"AddingFailed", Package::Good, "Kestrix -archieve \"%T/o.zip\" \"%T/files/none.txt\" \"n.txt\";",
-     {"[Kestrix] Error on zipping multiple files.  @ [File: .\\KestrixCmd Line:381]"}, {}},
-    {"NamedEntryMissing", Package::Good,
+    {"AddingFailed",
+     Package::Good,
+     "Kestrix -archieve \"%T/o.zip\" \"%T/files/none.txt\" \"n.txt\";",
+     {"[Kestrix] Error on zipping multiple files.  @ [File: .\\KestrixCmd Line:381]"},
+     {},
+     {"[Kestrix] The file: \"%T/files/none.txt\" can't be added as \"n.txt\" (No such file "
+      "or directory)."}},
+    {"NamedEntryMissing",
+     Package::Good,
      "Kestrix -unzipArchieve \"%T/good.zip\" \"%T/out\" \"none.txt\";",
-     {"[Kestrix] Error on unzipping multiple files.  @ [File: .\\KestrixCmd Line:306]"}, {}},
-    {"NothingToExtract", Package::Good, "Kestrix -unzipArchieve \"%T/empty.zip\" \"%T/out\";",
-     {"[Kestrix] Error on unzipping multiple files.  @ [File: .\\KestrixCmd Line:316]"}, {}},
-    {"ScriptNotInPackage", Package::Good, "Kestrix -loadScript \"none.mel\" \"\";",
-     {"[Kestrix] Error unpacking a script:   @ [File: .\\KestrixCmd Line:758]"}, {}},
-    {"PackageMissingOnLookup", Package::Missing, "Kestrix -hasScript \"a.mel\";",
+     {"[Kestrix] Error on unzipping multiple files.  @ [File: .\\KestrixCmd Line:306]"},
+     {},
+     {"[Kestrix] The entry name: \"none.txt\" is not in the archive; it was not extracted."}},
+    {"NothingToExtract",
+     Package::Good,
+     "Kestrix -unzipArchieve \"%T/empty.zip\" \"%T/out\";",
+     {"[Kestrix] Error on unzipping multiple files.  @ [File: .\\KestrixCmd Line:316]"},
+     {},
+     {"[Kestrix] The zip file is empty"}},
+    {"ScriptNotInPackage",
+     Package::Good,
+     "Kestrix -loadScript \"none.mel\" \"\";",
+     {"[Kestrix] Error unpacking a script:   @ [File: .\\KestrixCmd Line:758]"},
+     {}},
+    {"PackageMissingOnLookup",
+     Package::Missing,
+     "Kestrix -hasScript \"a.mel\";",
      {"[Kestrix] Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be read to "
       "memory. Error: Unable open the file: \"%P/Kestrix_Data.bin\" to read.  @ [File: "
       ".\\KestrixCmd Line:186]",
       "[Kestrix] Error loading Kestrix scripts.  @ [File: .\\KestrixCmd Line:707]"},
      {}},
-    {"PackageMissingOnRefresh", Package::Missing, "Kestrix -refresh;",
+    {"PackageMissingOnRefresh",
+     Package::Missing,
+     "Kestrix -refresh;",
      {"[Kestrix] Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be read to "
       "memory. Error: Unable open the file: \"%P/Kestrix_Data.bin\" to read.  @ [File: "
       ".\\KestrixCmd Line:186]"},
      {"Unable to reload Kestrix package."}},
-    {"PackageNotAnArchive", Package::NotAnArchive, "Kestrix -loadScript \"a.mel\" \"\";",
+    {"PackageNotAnArchive",
+     Package::NotAnArchive,
+     "Kestrix -loadScript \"a.mel\" \"\";",
      {"[Kestrix] Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be opened.  "
       "@ [File: .\\KestrixCmd Line:199]",
       "[Kestrix] Error loading Kestrix scripts.  @ [File: .\\KestrixCmd Line:740]"},
      {}},
-    {"RefreshReport", Package::Good, "Kestrix -loadScript \"a.mel\" \"\"; Kestrix -refresh;",
+    {"RefreshReport",
+     Package::Good,
+     "Kestrix -loadScript \"a.mel\" \"\"; Kestrix -refresh;",
      {"[Kestrix] Error unpacking a script:   @ [File: .\\KestrixCmd Line:758]"},
      {"[Kestrix] Script Refreshing Report:----------------\n"
       "[Kestrix] Successfully Refreshed script: a.mel\n"
@@ -80,7 +116,6 @@ const ShownCase shownCases[] = {
 
 class ShownTextsTest : public KestrixFixture, public testing::WithParamInterface<ShownCase> {};
 class KestrixTextsTest : public KestrixFixture {};
-
 
 void PrintTo(const ShownCase& c, std::ostream* os) {
     *os << c.name;
@@ -100,7 +135,8 @@ TEST_P(ShownTextsTest, AreShownByteForByte) {
     std::string detail;
     ZipArchive good;
     ASSERT_TRUE(good.open((tempDir() / "good.zip").string(), 1, detail)) << detail;
-    ASSERT_TRUE(good.addEntryBytes("a.txt", reinterpret_cast<const unsigned char*>("a"), 1, detail));
+    ASSERT_TRUE(
+        good.addEntryBytes("a.txt", reinterpret_cast<const unsigned char*>("a"), 1, detail));
     ASSERT_TRUE(good.close(1, detail)) << detail;
     ZipArchive empty;
     ASSERT_TRUE(empty.open((tempDir() / "empty.zip").string(), 1, detail)) << detail;
@@ -118,13 +154,16 @@ TEST_P(ShownTextsTest, AreShownByteForByte) {
         return replaceAll(replaceAll(text, "%T", tempDir().string()), "%P", plugFolder);
     };
     run(fill(c.command));
-    std::vector<std::string> expectedErrors, expectedInfos;
+    std::vector<std::string> expectedErrors, expectedInfos, expectedWarnings;
     for (const auto& e : c.errors)
         expectedErrors.push_back(fill(e));
     for (const auto& i : c.infos)
         expectedInfos.push_back(fill(i));
+    for (const auto& w : c.warnings)
+        expectedWarnings.push_back(fill(w));
     EXPECT_EQ(errors(), expectedErrors);
     EXPECT_EQ(infos(), expectedInfos);
+    EXPECT_EQ(warnings(), expectedWarnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestrix, ShownTextsTest, testing::ValuesIn(shownCases),
@@ -170,7 +209,7 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
         ASSERT_TRUE(empty.open(emptyZip, 1, detail)) << detail;
         ASSERT_TRUE(empty.close(1, detail)) << detail;
     }
-    using Operation = std::function<bool(std::string& detail)>;
+    using Operation = std::function<bool(std::string & detail)>;
     auto reading = [](const std::string& path, auto op) -> Operation {
         return [path, op](std::string& detail) {
             ZipArchive archive;
@@ -193,8 +232,7 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
              return a.initFromMemory("not an archive at all, not even close", 37, d);
          },
          "Error init mz_zip_archive from package memory block."},
-        {"entry without name",
-         [](std::string& d) { return ZipArchive::hasEntry(nullptr, "", d); },
+        {"entry without name", [](std::string& d) { return ZipArchive::hasEntry(nullptr, "", d); },
          "The searching script name should not be empty."},
         {"entry without package",
          [](std::string& d) { return ZipArchive::hasEntry(nullptr, "a.mel", d); },
@@ -204,7 +242,7 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
              ZipArchive a;
              return a.open(t + "/none.zip", 0, d);
          },
-         "Fail to init the mz_zip_archive from zip file: \"" + t + "/none.zip\"\n"},
+         "The archive: \"" + t + "/none.zip\" can't be read (No such file)."},
         {"list without archive",
          [](std::string& d) {
              std::vector<std::string> names;
@@ -218,17 +256,19 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
              return ZipArchive::listEntries(&a, names, d);
          },
          "The mz_zip_archive was not opened for read."},
-        {"extract entry", reading(zipPath, [&](ZipArchive& a, std::string& d) {
-             return a.extractEntry("none.txt", t + "/out/none.txt", d);
-         }),
-         "Error extract the file :\"none.txt\" to \"" + t + "/out/none.txt\"."},
-        {"extract all", reading(emptyZip, [&](ZipArchive& a, std::string& d) {
-             return a.extractAll(t + "/out", d);
-         }),
+        {"extract entry",
+         reading(zipPath,
+                 [&](ZipArchive& a, std::string& d) {
+                     return a.extractEntry("none.txt", t + "/out", d);
+                 }),
+         "The entry name: \"none.txt\" is not in the archive; it was not extracted."},
+        {"extract all",
+         reading(emptyZip,
+                 [&](ZipArchive& a, std::string& d) { return a.extractAll(t + "/out", d); }),
          "The zip file is empty"},
-        {"extract listed", reading(zipPath, [](ZipArchive& a, std::string& d) {
-             return a.extractListed({}, {}, d);
-         }),
+        {"extract listed",
+         reading(zipPath,
+                 [&](ZipArchive& a, std::string& d) { return a.extractListed({}, t + "/out", d); }),
          "The target file path array or the file path in zip array parameter is empty"},
         {"add nothing",
          [&](std::string& d) {
@@ -249,7 +289,9 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
              a.close(1, ignored);
              return ok;
          },
-         "Fail to compress the data of file: \"n.txt\"\n"},
+         "The file: \"" + t +
+             "/none.txt\" can't be added as \"n.txt\" (No such file or "
+             "directory)."},
         {"package read word",
          [](std::string& d) {
              unsigned char* block = nullptr;
