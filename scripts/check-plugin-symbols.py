@@ -13,6 +13,7 @@ next, so a later stand-in defines everything an earlier plug-in can reach. The p
 version given exactly are then loaded and unloaded in that build's hostsim.
 """
 import os
+import functools
 import re
 import subprocess
 import sys
@@ -26,6 +27,7 @@ def run(args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, text=True, **kwargs).stdout
 
 
+@functools.lru_cache(maxsize=None)
 def dynamic_symbols(path, undefined):
     """The names of a library's dynamic symbols, defined or (strongly) undefined ones."""
     flag = "--undefined-only" if undefined else "--defined-only"
@@ -35,7 +37,7 @@ def dynamic_symbols(path, undefined):
         if len(parts) < 2 or (undefined and parts[-2] != "U"):
             continue
         names.add(parts[-1].split("@")[0])
-    return names
+    return frozenset(names)
 
 
 def needed_libraries(path):
@@ -59,7 +61,7 @@ def stand_in_for(version, builds):
 
 
 def open_symbols(module):
-    undefined = dynamic_symbols(module, undefined=True)
+    undefined = set(dynamic_symbols(module, undefined=True))
     for library in needed_libraries(module):
         undefined -= dynamic_symbols(library, undefined=False)
     return undefined
@@ -92,7 +94,7 @@ def check_loading(folder, builds):
     failed = False
     script = "".join(f"loadPlugin {n}; unloadPlugin {n};" for n in PLUGINS)
     for version, build in builds.items():
-        hostsim = os.path.join(build, "bin", "hostsim")
+        hostsim = os.path.abspath(os.path.join(build, "bin", "hostsim"))
         with tempfile.TemporaryDirectory() as work:
             result = subprocess.run([hostsim, "--plugin-path", os.path.abspath(folder), "-c", script],
                                     cwd=work, capture_output=True, text=True)
