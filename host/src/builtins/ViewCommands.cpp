@@ -23,7 +23,7 @@ void registerCameraType() {
     camera.attributes = {simpleAttribute("postScale", "ps", AttrKind::Double, Value::ofFloat(1.0)),
                          simpleAttribute("filmTranslateH", "fth", AttrKind::Double),
                          simpleAttribute("filmTranslateV", "ftv", AttrKind::Double),
-                         simpleAttribute("filmRollValue", "frv", AttrKind::Double),
+                         simpleAttribute("filmRollValue", "frv", AttrKind::Angle),
                          simpleAttribute("horizontalRollPivot", "hrp", AttrKind::Double),
                          simpleAttribute("verticalRollPivot", "vrp", AttrKind::Double),
                          simpleAttribute("filmRollOrder", "fro", AttrKind::Enum)};
