@@ -220,8 +220,14 @@ MSyntax toolKeySyntax() {
 MStatus toolKey(Host& host, const MArgDatabase& db, Value&) {
     if (db.isFlagSet("-en") == db.isFlagSet("-ab"))
         return fail(host, "toolKey: give one of -enter and -abort.");
-    return db.isFlagSet("-en") ? Tools::instance().completeAction()
-                               : Tools::instance().abortAction();
+    if (db.isFlagSet("-en"))
+        return Tools::instance().completeAction();
+        // The Escape key reaches the tool's abortAction from host 2015 on; before, it does not.
+#if MAYA_API_VERSION >= 201500
+    return Tools::instance().abortAction();
+#else
+    return MS::kSuccess;
+#endif
 }
 
 const BuiltinCommand kViewCommands[] = {
