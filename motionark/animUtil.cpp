@@ -107,10 +107,14 @@ MStatus animUtil::setObj(const MObject& curve) {
         return status;
     if (curve.isNull())
         return status;
+    // The keyed plug: the first plug fed by one of the curve's plugs. The host lists a node's
+    // connections in no promised order, and a driven-key curve has its input connected too.
     MPlugArray driven;
-    connections[0].connectedTo(driven, false, true, &status);
-    if (!status)
-        return status;
+    for (unsigned int i = 0; i < connections.length() && driven.length() == 0; ++i) {
+        connections[i].connectedTo(driven, false, true, &status);
+        if (!status)
+            return status;
+    }
     if (driven.length() == 0)
         return MS::kFailure;
     const MPlug& plug = driven[0];

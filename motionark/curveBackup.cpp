@@ -22,7 +22,7 @@ namespace {
 struct SceneSlot {
     unsigned int slot;
     MSceneMessage::Message message;
-    MMessage::MBasicFunction handler;
+    void (*handler)(void* clientData); // MMessage::MBasicFunction from 2009 on
 };
 const SceneSlot kSceneSlots[] = {{1, MSceneMessage::kAfterOpen, onSceneChanged},
                                  {2, MSceneMessage::kAfterNew, onSceneChanged},

@@ -2,6 +2,7 @@
 
 #include "motionArkGlobals.h"
 #include "platformFiles.h"
+#include "textPositions.h"
 
 #include <CommandText.h>
 #include <MGlobal.h>
@@ -10,31 +11,31 @@
 MString replaceAll(const MString& text, const MString& find, const MString& with) {
     if (text.length() == 0 || find.length() == 0 || with.length() == 0)
         return MString();
-    int at = text.indexW(find);
+    int at = textIndex(text, find);
     if (at < 0)
         return text;
     if (text == find)
         return with;
-    int n = static_cast<int>(text.numChars());
-    int f = static_cast<int>(find.numChars());
+    int n = charCount(text);
+    int f = charCount(find);
     if (at == 0)
-        return text.substringW(f, n - 1);
-    if (text.rindexW(find) == n - f)
-        return text.substringW(0, n - f - 1);
-    if (with.indexW(find) >= 0) {
+        return charRange(text, f, n - 1);
+    if (textRindex(text, find) == n - f)
+        return charRange(text, 0, n - f - 1);
+    if (textIndex(with, find) >= 0) {
         // Searching again from the start would never end: replace in one pass instead.
         MString result;
         MString rest = text;
-        while ((at = rest.indexW(find)) >= 0) {
-            result += rest.substringW(0, at - 1) + with;
-            rest = rest.substringW(at + f, static_cast<int>(rest.numChars()) - 1);
+        while ((at = textIndex(rest, find)) >= 0) {
+            result += charRange(rest, 0, at - 1) + with;
+            rest = charRange(rest, at + f, charCount(rest) - 1);
         }
         return result + rest;
     }
     MString result = text;
-    while ((at = result.indexW(find)) >= 0) {
-        int len = static_cast<int>(result.numChars());
-        result = result.substringW(0, at - 1) + with + result.substringW(at + f, len - 1);
+    while ((at = textIndex(result, find)) >= 0) {
+        int len = charCount(result);
+        result = charRange(result, 0, at - 1) + with + charRange(result, at + f, len - 1);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
 #include "platformFiles.h"
+#include "textPositions.h"
 
 #include <CommandText.h>
 #include <MGlobal.h>
@@ -58,9 +59,9 @@ bool digitTest(const MString& name) {
 
 // The part of a scene folder name before its first "{", and the two characters after it.
 void sceneNameParts(const MString& sceneFolder, MString& base, MString& tag) {
-    int brace = sceneFolder.indexW('{');
-    base = sceneFolder.substringW(0, brace - 1);
-    tag = sceneFolder.substringW(brace + 1, brace + 2);
+    int brace = charIndex(sceneFolder, '{');
+    base = charRange(sceneFolder, 0, brace - 1);
+    tag = charRange(sceneFolder, brace + 1, brace + 2);
 }
 
 MString shortDateText(const MIntArray& parts) {
@@ -108,13 +109,13 @@ void initializeAllPoints(rescuePointStore& store, const MString& prefix, double 
     MStringArray roots;
     browseDirectory.split('>', roots);
     store.clearAllPoints();
-    int prefixLength = static_cast<int>(prefix.numChars());
+    int prefixLength = charCount(prefix);
     for (unsigned int r = 0; r < roots.length(); ++r) {
         const MString root = roots[r];
         MStringArray scenes = listSubFolders(root);
         for (unsigned int e = 0; e < scenes.length(); ++e) {
             const MString scene = scenes[e];
-            if (prefixLength > 0 && scene.substringW(0, prefixLength - 1) != prefix)
+            if (prefixLength > 0 && charRange(scene, 0, prefixLength - 1) != prefix)
                 continue;
             MString sceneDir = root + scene + "/";
             MString base, tag;
@@ -187,8 +188,8 @@ void initializeUsed(rescuePointStore& store, const MStringArray& folders) {
                     seenAt = static_cast<int>(k);
                     break;
                 }
-            int n = static_cast<int>(name.numChars());
-            MString node = replaceAll(name.substringW(0, n - 6), "@", ":");
+            int n = charCount(name);
+            MString node = replaceAll(charRange(name, 0, n - 6), "@", ":");
             namespaces.append(namespaceOrNull(name));
             MString path = folder + "/" + name;
             double date = fileDateNumber(path);
@@ -231,8 +232,8 @@ int classifyRescuePath(const MString& path) {
 
 bool addRescuePoints(rescuePointStore& store, const MString& path) {
     MString folder = path;
-    int n = static_cast<int>(folder.numChars());
-    if (n == 0 || folder.substringW(n - 1, n - 1) != "/")
+    int n = charCount(folder);
+    if (n == 0 || charRange(folder, n - 1, n - 1) != "/")
         folder += "/";
     switch (classifyRescuePath(folder)) {
     case 1:

@@ -2,6 +2,7 @@
 
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
+#include "textPositions.h"
 
 #include <MFileIO.h>
 
@@ -61,13 +62,13 @@ MStatus rescuePointStore::updateSceneFolder(bool newPoint) {
 
     const MString& fileName = parts[parts.length() - 1];
     sceneBaseName = fileName;
-    if (fileName.numChars() < 4)
+    if (charCount(fileName) < 4)
         return MS::kFailure;
     if (fileName == "untitled") {
         isUntitled = true;
     } else {
         isUntitled = false;
-        sceneBaseName = fileName.substringW(0, static_cast<int>(fileName.numChars()) - 4);
+        sceneBaseName = charRange(fileName, 0, charCount(fileName) - 4);
     }
     sceneTypeTag = MFileIO::fileType() == "mayaAscii" ? "{ma}" : "{mb}";
 
@@ -147,8 +148,8 @@ MStatus rescuePointStore::clearUsedLists() {
 
 double rescuePointStore::sceneFileDate() {
     MString file = MFileIO::currentFile();
-    int n = static_cast<int>(file.numChars());
-    if (n >= 9 && file.substringW(n - 9, n - 1) == "/untitled")
+    int n = charCount(file);
+    if (n >= 9 && charRange(file, n - 9, n - 1) == "/untitled")
         return 0;
     double date = fileDateNumber(file);
     currentDateText = dateToDisplay(date);

@@ -4,6 +4,7 @@
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
 #include "rescueBrowse.h"
+#include "textPositions.h"
 
 #include <CommandFlags.h>
 
@@ -42,8 +43,8 @@ MStatus directoryFlag(const FlagCall& call) {
     MStatus status = readText(call, text);
     if (!status)
         return status;
-    int n = static_cast<int>(text.numChars());
-    if (n == 0 || text.substringW(n - 1, n - 1) != "/")
+    int n = charCount(text);
+    if (n == 0 || charRange(text, n - 1, n - 1) != "/")
         text += "/";
     browseDirectory = text;
     return MS::kSuccess;

@@ -5,7 +5,7 @@
 
 class OPENMAYA_EXPORT MFnCamera : public MFnDagNode {
   public:
-    enum FilmRollOrder { kRotateTranslate = 0, kTranslateRotate };
+    enum RollOrder { kRotateTranslate = 0, kTranslateRotate };
 
     MFnCamera() = default;
     explicit MFnCamera(const MObject& node, MStatus* status = nullptr);
@@ -19,7 +19,7 @@ class OPENMAYA_EXPORT MFnCamera : public MFnDagNode {
     double filmRollValue(MStatus* status = nullptr) const;
     double horizontalRollPivot(MStatus* status = nullptr) const;
     double verticalRollPivot(MStatus* status = nullptr) const;
-    FilmRollOrder filmRollOrder(MStatus* status = nullptr) const;
+    RollOrder filmRollOrder(MStatus* status = nullptr) const;
 
     MStatus setPostScale(double value);
     MStatus setFilmTranslateH(double value);
@@ -27,7 +27,7 @@ class OPENMAYA_EXPORT MFnCamera : public MFnDagNode {
     MStatus setFilmRollValue(double value);
     MStatus setHorizontalRollPivot(double value);
     MStatus setVerticalRollPivot(double value);
-    MStatus setFilmRollOrder(FilmRollOrder order);
+    MStatus setFilmRollOrder(RollOrder order);
 
   private:
     double read(const char* attribute, MStatus* status) const;

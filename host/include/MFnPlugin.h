@@ -17,7 +17,7 @@ typedef MSyntax (*MCreateSyntaxFunction)();
 
 class OPENMAYA_EXPORT MFnPlugin {
   public:
-    MFnPlugin(MObject plugin, const char* vendor = "Unknown", const char* version = "Unknown",
+    MFnPlugin(MObject& plugin, const char* vendor = "Unknown", const char* version = "Unknown",
               const char* requiredApiVersion = "Any", MStatus* status = nullptr);
     ~MFnPlugin();
 

@@ -30,11 +30,25 @@ class OPENMAYA_EXPORT MNodeMessage : public MMessage {
                                                    void* clientData = nullptr,
                                                    MStatus* status = nullptr);
     // The function gets the node and its previous name.
+#if MAYA_API_VERSION >= 200900
     static MCallbackId addNameChangedCallback(MObject& node, MMessage::MNodeStringFunction func,
                                               void* clientData = nullptr,
                                               MStatus* status = nullptr);
+#else
+    static MCallbackId
+    addNameChangedCallback(MObject& node,
+                           void (*func)(MObject& node, const MString& prevName, void* clientData),
+                           void* clientData = nullptr, MStatus* status = nullptr);
+#endif
     // Called just before the node is removed from the scene.
+#if MAYA_API_VERSION >= 200900
     static MCallbackId addNodePreRemovalCallback(MObject& node, MMessage::MNodeFunction func,
                                                  void* clientData = nullptr,
                                                  MStatus* status = nullptr);
+#else
+    static MCallbackId addNodePreRemovalCallback(MObject& node,
+                                                 void (*func)(MObject& node, void* clientData),
+                                                 void* clientData = nullptr,
+                                                 MStatus* status = nullptr);
+#endif
 };

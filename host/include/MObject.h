@@ -20,7 +20,8 @@ class OPENMAYA_EXPORT MObject {
     bool operator==(const MObject& other) const { return obj_ == other.obj_; }
     bool operator!=(const MObject& other) const { return obj_ != other.obj_; }
 
-    static const MObject kNullObj;
+    // A null handle; not const on the host.
+    static MObject kNullObj;
 
   private:
     friend struct hostsim::ObjectAccess;

@@ -31,8 +31,8 @@ class OPENMAYA_EXPORT MPlug {
     MPlug child(unsigned int index, MStatus* status = nullptr) const;
     MPlug parent(MStatus* status = nullptr) const;
     MPlug elementByLogicalIndex(unsigned int index, MStatus* status = nullptr) const;
-    unsigned int getExistingArrayAttributeIndices(MIntArray& indices,
-                                                  MStatus* status = nullptr) const;
+    // Not const on the host (old headers and the 2016 reference alike).
+    unsigned int getExistingArrayAttributeIndices(MIntArray& indices, MStatus* status = nullptr);
     bool connectedTo(MPlugArray& plugs, bool asDestination, bool asSource,
                      MStatus* status = nullptr) const;
     bool isConnected(MStatus* status = nullptr) const;

@@ -32,7 +32,10 @@ class OPENMAYA_EXPORT MPxContext {
     virtual MStatus doRelease(MEvent& event);
     virtual MStatus doDrag(MEvent& event);
     virtual MStatus doHold(MEvent& event);
+    // Pointer moves without a button reach a tool from 2016 Extension 2 on.
+#if MAYA_API_VERSION >= 201650
     virtual MStatus doPtrMoved(MEvent& event);
+#endif
 #if MAYA_API_VERSION >= 201400
     virtual MStatus doPress(MEvent& event, MHWRender::MUIDrawManager& drawMgr,
                             const MHWRender::MFrameContext& context);
@@ -45,6 +48,7 @@ class OPENMAYA_EXPORT MPxContext {
     virtual MStatus helpStateHasChanged(MEvent& event);
     virtual void deleteAction();
     virtual void completeAction();
+    // The Escape key; the host sends it to the tool from 2015 on.
     virtual void abortAction();
 
     // The tool's icons, as the host shows it in its tool bar and shelves.

@@ -37,6 +37,11 @@ class OPENMAYA_EXPORT MSceneMessage : public MMessage {
         kMayaInitialized,
         kMayaExiting
     };
+#if MAYA_API_VERSION >= 200900
     static MCallbackId addCallback(Message message, MMessage::MBasicFunction func,
                                    void* clientData = nullptr, MStatus* status = nullptr);
+#else
+    static MCallbackId addCallback(Message message, void (*func)(void* clientData),
+                                   void* clientData = nullptr, MStatus* status = nullptr);
+#endif
 };

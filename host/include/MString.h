@@ -1,5 +1,15 @@
 // Host text: an 8-bit byte string. Numbers joined to it take the host's number text; a char
-// joined to it goes to the int overload and appends its code, as in the host.
+// joined with += goes to the int overload and appends its code, as in the host.
+//
+// Joining with + is a member taking an MString, a C string or a double, plus the free
+// (const char*, const MString&) form; there is no int or unsigned form, so an integer joined
+// with + goes through the double overload, as on the host (old headers, 2016 reference).
+// toUpperCase and toLowerCase change the text in place and return it (old headers and the 2016
+// reference alike).
+//
+// The character-counted members (indexW, rindexW, substringW, numChars) and asUTF8 belong to
+// the host's localised strings: the old real headers and the 2009 reference lack them, the 2011
+// reference has them. The reference for 2010 was not found: 2010 keeps them, as before.
 #pragma once
 #include <MStatus.h>
 #include <MTypes.h>
@@ -29,6 +39,9 @@ class OPENMAYA_EXPORT MString {
     bool operator==(const char* other) const;
     bool operator!=(const MString& other) const;
     bool operator!=(const char* other) const;
+    MString operator+(const MString& other) const;
+    MString operator+(const char* other) const;
+    MString operator+(double value) const;
 
     MStatus set(const char* charString);
     MStatus set(const char* charString, int charLength);
@@ -36,24 +49,32 @@ class OPENMAYA_EXPORT MString {
     MStatus set(double value, int precision);
     const char* asChar() const;
     const char* asChar(int& charLength) const;
+#if MAYA_API_VERSION >= 201000
     const char* asUTF8() const;
     const char* asUTF8(int& utf8Length) const;
+#endif
     unsigned int length() const;
+#if MAYA_API_VERSION >= 201000
     unsigned int numChars() const;
+#endif
     void clear();
 
     MStatus split(char delimiter, MStringArray& output) const;
     // Characters from start to end, both included; an empty text when the range is empty.
     MString substring(int start, int end) const;
+#if MAYA_API_VERSION >= 201000
     MString substringW(int start, int end) const;
-    MString toUpperCase() const;
-    MString toLowerCase() const;
+#endif
+    MString& toUpperCase();
+    MString& toLowerCase();
     int index(char c) const;
     int rindex(char c) const;
+#if MAYA_API_VERSION >= 201000
     int indexW(char c) const;
     int indexW(const MString& text) const;
     int rindexW(char c) const;
     int rindexW(const MString& text) const;
+#endif
     MString expandEnvironmentVariablesAndTilde(MStatus* ReturnStatus = NULL) const;
 
     bool isShort() const;
@@ -67,12 +88,7 @@ class OPENMAYA_EXPORT MString {
     bool isDouble() const;
     double asDouble() const;
 
-    OPENMAYA_EXPORT friend MString operator+(const MString&, const MString&);
-    OPENMAYA_EXPORT friend MString operator+(const MString&, const char*);
     OPENMAYA_EXPORT friend MString operator+(const char*, const MString&);
-    OPENMAYA_EXPORT friend MString operator+(const MString&, double);
-    OPENMAYA_EXPORT friend MString operator+(const MString&, int);
-    OPENMAYA_EXPORT friend MString operator+(const MString&, unsigned int);
     OPENMAYA_EXPORT friend bool operator==(const char*, const MString&);
     OPENMAYA_EXPORT friend bool operator!=(const char*, const MString&);
     OPENMAYA_EXPORT friend std::ostream& operator<<(std::ostream& os, const MString& s);

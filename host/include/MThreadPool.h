@@ -6,6 +6,18 @@
 #include <MStatus.h>
 #include <MTypes.h>
 
+// Thread pool tasks: a task function, and the region function that creates the tasks under the
+// region's root task (a type only the host knows). A task's result type is the host's own per
+// platform, declared here as the host declares it.
+#ifdef _WIN32
+typedef long MThreadRetVal;
+#else
+typedef void* MThreadRetVal;
+#endif
+typedef MThreadRetVal (*MThreadFunc)(void*);
+class MThreadRootTask;
+typedef void (*MThreadCallbackFunc)(void*, MThreadRootTask*);
+
 class OPENMAYA_EXPORT MThreadPool {
   public:
     // Takes the pool; each successful init needs one release.

@@ -15,13 +15,6 @@
 typedef std::uintptr_t MUintPtrSz;
 typedef MUintPtrSz MCallbackId;
 
-// Thread pool tasks: a task function, and the region function that creates the tasks under the
-// region's root task (a type only the host knows).
-typedef unsigned int MThreadRetVal;
-typedef MThreadRetVal (*MThreadFunc)(void*);
-class MThreadRootTask;
-typedef void (*MThreadCallbackFunc)(void*, MThreadRootTask*);
-
 // The stand-in host's code reaches the private parts of the API classes through this class.
 namespace hostsim {
 struct ApiAccess;

@@ -3,7 +3,9 @@
 # host/include laid out as the SDK lays them out (include/maya/, the host version carried by the
 # headers), the stand-in host library as lib/libOpenMaya.so and empty OpenMayaAnim, OpenMayaUI
 # and Foundation libraries. Checks that the three plug-ins build and link against that folder
-# alone, and that no stand-in target is part of such a build.
+# alone, and that no stand-in target is part of such a build. The headers are host/include's own,
+# so this checks only the CMake set-up and the link path, not whether those headers match the
+# real host's API (the API probes, tests/apiprobes, check shapes per host version).
 #   FakeSdkSmoke.sh HOST_LIBRARY [VERSION]   (libhostapi.so of a build for host VERSION, default
 #                                            2016ex2)
 set -euo pipefail

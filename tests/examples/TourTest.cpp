@@ -20,6 +20,8 @@ TEST(Tour, RunsEveryPluginInOneSession) {
                              "Hello from a script of the Kestrix package.\n",
                              "[Kestrix] Successfully Refreshed script: kestrixHello.mel\n",
                              "Extracted to ../build/tour/kestrix/unpacked: 1\n",
+                             "Post scale 1.6, film translate -0.125 -0.0625, roll "
+                             "-89.99999846476551\n",
                              "lensPeek: The camera \"shotCam\" has been reseted :)\n",
                              "After the save: post scale 1, roll 0\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;

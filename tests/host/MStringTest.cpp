@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -56,13 +57,43 @@ TEST(MStringOps, SplitDropsEmptyParts) {
 
 TEST(MStringOps, SubstringIsInclusiveAndClamped) {
     MString s("shot010.ma");
-    EXPECT_EQ(s.substringW(0, s.length() - 4), "shot010");
+    EXPECT_EQ(s.substring(0, s.length() - 4), "shot010");
     EXPECT_EQ(s.substring(5, 100), "10.ma");
     EXPECT_EQ(s.substring(4, 3), "");
     EXPECT_EQ(s.substring(-3, 1), "sh");
+    EXPECT_EQ(s.index('.'), 7);
+    EXPECT_EQ(s.index('z'), -1);
+    EXPECT_EQ(s.rindex('0'), 6);
+#if MAYA_API_VERSION >= 201000
+    EXPECT_EQ(s.substringW(0, s.numChars() - 4), "shot010");
     EXPECT_EQ(s.indexW('.'), 7);
-    EXPECT_EQ(s.indexW('z'), -1);
+    EXPECT_EQ(s.indexW("z"), -1);
     EXPECT_EQ(s.rindexW('0'), 6);
+#endif
+}
+
+template <typename T>
+concept LowersInPlace = requires(T text) {
+    { text.toLowerCase() } -> std::same_as<MString&>;
+};
+
+// The case changes work on the text itself and hand it back; a const text has none.
+TEST(MStringOps, CaseChangesInPlace) {
+    MString s("Shot_A");
+    s.toLowerCase();
+    EXPECT_STREQ(s.asChar(), "shot_a");
+    EXPECT_STREQ(s.toUpperCase().asChar(), "SHOT_A");
+    EXPECT_STREQ(s.asChar(), "SHOT_A");
+    static_assert(LowersInPlace<MString&> && !LowersInPlace<const MString&>);
+}
+
+// An integer joined with + goes through the double overload and reads as the same number.
+TEST(MStringOps, IntegersJoinThroughDouble) {
+    int child = 3;
+    unsigned int count = 4000000000u;
+    EXPECT_STREQ((MString("child ") + child).asChar(), "child 3");
+    EXPECT_STREQ((MString("n") + count).asChar(), "n4000000000");
+    EXPECT_STREQ(("x" + MString("y") + "z").asChar(), "xyz");
 }
 
 TEST(MStringOps, NumberReading) {

@@ -7,6 +7,8 @@
 #include <hostsim/ObjectAccess.h>
 #include <hostsim/Scene.h>
 
+#include <cmath>
+
 using hostsim::Scene;
 
 class SceneGraphTest : public HostFixture {};
@@ -120,6 +122,27 @@ TEST_F(SceneGraphTest, SameNamesUnderDifferentParentsAndTheShortestUniquePath) {
     EXPECT_EQ(path.partialPathName(), "camShape");
     EXPECT_EQ(eval("createNode transform -n c -p b;").asString(), "c");
     EXPECT_EQ(eval("createNode transform -n c -p a;").asString(), "a|c");
+}
+
+// Angle attributes hold radians; getAttr and setAttr show and take them in the user's angle
+// unit, for one channel, a whole rotation and a camera's film roll alike.
+TEST_F(SceneGraphTest, AnglesAreShownAndTakenInTheUsersUnit) {
+    ASSERT_OK(run("createNode transform -n obj; setAttr obj.rotate 0 90 180; setAttr obj.rx 30;"
+                  "camera -name cam; setAttr camShape.filmRollValue -90;"));
+    auto stored = [](const std::string& text) {
+        hostsim::PlugRef plug;
+        EXPECT_TRUE(Scene::instance().resolvePlug(text, plug, nullptr)) << text;
+        return plug.node ? Scene::instance().getValue(plug).asFloat() : 0.0;
+    };
+    EXPECT_NEAR(stored("obj.rx"), M_PI / 6, 1e-12);
+    EXPECT_NEAR(stored("obj.ry"), M_PI / 2, 1e-12);
+    EXPECT_NEAR(stored("camShape.filmRollValue"), -M_PI / 2, 1e-12);
+    EXPECT_NEAR(eval("getAttr obj.ry;").asFloat(), 90.0, 1e-9);
+    EXPECT_NEAR(eval("getAttr camShape.filmRollValue;").asFloat(), -90.0, 1e-9);
+    ASSERT_OK(run("currentUnit -a rad; setAttr obj.rx 0.5;"));
+    EXPECT_NEAR(stored("obj.rx"), 0.5, 1e-15);
+    EXPECT_NEAR(eval("getAttr obj.rz;").asFloat(), M_PI, 1e-12);
+    EXPECT_EQ(eval("getAttr obj.tx;").asFloat(), 0.0);
 }
 
 TEST_F(SceneGraphTest, SaveAndOpenRebuildTheScene) {

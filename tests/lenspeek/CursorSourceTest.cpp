@@ -46,8 +46,8 @@ TEST_F(LensPeekTest, MissingOrDamagedCursorFilesGiveTheDefaultCursor) {
     std::string good = bytesOf(fs::path(PLUGIN_DIR) / "zoom.cur");
     ASSERT_EQ(good.size(), 198u);
     std::string icon = good, deep = good, tall = good;
-    icon[2] = 1;       // an icon, not a cursor
-    deep[22 + 14] = 4; // 4 bits per pixel
+    icon[2] = 1;                      // an icon, not a cursor
+    deep[22 + 14] = 4;                // 4 bits per pixel
     tall[7] = static_cast<char>(200); // larger than a cursor
     const struct {
         const char* name;

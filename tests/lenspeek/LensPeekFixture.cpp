@@ -2,6 +2,7 @@
 
 #include <MGlobal.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,14 @@ void LensPeekTest::SetUp() {
 
 double LensPeekTest::attr(const std::string& plug) {
     return eval("getAttr " + plug).asFloat();
+}
+
+double LensPeekTest::roll() {
+    return attr("cam1Shape.filmRollValue") * M_PI / 180.0;
+}
+
+void LensPeekTest::setRoll(double radians) {
+    setAttr("cam1Shape.filmRollValue", radians * 180.0 / M_PI);
 }
 
 void LensPeekTest::setAttr(const std::string& plug, double value) {

@@ -28,6 +28,10 @@ class LensPeekTest : public HostFixture {
     // The value of a plug, e.g. attr("cam1Shape.postScale").
     double attr(const std::string& plug);
     void setAttr(const std::string& plug, double value);
+    // cam1Shape's film roll in radians, as the camera holds it; getAttr and setAttr show and
+    // take it in the user's angle unit, degrees.
+    double roll();
+    void setRoll(double radians);
     // One gesture: press at (x0, y0), one drag to (x1, y1), release there. flags: "-shift",
     // "-ctrl" or both.
     void gesture(const std::string& button, int x0, int y0, int x1, int y1,

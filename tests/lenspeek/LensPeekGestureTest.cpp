@@ -208,18 +208,23 @@ TEST_F(LensPeekTest, CtrlMiddleClickResetsAndUnlistsButTheDragWorksFromThePress)
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
 }
 
+// The Escape key reaches a tool's abortAction from host 2015 on.
+constexpr bool kAbortReachesTool = MAYA_API_VERSION >= 201500;
+
 // The full resets (ctrl+MMB click, Enter, abort) bring back the neutral film back with every
-// attribute; the shift+MMB click resets the roll attributes only.
+// attribute; the shift+MMB click resets the roll attributes only. Before 2015 the abort key
+// leaves the camera as it is.
 TEST_F(LensPeekTest, ResetsWriteEveryFilmBackAttribute) {
     struct Case {
         const char* commands;
         bool full;
+        bool reaches = true;
     };
     const Case cases[] = {
         {"mouse -press 300 200 -button middle -ctrl; mouse -release 300 200 -button middle -ctrl",
          true},
         {"toolKey -enter", true},
-        {"toolKey -abort", true},
+        {"toolKey -abort", true, kAbortReachesTool},
         {"mouse -press 300 200 -button middle -shift;"
          "mouse -release 300 200 -button middle -shift",
          false}};
@@ -234,7 +239,8 @@ TEST_F(LensPeekTest, ResetsWriteEveryFilmBackAttribute) {
         for (auto [name, value] : changed) {
             bool roll = std::string(name).find("Roll") != std::string::npos;
             double neutral = std::string(name) == "postScale" ? 1.0 : 0.0;
-            EXPECT_EQ(attr(std::string("cam1Shape.") + name), c.full || roll ? neutral : value)
+            double expected = !c.reaches ? value : c.full || roll ? neutral : value;
+            EXPECT_NEAR(attr(std::string("cam1Shape.") + name), expected, 1e-12)
                 << c.commands << ": " << name;
         }
     }
@@ -251,8 +257,9 @@ TEST_F(LensPeekTest, EnterResetsTheActiveViewsCameraAndUnlistsIt) {
     EXPECT_NE(attr("cam2Shape.filmTranslateH"), 0.0);
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam2Shape ");
     ASSERT_OK(run("view -camera cam2; toolKey -abort"));
-    EXPECT_EQ(attr("cam2Shape.filmTranslateH"), 0.0);
-    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "");
+    EXPECT_EQ(attr("cam2Shape.filmTranslateH") == 0.0, kAbortReachesTool);
+    EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(),
+              kAbortReachesTool ? "" : "cam2Shape ");
 }
 
 TEST_F(LensPeekTest, DragsKeepTheViewOfThePress) {

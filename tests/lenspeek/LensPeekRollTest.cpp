@@ -23,9 +23,9 @@ TEST_F(LensPeekTest, RollSnapsNear90And45DegreeSteps) {
     for (bool snap : {true, false}) {
         ASSERT_OK(run("lensPeekToolContext -e -sp " + std::string(snap ? "on " : "off ") + tool));
         for (auto [in, out] : cases) {
-            setAttr("cam1Shape.filmRollValue", in / 180.0 * kPi);
+            setRoll(in / 180.0 * kPi);
             gesture("left", 600, 250, 700, 250, "-shift");
-            EXPECT_NEAR(degrees(attr("cam1Shape.filmRollValue")), snap ? out : in, 1e-9)
+            EXPECT_NEAR(degrees(roll()), snap ? out : in, 1e-9)
                 << in << (snap ? " snapped" : " not snapped");
         }
     }
@@ -53,7 +53,7 @@ TEST_F(LensPeekTest, ShiftDragRollsAroundTheViewCentreWithSnapping) {
     setAttr("cam1Shape.filmRollOrder", 1);
     // From right of the centre (500, 250) to below it: a quarter turn, snapped to -90.
     gesture("left", 610, 250, 500, 352, "-shift");
-    EXPECT_NEAR(degrees(attr("cam1Shape.filmRollValue")), -90.0, 1e-9);
+    EXPECT_NEAR(degrees(roll()), -90.0, 1e-9);
     EXPECT_EQ(attr("cam1Shape.filmRollOrder"), 0.0);
     EXPECT_EQ(cursor(), zoomCursor()); // the release's cursor
     EXPECT_EQ(eval("lensPeekToolContext -q -cam " + tool).asString(), "cam1Shape ");
@@ -62,31 +62,31 @@ TEST_F(LensPeekTest, ShiftDragRollsAroundTheViewCentreWithSnapping) {
 TEST_F(LensPeekTest, RollWithoutSnappingKeepsTheExactAngle) {
     ASSERT_OK(run("lensPeekToolContext -e -sp false " + tool));
     EXPECT_EQ(eval("lensPeekToolContext -q -sp " + tool).asInt(), 0);
-    setAttr("cam1Shape.filmRollValue", 0.25);
+    setRoll(0.25);
     ASSERT_OK(run("mouse -press 600 250 -button left -shift; mouse -drag 500 350 -button left "
                   "-shift"));
     EXPECT_EQ(cursor(), rotateCursor());
-    EXPECT_NEAR(attr("cam1Shape.filmRollValue"), 0.25 - M_PI / 2, 1e-12);
+    EXPECT_NEAR(roll(), 0.25 - M_PI / 2, 1e-12);
 }
 
 TEST_F(LensPeekTest, RollAtTheViewCentreLeavesTheRoll) {
-    setAttr("cam1Shape.filmRollValue", 0.5);
+    setRoll(0.5);
     gesture("left", 500, 250, 600, 300, "-shift");
     gesture("left", 600, 300, 500, 250, "-shift");
-    EXPECT_EQ(attr("cam1Shape.filmRollValue"), 0.5);
+    EXPECT_NEAR(roll(), 0.5, 1e-12);
 }
 
 TEST_F(LensPeekTest, ShiftMiddlePressResetsTheRollButTheDragRollsFromBefore) {
     ASSERT_OK(run("lensPeekToolContext -e -sp off " + tool));
-    setAttr("cam1Shape.filmRollValue", 0.5);
+    setRoll(0.5);
     setAttr("cam1Shape.horizontalRollPivot", 0.2);
     setAttr("cam1Shape.postScale", 2);
     ASSERT_OK(run("mouse -press 600 250 -button middle -shift"));
-    EXPECT_EQ(attr("cam1Shape.filmRollValue"), 0.0);
+    EXPECT_EQ(roll(), 0.0);
     EXPECT_EQ(attr("cam1Shape.horizontalRollPivot"), 0.0);
     EXPECT_EQ(attr("cam1Shape.postScale"), 2.0);
     ASSERT_OK(run("mouse -drag 500 350 -button middle -shift"));
-    EXPECT_NEAR(attr("cam1Shape.filmRollValue"), 0.5 - M_PI / 2, 1e-12);
+    EXPECT_NEAR(roll(), 0.5 - M_PI / 2, 1e-12);
 }
 
 } // namespace

@@ -47,12 +47,21 @@ const ShownCase shownCases[] = {
      {"lensPeek: The camera \"cam1\" has been reseted :)"},
      {},
      ""},
-    {"BeforeSaveRefused", refused(MSceneMessage::kBeforeSave), {}, {},
+    {"BeforeSaveRefused",
+     refused(MSceneMessage::kBeforeSave),
+     {},
+     {},
      "AddCallback (Before Save) failed\n"},
-    {"AfterNewRefused", refused(MSceneMessage::kAfterNew), {}, {},
+    {"AfterNewRefused",
+     refused(MSceneMessage::kAfterNew),
+     {},
+     {},
      "AddCallback (After New) failed\n"},
-    {"AfterOpenRefused", refused(MSceneMessage::kAfterOpen), {},
-     {"Error turnning on the reset action :("}, "AddCallback (After Open) failed\n"},
+    {"AfterOpenRefused",
+     refused(MSceneMessage::kAfterOpen),
+     {},
+     {"Error turnning on the reset action :("},
+     "AddCallback (After Open) failed\n"},
     {"RemovalFailed",
      [](LensPeekShownTextsTest& t) {
          std::string ctx = t.eval("lensPeekToolContext").asString();
@@ -65,7 +74,6 @@ const ShownCase shownCases[] = {
      {"Error turnning off the reset action :("},
      ""},
 };
-
 
 void PrintTo(const ShownCase& c, std::ostream* os) {
     *os << c.name;

@@ -441,4 +441,26 @@ TEST_F(CurveBackupTest, NewRescuePointFailsWithoutRoot) {
     EXPECT_FALSE(run("motionArk -e -newRescuePoint"));
 }
 
+// A driven-key curve is connected at its input as well as its output, and the host lists a
+// node's connections in no promised order: the file names the keyed plug under either order.
+TEST_F(CurveBackupTest, DrivenCurveIsReadUnderEitherConnectionOrder) {
+    std::string written[2];
+    for (bool reversed : {false, true}) {
+        hostsim::Scene::instance().setConnectionOrderReversed(reversed);
+        load();
+        ASSERT_OK(run("file -new -f; createNode transform -n driver; createNode transform -n box;"
+                      "createNode animCurveUL -n box_translateY;"
+                      "connectAttr driver.tx box_translateY.input;"
+                      "connectAttr box_translateY.output box.ty; motionArk -e -enable true;"
+                      "setKeyframe -t 1 -v 2 box.ty; setKeyframe -t 5 -v 4 box.ty;"));
+        runIdle();
+        written[reversed] = readFile(pointDir() / "box_translateY.anic");
+        EXPECT_TRUE(errors().empty()) << outputText();
+        ASSERT_OK(run("motionArk -e -enable false;"));
+    }
+    hostsim::Scene::instance().setConnectionOrderReversed(false);
+    EXPECT_EQ(headerLine(written[0]), "anim translateY translateY box 0 0 0;");
+    EXPECT_EQ(written[1], written[0]);
+}
+
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(WritingTaskTest, FolderThatCannotBeMadeIsKeptInTheJob) {
 TEST_F(WritingTaskTest, EmptyCaptureMakesNoFolder) {
     ASSERT_OK(write({}));
     EXPECT_FALSE(fs::exists(tempDir() / "backup"));
-    EXPECT_EQ(writeBackupFiles(nullptr), 0u);
+    EXPECT_EQ(writeBackupFiles(nullptr), MThreadRetVal());
 }
 
 TEST_F(WritingTaskTest, ErrorReportOnScriptOutputAndStandardError) {

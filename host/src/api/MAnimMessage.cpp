@@ -19,8 +19,8 @@ void deliverCurveEdits() {
 
 } // namespace hostsim
 
-MCallbackId MAnimMessage::addAnimCurveEditedCallback(MObjArray func, void* clientData,
-                                                     MStatus* status) {
+MCallbackId MAnimMessage::addAnimCurveEditedCallback(void (*func)(MObjectArray&, void*),
+                                                     void* clientData, MStatus* status) {
     if (!func) {
         if (status)
             *status = MS::kInvalidParameter;

@@ -74,8 +74,8 @@ double MFnCamera::horizontalRollPivot(MStatus* s) const {
 double MFnCamera::verticalRollPivot(MStatus* s) const {
     return read("verticalRollPivot", s);
 }
-MFnCamera::FilmRollOrder MFnCamera::filmRollOrder(MStatus* s) const {
-    return static_cast<FilmRollOrder>(static_cast<int>(read("filmRollOrder", s)));
+MFnCamera::RollOrder MFnCamera::filmRollOrder(MStatus* s) const {
+    return static_cast<RollOrder>(static_cast<int>(read("filmRollOrder", s)));
 }
 
 MStatus MFnCamera::setPostScale(double v) {
@@ -96,7 +96,7 @@ MStatus MFnCamera::setHorizontalRollPivot(double v) {
 MStatus MFnCamera::setVerticalRollPivot(double v) {
     return write("verticalRollPivot", v);
 }
-MStatus MFnCamera::setFilmRollOrder(FilmRollOrder order) {
+MStatus MFnCamera::setFilmRollOrder(RollOrder order) {
     if (order != kRotateTranslate && order != kTranslateRotate)
         return MS::kInvalidParameter;
     return write("filmRollOrder", order);

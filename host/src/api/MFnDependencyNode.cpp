@@ -21,6 +21,17 @@ template <typename T> T report(MStatus* status, bool ok, T value) {
         *status = ok ? MS::kSuccess : MS::kFailure;
     return value;
 }
+
+// The place of a plug's attribute among its node's attributes; plugs of attributes the type does
+// not declare come last.
+size_t attributePlace(const Node& node, const std::string& path) {
+    std::string top = path.substr(0, path.find_first_of(".["));
+    const auto& attributes = node.spec().attributes;
+    for (size_t i = 0; i < attributes.size(); ++i)
+        if (attributes[i].longName == top)
+            return i;
+    return attributes.size();
+}
 } // namespace
 
 MStatus MFnBase::setObject(const MObject& object) {
@@ -63,10 +74,14 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
         if (conn.destination.node == n)
             paths.push_back(conn.destination.path);
     }
-    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
-        return (a == "output") > (b == "output");
+    // The host promises no order: the plugs come in the node's attribute order, or reversed
+    // when a test asks for it, so that no caller can rely on one.
+    std::stable_sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) {
+        return attributePlace(*n, a) < attributePlace(*n, b);
     });
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    if (Scene::instance().connectionOrderReversed())
+        std::reverse(paths.begin(), paths.end());
     for (const auto& p : paths)
         plugs.append(hostsim::makePlug(hostsim::attachedObject(*this), p));
     return MS::kSuccess;

@@ -46,7 +46,7 @@ MStatus removePluginCommand(const MObject& plugin, const MString& name, bool con
 }
 } // namespace
 
-MFnPlugin::MFnPlugin(MObject plugin, const char* vendor, const char* version, const char*,
+MFnPlugin::MFnPlugin(MObject& plugin, const char* vendor, const char* version, const char*,
                      MStatus* status)
     : plugin_(std::move(plugin)) {
     auto* p = pluginOf(plugin_);

@@ -1,7 +1,7 @@
 #include <MObject.h>
 #include <hostsim/HostObject.h>
 
-const MObject MObject::kNullObj;
+MObject MObject::kNullObj;
 
 MFn::Type MObject::apiType() const {
     return obj_ ? obj_->type() : MFn::kInvalid;

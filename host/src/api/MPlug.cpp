@@ -132,7 +132,7 @@ MPlug MPlug::elementByLogicalIndex(unsigned int index, MStatus* status) const {
     return ok ? MPlug(node_, path_ + "[" + std::to_string(index) + "]") : MPlug();
 }
 
-unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus* status) const {
+unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus* status) {
     indices.clear();
     NodePtr n = nodeOf(node_);
     bool ok = n && isArray();

@@ -1,10 +1,10 @@
 // Tool context base: the host's default handlers and what the host shows of a tool.
 #include <MPxContext.h>
 #include <MToolsInfo.h>
-#include <hostsim/Tools.h>
-#include <hostsim/UiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
+#include <hostsim/Tools.h>
+#include <hostsim/UiAccess.h>
 
 #include <algorithm>
 
@@ -49,9 +49,11 @@ MStatus MPxContext::doDrag(MEvent&, MHWRender::MUIDrawManager&, const MHWRender:
 MStatus MPxContext::doHold(MEvent&) {
     return MS::kSuccess;
 }
+#if MAYA_API_VERSION >= 201650
 MStatus MPxContext::doPtrMoved(MEvent&) {
     return MS::kSuccess;
 }
+#endif
 MStatus MPxContext::doEnterRegion(MEvent&) {
     return MS::kSuccess;
 }
@@ -130,4 +132,3 @@ bool MToolsInfo::isDirty() {
 const char* MToolsInfo::className() {
     return "MToolsInfo";
 }
-

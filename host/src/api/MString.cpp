@@ -27,18 +27,22 @@ const char* MString::asChar(int& charLength) const {
     charLength = static_cast<int>(s_.size());
     return s_.c_str();
 }
+#if MAYA_API_VERSION >= 201000
 const char* MString::asUTF8() const {
     return s_.c_str();
 }
 const char* MString::asUTF8(int& utf8Length) const {
     return asChar(utf8Length);
 }
+#endif
 unsigned int MString::length() const {
     return static_cast<unsigned int>(s_.size());
 }
+#if MAYA_API_VERSION >= 201000
 unsigned int MString::numChars() const {
     return length();
 }
+#endif
 void MString::clear() {
     s_.clear();
 }
@@ -149,6 +153,7 @@ int MString::rindex(char c) const {
     auto p = s_.rfind(c);
     return p == std::string::npos ? -1 : static_cast<int>(p);
 }
+#if MAYA_API_VERSION >= 201000
 int MString::indexW(const MString& text) const {
     auto p = s_.find(text.s_);
     return p == std::string::npos ? -1 : static_cast<int>(p);
@@ -167,18 +172,17 @@ int MString::indexW(char c) const {
 int MString::rindexW(char c) const {
     return rindex(c);
 }
+#endif
 
-MString MString::toLowerCase() const {
-    MString r(*this);
-    for (auto& c : r.s_)
+MString& MString::toLowerCase() {
+    for (auto& c : s_)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
+    return *this;
 }
-MString MString::toUpperCase() const {
-    MString r(*this);
-    for (auto& c : r.s_)
+MString& MString::toUpperCase() {
+    for (auto& c : s_)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
+    return *this;
 }
 MString MString::expandEnvironmentVariablesAndTilde(MStatus* ReturnStatus) const {
     if (ReturnStatus)
@@ -242,32 +246,22 @@ double MString::asDouble() const {
     return std::strtod(s_.c_str(), nullptr);
 }
 
-MString operator+(const MString& a, const MString& b) {
-    MString r(a);
-    r += b;
+MString MString::operator+(const MString& other) const {
+    MString r(*this);
+    r += other;
     return r;
 }
-MString operator+(const MString& a, const char* b) {
-    MString r(a);
-    r += b;
+MString MString::operator+(const char* other) const {
+    MString r(*this);
+    r += other;
+    return r;
+}
+MString MString::operator+(double value) const {
+    MString r(*this);
+    r += value;
     return r;
 }
 MString operator+(const char* a, const MString& b) {
-    MString r(a);
-    r += b;
-    return r;
-}
-MString operator+(const MString& a, double b) {
-    MString r(a);
-    r += b;
-    return r;
-}
-MString operator+(const MString& a, int b) {
-    MString r(a);
-    r += b;
-    return r;
-}
-MString operator+(const MString& a, unsigned int b) {
     MString r(a);
     r += b;
     return r;

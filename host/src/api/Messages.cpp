@@ -8,6 +8,9 @@
 using hostsim::CallbackEntry;
 using hostsim::Host;
 
+// The callback function type; the host headers name it MMessage::MBasicFunction from 2009 on.
+using BasicFunction = void (*)(void* clientData);
+
 MStatus MMessage::removeCallback(MCallbackId id) {
     return Host::instance().callbacks().remove(id);
 }
@@ -38,7 +41,7 @@ MStatus MMessage::nodeCallbacks(MObject& node, MIntArray& ids) {
 }
 
 namespace {
-MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, void* clientData,
+MCallbackId addBasic(const std::string& topic, BasicFunction func, void* clientData,
                      MStatus* status) {
     if (!func) {
         if (status)
@@ -57,7 +60,7 @@ MCallbackId addBasic(const std::string& topic, MMessage::MBasicFunction func, vo
 }
 } // namespace
 
-MCallbackId MSceneMessage::addCallback(Message message, MBasicFunction func, void* clientData,
+MCallbackId MSceneMessage::addCallback(Message message, BasicFunction func, void* clientData,
                                        MStatus* status) {
     if (message < kSceneUpdate || message > kMayaExiting) {
         if (status)
@@ -67,7 +70,7 @@ MCallbackId MSceneMessage::addCallback(Message message, MBasicFunction func, voi
     return addBasic(hostsim::sceneTopic(message), func, clientData, status);
 }
 
-MCallbackId MEventMessage::addEventCallback(const MString& event, MBasicFunction func,
+MCallbackId MEventMessage::addEventCallback(const MString& event, BasicFunction func,
                                             void* clientData, MStatus* status) {
     if (event.length() == 0) {
         if (status)

@@ -104,7 +104,11 @@ void installNodeMessages() {
 
 using namespace hostsim;
 
-MCallbackId MDGMessage::addNodeAddedCallback(MNodeFunction func, const MString& nodeType,
+// The callback function types; the host headers name them in MMessage from 2009 on.
+using NodeFunction = void (*)(MObject& node, void* clientData);
+using NodeStringFunction = void (*)(MObject& node, const MString& str, void* clientData);
+
+MCallbackId MDGMessage::addNodeAddedCallback(NodeFunction func, const MString& nodeType,
                                              void* clientData, MStatus* status) {
     if (!func) {
         if (status)
@@ -141,7 +145,7 @@ MCallbackId MNodeMessage::addAttributeChangedCallback(MObject& node, MAttr2PlugF
         status);
 }
 
-MCallbackId MNodeMessage::addNameChangedCallback(MObject& node, MNodeStringFunction func,
+MCallbackId MNodeMessage::addNameChangedCallback(MObject& node, NodeStringFunction func,
                                                  void* clientData, MStatus* status) {
     return addNodeCallback(
         kNameChanged, node, reinterpret_cast<void*>(func), clientData,
@@ -153,7 +157,7 @@ MCallbackId MNodeMessage::addNameChangedCallback(MObject& node, MNodeStringFunct
         status);
 }
 
-MCallbackId MNodeMessage::addNodePreRemovalCallback(MObject& node, MNodeFunction func,
+MCallbackId MNodeMessage::addNodePreRemovalCallback(MObject& node, NodeFunction func,
                                                     void* clientData, MStatus* status) {
     return addNodeCallback(
         kPreRemoval, node, reinterpret_cast<void*>(func), clientData,

@@ -1,10 +1,13 @@
 // Built-in scene graph commands: createNode, rename, delete, setAttr, getAttr, connectAttr,
 // disconnectAttr, objExists, nodeType and ls.
+#include <MAngle.h>
 #include <hostsim/Scene.h>
 #include <hostsim/Text.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
+
+#include <algorithm>
 
 namespace hostsim {
 namespace {
@@ -21,6 +24,38 @@ Value readValue(const std::string& text) {
     if (text == "false" || text == "off" || text == "no")
         return Value::ofInt(0);
     return Value::ofString(text);
+}
+
+// Angle attributes (a rotation, its channels, a film roll) hold radians; the commands show and
+// take them in the user's angle unit, as the host's commands do.
+bool holdsAngles(const PlugRef& plug) {
+    const AttributeSpec* a = plug.node->attribute(plug.path);
+    if (!a)
+        return false;
+    if (a->kind == AttrKind::Compound)
+        return !a->children.empty() &&
+               std::all_of(a->children.begin(), a->children.end(),
+                           [](const AttributeSpec& c) { return c.kind == AttrKind::Angle; });
+    return a->kind == AttrKind::Angle;
+}
+
+double shownAngle(double radians) {
+    return MAngle(radians, MAngle::kRadians).as(MAngle::uiUnit());
+}
+
+double storedAngle(double shown) {
+    return MAngle(shown, MAngle::uiUnit()).asRadians();
+}
+
+// A value read from the scene as the user sees it.
+Value shownValue(const PlugRef& plug, Value v) {
+    if (!holdsAngles(plug))
+        return v;
+    if (v.isNumber())
+        return Value::ofFloat(shownAngle(v.asFloat()));
+    for (double& d : v.floats())
+        d = shownAngle(d);
+    return v;
 }
 
 MSyntax stringObjects(unsigned min, unsigned max) {
@@ -109,12 +144,14 @@ MStatus setAttr(Host& host, const MArgDatabase& db, Value&) {
     if (!scene.resolvePlug(objs[0].asChar(), plug, &error))
         return fail(host, error);
     Value v;
+    bool angles = holdsAngles(plug);
     if (objs.length() == 2) {
-        v = readValue(objs[1].asChar());
+        v = angles && objs[1].isDouble() ? Value::ofFloat(storedAngle(objs[1].asDouble()))
+                                         : readValue(objs[1].asChar());
     } else {
         std::vector<double> values;
         for (unsigned i = 1; i < objs.length(); ++i)
-            values.push_back(objs[i].asDouble());
+            values.push_back(angles ? storedAngle(objs[i].asDouble()) : objs[i].asDouble());
         v = Value::ofFloatArray(values);
     }
     if (!scene.setValue(plug, v, &error))
@@ -128,7 +165,7 @@ MStatus getAttr(Host& host, const MArgDatabase& db, Value& result) {
     std::string error;
     if (!scene.resolvePlug(objectsOf(db)[0].asChar(), plug, &error))
         return fail(host, error);
-    result = scene.getValue(plug);
+    result = shownValue(plug, scene.getValue(plug));
     return MS::kSuccess;
 }
 

@@ -23,7 +23,7 @@ void registerCameraType() {
     camera.attributes = {simpleAttribute("postScale", "ps", AttrKind::Double, Value::ofFloat(1.0)),
                          simpleAttribute("filmTranslateH", "fth", AttrKind::Double),
                          simpleAttribute("filmTranslateV", "ftv", AttrKind::Double),
-                         simpleAttribute("filmRollValue", "frv", AttrKind::Double),
+                         simpleAttribute("filmRollValue", "frv", AttrKind::Angle),
                          simpleAttribute("horizontalRollPivot", "hrp", AttrKind::Double),
                          simpleAttribute("verticalRollPivot", "vrp", AttrKind::Double),
                          simpleAttribute("filmRollOrder", "fro", AttrKind::Enum)};
@@ -220,8 +220,14 @@ MSyntax toolKeySyntax() {
 MStatus toolKey(Host& host, const MArgDatabase& db, Value&) {
     if (db.isFlagSet("-en") == db.isFlagSet("-ab"))
         return fail(host, "toolKey: give one of -enter and -abort.");
-    return db.isFlagSet("-en") ? Tools::instance().completeAction()
-                               : Tools::instance().abortAction();
+    if (db.isFlagSet("-en"))
+        return Tools::instance().completeAction();
+        // The Escape key reaches the tool's abortAction from host 2015 on; before, it does not.
+#if MAYA_API_VERSION >= 201500
+    return Tools::instance().abortAction();
+#else
+    return MS::kSuccess;
+#endif
 }
 
 const BuiltinCommand kViewCommands[] = {

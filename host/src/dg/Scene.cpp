@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <numbers>
 
 namespace hostsim {
 
@@ -653,6 +654,30 @@ void Scene::clearScene() {
     connectionsByNode_.clear();
 }
 
+namespace {
+// Whether a plug holds angles: an angle attribute or a compound of them (a rotation).
+bool holdsAngles(const AttributeSpec* a) {
+    if (a && a->kind == AttrKind::Compound)
+        return !a->children.empty() &&
+               std::all_of(a->children.begin(), a->children.end(),
+                           [](const AttributeSpec& c) { return c.kind == AttrKind::Angle; });
+    return a && a->kind == AttrKind::Angle;
+}
+
+// Angles are kept in radians; the file's setAttr statements give them in degrees, the angle
+// unit of the new scene the file is read into, as setAttr takes them in the user's unit.
+Value fileValue(const Node& node, const std::string& path, Value v) {
+    if (!holdsAngles(node.attribute(path)))
+        return v;
+    constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
+    if (v.isNumber())
+        return Value::ofFloat(v.asFloat() * degreesPerRadian);
+    for (double& d : v.floats())
+        d *= degreesPerRadian;
+    return v;
+}
+} // namespace
+
 void Scene::writeScene(std::string& script) const {
     for (const auto& n : nodes_) {
         script += "createNode " + quoteText(n->typeName()) + " -name " + quoteText(n->name());
@@ -665,7 +690,7 @@ void Scene::writeScene(std::string& script) const {
                 script +=
                     "setAttr -type \"string\" " + plug + " " + quoteText(v.asString()) + ";\n";
             else
-                script += "setAttr " + plug + " " + v.display() + ";\n";
+                script += "setAttr " + plug + " " + fileValue(*n, path, v).display() + ";\n";
         }
         n->writeExtra(script);
     }

@@ -131,6 +131,10 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
     // The connections a node takes part in, as source or destination, in connection order.
     const std::vector<Connection>& connectionsOf(const NodePtr& node) const;
     std::vector<PlugRef> sourcesOf(const PlugRef& destination) const;
+    // MFnDependencyNode::getConnections gives a node's plugs in its attribute order; a test
+    // reverses that order to show that a caller relies on none.
+    bool connectionOrderReversed() const { return connectionOrderReversed_; }
+    void setConnectionOrderReversed(bool reversed) { connectionOrderReversed_ = reversed; }
     std::vector<PlugRef> destinationsOf(const PlugRef& source) const;
 
     // Listeners: host layers turn these into host messages.
@@ -163,6 +167,7 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
     std::unordered_map<std::string, std::vector<NodePtr>> nodesByName_;
     std::unordered_map<const Node*, std::vector<Connection>> connectionsByNode_;
     unsigned long long created_ = 0;
+    bool connectionOrderReversed_ = false;
 };
 
 // The live node an MObject refers to, or null (not a node, or removed from the scene).

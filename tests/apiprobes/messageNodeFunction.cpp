@@ -1,0 +1,3 @@
+// MMessage::MNodeFunction, from 2009 on.
+#include <MMessage.h>
+MMessage::MNodeFunction probe = nullptr;

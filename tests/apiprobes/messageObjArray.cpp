@@ -1,0 +1,3 @@
+// MMessage::MObjArray, from 2009 on.
+#include <MMessage.h>
+MMessage::MObjArray probe = nullptr;

@@ -1,0 +1,3 @@
+// MObject::kNullObj is not const.
+#include <MObject.h>
+MObject& probe() { return MObject::kNullObj; }

@@ -1,0 +1,3 @@
+// toLowerCase on a const text: the host changes the text in place.
+#include <MString.h>
+void probe(const MString& text) { text.toLowerCase(); }

@@ -1,0 +1,3 @@
+// toLowerCase and toUpperCase hand back the text itself.
+#include <MString.h>
+MString& probe(MString& text) { return text.toLowerCase().toUpperCase(); }

@@ -1,0 +1,3 @@
+// MThreadRetVal is not part of MTypes.h.
+#include <MTypes.h>
+MThreadRetVal probe();
