@@ -1,5 +1,6 @@
 #include "constraintRescue.h"
 
+#include "consFileName.h"
 #include "constraintInfo.h"
 #include "errorReport.h"
 #include "fileUtilities.h"
@@ -88,11 +89,15 @@ MStatus addConstraintRescueCallback() {
 }
 
 MStatus writeDeletedCons(const MString& nodeName) {
+    return writeDeletedConsFile(replaceAll(nodeName, ":", "@"));
+}
+
+MStatus writeDeletedConsFile(const MString& stem) {
     if (!active())
         return MS::kSuccess;
     MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
     MStatus status = createFolder(folder);
-    MString path = folder + replaceAll(nodeName, ":", "@") + ".cons";
+    MString path = folder + stem + ".cons";
     if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"})) {
         // The earlier file of that name is kept.
         report("Error on writing backup file, the earlier copy is kept: " + path, 84);
@@ -141,7 +146,7 @@ void onConstraintAttrChanged(MNodeMessage::AttributeMessage message, MPlug& plug
 void onConstraintRenamed(MObject& node, const MString& previousName, void*) {
     if (!active())
         return;
-    writeDeletedCons(previousName);
+    writeDeletedConsFile(previousConsFileStem(node, previousName));
     queueConstraintNode(node);
     ensureIdleCallback();
 }
@@ -154,7 +159,7 @@ void onConstraintRemoved(MObject& node, void*) {
     MString name = nodeFn.name(&status);
     if (!status)
         return;
-    writeDeletedCons(name);
+    writeDeletedConsFile(consFileStem(node, name));
 #if MAYA_API_VERSION >= 200900
     MCallbackIdArray ids;
 #else

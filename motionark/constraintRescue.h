@@ -21,6 +21,9 @@ MStatus addConstraintRescueCallback();
 // Writes "DELETED" and a line break into the ".cons" file of the name in the current point
 // folder, at once. Does nothing while constraint backup is not active.
 MStatus writeDeletedCons(const MString& nodeName);
+// The same for the file of that stem (consFileStem), so that constraints sharing a short name
+// mark only their own file.
+MStatus writeDeletedConsFile(const MString& stem);
 
 void onConstraintAdded(MObject& node, void* clientData);
 void onPairBlendAdded(MObject& node, void* clientData);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/random.h>
@@ -51,27 +52,86 @@ bool lastWriteLocal(const std::string& path, int parts[6]) {
     return true;
 }
 
-bool removeFolderTree(const std::string& given) {
-    // A trailing "/" would make the system follow a symbolic link, so that the folder it points
-    // to would be emptied instead of the link being removed: look at the path without it.
-    std::string path = given;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (path.empty())
+namespace {
+
+// Removes the folder "name" in the open folder parent and everything in it, opening each level
+// without following links, so nothing outside the folder is ever reached.
+bool removeTreeAt(int parent, const std::string& name) {
+    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::error_code ec;
-    fs::file_status own = fs::symlink_status(path, ec);
-    if (ec)
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
         return false;
-    if (fs::is_symlink(own)) {
-        if (!fs::is_directory(path, ec))
-            return false;
-        return fs::remove(path, ec) && !ec;
     }
-    if (!fs::is_directory(own))
-        return false;
-    fs::remove_all(path, ec);
-    return !ec && !fs::exists(fs::symlink_status(path, ec));
+    // The names first: removing entries while the folder is read may skip some.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string n = entry->d_name;
+        if (n != "." && n != "..")
+            names.push_back(std::move(n));
+    }
+    bool removed = true;
+    for (const std::string& n : names) {
+        struct stat info {};
+        if (::fstatat(fd, n.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            removed = false;
+            continue;
+        }
+        if (S_ISDIR(info.st_mode))
+            removed = removeTreeAt(fd, n) && removed;
+        else
+            removed = ::unlinkat(fd, n.c_str(), 0) == 0 && removed;
+    }
+    ::closedir(dir);
+    return removed && ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+RemoveOutcome removeBelow(const std::string& root, const std::vector<std::string>& parts) {
+    if (root.empty() || parts.empty())
+        return RemoveOutcome::Failed;
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? RemoveOutcome::Missing : RemoveOutcome::Failed;
+    RemoveOutcome outcome = RemoveOutcome::Failed;
+    std::size_t i = 0;
+    for (; i + 1 < parts.size(); ++i) {
+        int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            struct stat info {};
+            if (::fstatat(fd, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                outcome = errno == ENOENT ? RemoveOutcome::Missing : RemoveOutcome::Failed;
+            else if (S_ISLNK(info.st_mode))
+                outcome = RemoveOutcome::LinkOnTheWay;
+            else if (!S_ISDIR(info.st_mode))
+                outcome = RemoveOutcome::NotAFolder;
+            ::close(fd);
+            return outcome;
+        }
+        ::close(fd);
+        fd = next;
+    }
+    const char* last = parts[i].c_str();
+    struct stat own {};
+    if (::fstatat(fd, last, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+        outcome = errno == ENOENT ? RemoveOutcome::Missing : RemoveOutcome::Failed;
+    } else if (S_ISLNK(own.st_mode)) {
+        // Only a link to a folder stands for a rescue folder; the link goes, its target stays.
+        struct stat target {};
+        if (::fstatat(fd, last, &target, 0) != 0 || !S_ISDIR(target.st_mode))
+            outcome = RemoveOutcome::NotAFolder;
+        else
+            outcome = ::unlinkat(fd, last, 0) == 0 ? RemoveOutcome::Removed : RemoveOutcome::Failed;
+    } else if (!S_ISDIR(own.st_mode)) {
+        outcome = RemoveOutcome::NotAFolder;
+    } else {
+        outcome = removeTreeAt(fd, parts[i]) ? RemoveOutcome::Removed : RemoveOutcome::Failed;
+    }
+    ::close(fd);
+    return outcome;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platformFiles {
 
@@ -18,9 +19,15 @@ bool isEnoughFreeSpace(unsigned long long bytes);
 // The path's last write in local time: year, month 1-12, day, hour, minute, second.
 bool lastWriteLocal(const std::string& path, int parts[6]);
 
-// Removes the folder and everything in it. Fails, removing nothing, when the path is not a
-// folder; a symbolic link to a folder is removed as a link, its target stays.
-bool removeFolderTree(const std::string& path);
+// What removeBelow did.
+enum class RemoveOutcome { Removed, LinkOnTheWay, Missing, NotAFolder, Failed };
+
+// Removes the folder root/parts[0]/.../parts[n-1] and everything in it. The root is opened as
+// given; every part below it is looked at without following links: a link among the parts
+// before the last refuses the removal (LinkOnTheWay), and a last part that is a link to a folder
+// is removed as a link, its target untouched. Inside the folder, links are removed, never
+// followed.
+RemoveOutcome removeBelow(const std::string& root, const std::vector<std::string>& parts);
 
 // Reads at most limit bytes from the start of a regular file (a link to one counts). False when
 // the path cannot be opened or is no regular file: a folder, a device or a pipe is never read,

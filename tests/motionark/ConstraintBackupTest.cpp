@@ -131,22 +131,29 @@ TEST_F(ConstraintBackupTest, NewSceneDropsTheWatchedNodesButKeepsWatching) {
     EXPECT_TRUE(errors().empty()) << outputText();
 }
 
-TEST_F(ConstraintBackupTest, CaptureEndsAtANodeItCannotCapture) {
+TEST_F(ConstraintBackupTest, CaptureSkipsWhatItCannotReadAndGoesOn) {
     struct Case {
-        const char* setup;  // creates o<n> and queues the node that ends the capture
-        const char* file;   // that node's file
-        const char* stored; // what it holds; null: no file
+        const char* setup;   // creates o<n> and queues the node the capture cannot read
+        const char* file;    // that node's file
+        const char* stored;  // what it holds; null: no file
+        const char* warning; // the warning naming it; null: none
     } cases[] = {
-        // A pair blend whose inputs lead to no constraint gets no file.
-        {"createNode transform -n o1; createNode pairBlend -n pb;", "pb.cons", nullptr},
+        // A pair blend whose inputs lead to no constraint gets no file, and a warning.
+        {"createNode transform -n o1; createNode pairBlend -n pbLonely;", "pbLonely.cons", nullptr,
+         "[MotionArk] Constraint backup skipped pbLonely: no constraint feeds it"},
         // A constraint that lost its constrained object is marked in place of its text.
         {"createNode transform -n o2; pointConstraint A o2; disconnectAttr o2.parentInverseMatrix "
          "o2_pointConstraint1.constraintParentInverseMatrix;",
-         "o2_pointConstraint1.cons", "DELETED\r\n\r\n"},
+         "o2_pointConstraint1.cons", "DELETED\r\n\r\n", nullptr},
+        // A constraint removed before the idle moment keeps the marker written when it went.
+        {"createNode transform -n o3; createNode transform -n fo; parentConstraint A fo;"
+         "delete fo_parentConstraint1;",
+         "fo_parentConstraint1.cons", "DELETED\r\n", nullptr},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setup);
+        clearOutput();
         std::string o = "o" + std::to_string(++n);
         ASSERT_OK(run(std::string(c.setup) + "orientConstraint B " + o + ";"));
         runIdle();
@@ -155,11 +162,13 @@ TEST_F(ConstraintBackupTest, CaptureEndsAtANodeItCannotCapture) {
         } else {
             EXPECT_FALSE(fs::exists(pointDir() / c.file));
         }
-        // The constraint queued after it is not captured, and the queue is emptied.
-        EXPECT_FALSE(fs::exists(pointDir() / (o + "_orientConstraint1.cons")));
+        EXPECT_EQ(warnings(),
+                  c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+        // The constraint queued after it is captured, and the queue is emptied.
+        EXPECT_EQ(lines(readFile(pointDir() / (o + "_orientConstraint1.cons"))).at(2), o);
         EXPECT_FALSE(host().hasIdleWork());
+        EXPECT_TRUE(errors().empty()) << outputText();
     }
-    EXPECT_TRUE(errors().empty()) << outputText();
 }
 
 TEST_F(ConstraintBackupTest, FailuresAreReportedWithTheirLines) {
