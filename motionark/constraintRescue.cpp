@@ -2,6 +2,7 @@
 
 #include "consFileName.h"
 #include "constraintInfo.h"
+#include "curveBackup.h"
 #include "errorReport.h"
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
@@ -182,7 +183,14 @@ void onConstraintRemoved(MObject& node, void*) {
     }
 }
 
+void flushPendingConstraints() {
+    if (constraintIdleCallbackId != 0 || pendingConstraints.length() != 0)
+        onConstraintIdle(nullptr);
+}
+
 void onSceneLeavingConstraints(void*) {
+    // The waiting constraints belong to the scene that goes: written into its point first.
+    flushPendingBackups();
     removeConstraintRescueCallback(1);
 }
 

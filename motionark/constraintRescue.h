@@ -25,6 +25,9 @@ MStatus writeDeletedCons(const MString& nodeName);
 // mark only their own file.
 MStatus writeDeletedConsFile(const MString& stem);
 
+// Captures and writes the waiting constraints at once, as the idle handler would.
+void flushPendingConstraints();
+
 void onConstraintAdded(MObject& node, void* clientData);
 void onPairBlendAdded(MObject& node, void* clientData);
 void onConstraintAttrChanged(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug,

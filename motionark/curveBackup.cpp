@@ -1,6 +1,7 @@
 #include "curveBackup.h"
 
 #include "animUtil.h"
+#include "constraintRescue.h"
 #include "errorReport.h"
 #include "motionArkGlobals.h"
 #include "writingTask.h"
@@ -104,6 +105,8 @@ MStatus registerBackupCallbacks() {
 }
 
 MStatus removeBackupCallbacks() {
+    // Without the scene callbacks nothing would write the waiting curves before a scene change.
+    flushPendingBackups();
     for (unsigned int i = 0; i < backupCallbackIds.length(); ++i) {
         if (backupCallbackIds[i] == 0)
             continue;
@@ -144,12 +147,19 @@ void onCurveIdle(void*) {
     endCurveIdle();
 }
 
+void flushPendingBackups() {
+    if (curveIdleCallbackId != 0 || pendingCurves.length() != 0)
+        onCurveIdle(nullptr);
+    flushPendingConstraints();
+}
+
 void onSceneChanged(void*) {
     if (backupEnabled)
         rescueStore.updateSceneFolder(true);
 }
 
 void onSceneLeaving(void*) {
+    flushPendingBackups();
     if (backupEnabled)
         threadEnabled = false;
 }

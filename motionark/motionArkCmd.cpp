@@ -44,7 +44,6 @@ MStatus setRootDirectory(MString root) {
     return MS::kSuccess;
 }
 
-
 // A query answers with the current value; otherwise the flag's argument, of the same type, is
 // read and applied.
 template <auto& current, MStatus (*apply)(std::decay_t<decltype(current)>)>
@@ -129,6 +128,5 @@ MSyntax motionArk::newSyntax() {
 
 MStatus motionArk::doIt(const MArgList& args) {
     bool anySet = false;
-    return runFlags(syntax(), args, kFlags, FlagDispatch::EveryOutsideQuery, MS::kSuccess,
-                    anySet);
+    return runFlags(syntax(), args, kFlags, FlagDispatch::EveryOutsideQuery, MS::kSuccess, anySet);
 }

@@ -40,10 +40,9 @@ MThreadRetVal writeBackupFiles(void* data) {
         if (path.length() == 0)
             continue;
         const MString& text = k + 1 < n ? list[k + 1] : none;
-        bool written =
-            job->storedLineBreaks
-                ? platformFiles::writeStoredFile(path.asChar(), text.asChar(), "\r\n")
-                : platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"});
+        bool written = job->storedLineBreaks
+                           ? platformFiles::writeStoredFile(path.asChar(), text.asChar(), "\r\n")
+                           : platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"});
         if (!written) {
             std::cout << "Error opening file" << std::flush;
             job->failedFiles.append(path);

@@ -26,11 +26,11 @@ MThreadRetVal writeBackupFiles(void* job);
 // Where a road's hand-off reports its failures: the source name and the line of each report.
 struct writeReportLines {
     const char* source;
-    int noPool;                    // "Insufficient Memory!!": no region and no pool to take
-    int noTask;                    // "Error on adding task!!": no region with the pool taken again
-    const char* folderMessage;     // shown when the point folder could not be made; null: none
+    int noPool;                // "Insufficient Memory!!": no region and no pool to take
+    int noTask;                // "Error on adding task!!": no region with the pool taken again
+    const char* folderMessage; // shown when the point folder could not be made; null: none
     int folderLine;
-    int failedFilesLine;           // reportFailedFiles
+    int failedFilesLine; // reportFailedFiles
 };
 
 // Hands one capture to the writing task on the host's thread pool and returns when it has been

@@ -213,13 +213,12 @@ TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
     EXPECT_EQ(eval("motionArk -q -thread -enable").asInt(), 1); // -enable answers first
     ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"
                   "motionArk -e -enable false;"));
-    EXPECT_EQ(host().callbacks().size(), before + 1); // only the idle handler is left
-    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
-    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
-    // A curve queued before backup went off is still written.
-    runIdle();
+    // A curve queued before backup went off is written at once: no scene callback is left to
+    // write it before the scene changes. No idle handler is left either.
     EXPECT_TRUE(fs::exists(pointDir() / "a_translateX.anic"));
     EXPECT_EQ(host().callbacks().size(), before);
+    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
     // Off: edits queue nothing.
     ASSERT_OK(run("setKeyframe -t 2 -v 1 a.tx;"));
     EXPECT_FALSE(host().hasIdleWork());
