@@ -25,13 +25,6 @@ MThreadRetVal writeBackupFiles(void* data) {
     if (!pairs)
         return 0;
     unsigned int n = pairs->length();
-    if (n == 0)
-        return 0;
-    MString folder = backupRoot + rescueStore.currentPointFolder();
-    if (!createFolder(folder)) {
-        job->folderFailed = true;
-        return 0;
-    }
     // The array's non-const element access gives references: the texts are not copied.
     MStringArray& list = *pairs;
     const MString none;
@@ -56,6 +49,14 @@ void writeCapture(const MStringArray& capture, const writeReportLines& lines) {
 }
 
 void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeReportLines& lines) {
+    // The point folder is made here, on the main thread: the host allows commands there only.
+    // The task on the pool only writes files.
+    if (capture->length() != 0 && !createFolder(backupRoot + rescueStore.currentPointFolder())) {
+        delete capture;
+        if (lines.folderMessage)
+            reportError(lines.folderMessage, lines.source, lines.folderLine);
+        return;
+    }
     backupWriteJob job;
     job.pairs = capture;
     job.storedLineBreaks = storedLineBreaks;
@@ -75,8 +76,6 @@ void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeRepor
             return;
         }
     }
-    if (job.folderFailed && lines.folderMessage)
-        reportError(lines.folderMessage, lines.source, lines.folderLine);
     reportFailedFiles(job, lines.source, lines.failedFilesLine);
 }
 

@@ -7,7 +7,6 @@
 
 struct backupWriteJob {
     MStringArray* pairs = nullptr; // deleted by the task
-    bool folderFailed = false;     // the point folder could not be made: nothing was written
     MStringArray failedFiles;      // files not written in full; each keeps its earlier copy
     bool storedLineBreaks = false; // the texts hold their line breaks as "\r\n" already
 };
@@ -16,11 +15,11 @@ struct backupWriteJob {
 // writeBackupFiles as one task and returns when it has finished.
 void backupRegion(void* job, MThreadRootTask* root);
 
-// Creates the current point folder, writes every pair (each text followed by one line break,
-// stored as "\r\n") and deletes the list. Each file is written whole to a temporary file next to
-// it and renamed over the old one only when complete, so a failed write keeps the earlier copy.
-// A file that cannot be written prints "Error opening file" on standard output and is added to
-// the job's failed files; the other pairs are still written.
+// Writes every pair into the point folder that writeCapture made on the main thread (each text
+// followed by one line break, stored as "\r\n") and deletes the list. Each file is written whole to
+// a temporary file next to it and renamed over the old one only when complete, so a failed write
+// keeps the earlier copy. A file that cannot be written prints "Error opening file" on standard
+// output and is added to the job's failed files; the other pairs are still written.
 MThreadRetVal writeBackupFiles(void* job);
 
 // Where a road's hand-off reports its failures: the source name and the line of each report.
@@ -33,10 +32,12 @@ struct writeReportLines {
     int failedFilesLine; // reportFailedFiles
 };
 
-// Hands one capture to the writing task on the host's thread pool and returns when it has been
-// written. When no region can be started, the pool is taken again and one more region tried;
-// when that fails too, the capture is dropped with an error. What the task could not write is
-// shown once afterwards, on the main thread.
+// Makes the current point folder (on the main thread: the host takes commands there only) and
+// hands one capture to the writing task on the host's thread pool; returns when it has been
+// written. When the folder cannot be made, the capture is dropped with the folder message. When no
+// region can be started, the pool is taken again and one more region tried; when that fails too,
+// the capture is dropped with an error. What the task could not write is shown once afterwards, on
+// the main thread.
 void writeCapture(const MStringArray& capture, const writeReportLines& lines);
 // The same for a capture made on the heap, which the writing task takes over (without a copy);
 // storedLineBreaks: its texts hold their line breaks as "\r\n" already.
