@@ -171,6 +171,39 @@ TEST_F(ConstraintBackupTest, CaptureSkipsWhatItCannotReadAndGoesOn) {
     }
 }
 
+TEST_F(ConstraintBackupTest, ConstraintsSharingAShortNameKeepTheirOwnFiles) {
+    ASSERT_OK(run("createNode transform -n grpA; createNode transform -n leg -p grpA;"
+                  "createNode transform -n grpB; createNode transform -n leg -p grpB;"
+                  "parentConstraint A \"grpA|leg\"; parentConstraint B \"grpB|leg\";"));
+    runIdle();
+    fs::path dir = pointDir();
+    const fs::path a = dir / "grpA%leg%leg_parentConstraint1.cons";
+    const fs::path b = dir / "grpB%leg%leg_parentConstraint1.cons";
+    EXPECT_EQ(lines(readFile(a)).at(1), "A ");
+    EXPECT_EQ(lines(readFile(b)).at(1), "B ");
+    EXPECT_FALSE(fs::exists(dir / "leg_parentConstraint1.cons"));
+    // The browser lists both, each under its own label.
+    ASSERT_OK(run("useRescue -initializeUsed " + quote(dir)));
+    EXPECT_EQ(eval("useRescue -q -usedConsNumber").asInt(), 2);
+    std::string textB = readFile(b);
+
+    // Removing grpA's marks its own file only.
+    ASSERT_OK(run("delete \"grpA|leg|leg_parentConstraint1\";"));
+    EXPECT_EQ(readFile(a), "DELETED\r\n");
+    EXPECT_EQ(readFile(b), textB);
+
+    // With grpB's the only one of that name, a rename marks the file it was written to.
+    ASSERT_OK(run("parentConstraint A \"grpA|leg\";"));
+    runIdle();
+    EXPECT_EQ(lines(readFile(a)).at(1), "A ");
+    ASSERT_OK(run("rename \"grpA|leg|leg_parentConstraint1\" legA_pc;"));
+    EXPECT_EQ(readFile(a), "DELETED\r\n");
+    EXPECT_EQ(readFile(b), textB);
+    runIdle();
+    EXPECT_EQ(lines(readFile(dir / "legA_pc.cons")).at(1), "A ");
+    EXPECT_TRUE(errors().empty()) << outputText();
+}
+
 TEST_F(ConstraintBackupTest, FailuresAreReportedWithTheirLines) {
     // The before-new callback cannot be registered.
     ASSERT_OK(run("motionArk -e -constraintBackUp false;"));
