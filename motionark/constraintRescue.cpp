@@ -96,6 +96,10 @@ MStatus writeDeletedCons(const MString& nodeName) {
 MStatus writeDeletedConsFile(const MString& stem) {
     if (!active())
         return MS::kSuccess;
+    if (!rescueStore.ensurePoint()) {
+        report("Error on writing backup file, no rescue point is known: " + stem + ".cons", 84);
+        return MS::kFailure;
+    }
     MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
     MStatus status = createFolder(folder);
     MString path = folder + stem + ".cons";
@@ -185,7 +189,7 @@ void onConstraintRemoved(MObject& node, void*) {
 
 void flushPendingConstraints() {
     if (constraintIdleCallbackId != 0 || pendingConstraints.length() != 0)
-        onConstraintIdle(nullptr);
+        writePendingConstraints(true);
 }
 
 void onSceneLeavingConstraints(void*) {
@@ -195,6 +199,24 @@ void onSceneLeavingConstraints(void*) {
 }
 
 void onConstraintIdle(void*) {
+    writePendingConstraints(false);
+}
+
+void writePendingConstraints(bool leaving) {
+    if (pendingConstraints.length() != 0 && !rescueStore.ensurePoint()) {
+        if (leaving) {
+            MString message = "Error on writing backups, no rescue point is known: ";
+            message += static_cast<int>(pendingConstraints.length());
+            message += " constraints are not written";
+            report(message, 141);
+            endConstraintIdle();
+            return;
+        }
+        // The constraints wait; the next change registers the idle handler again.
+        MMessage::removeCallback(constraintIdleCallbackId);
+        constraintIdleCallbackId = 0;
+        return;
+    }
     // Host-visible texts users' scripts match on: the lines of this road. A point folder that
     // cannot be made was reported by the capture already.
     static const writeReportLines lines = {kSourceConstraintRescue, 125, 137, nullptr, 0, 139};

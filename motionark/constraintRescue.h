@@ -36,3 +36,6 @@ void onConstraintRenamed(MObject& node, const MString& previousName, void* clien
 void onConstraintRemoved(MObject& node, void* clientData);
 void onSceneLeavingConstraints(void* clientData);
 void onConstraintIdle(void* clientData);
+// What the idle handler does; while no rescue point is known the constraints wait, and leaving
+// (the scene changes) drops them with an error instead.
+void writePendingConstraints(bool leaving);

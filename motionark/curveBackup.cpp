@@ -135,6 +135,24 @@ void onCurveEdited(MObjectArray& editedCurves, void*) {
 }
 
 void onCurveIdle(void*) {
+    writePendingCurves(false);
+}
+
+void writePendingCurves(bool leaving) {
+    if (pendingCurves.length() != 0 && !rescueStore.ensurePoint()) {
+        if (leaving) {
+            MString message = "Error on writing backups, no rescue point is known: ";
+            message += static_cast<int>(pendingCurves.length());
+            message += " edited curves are not written";
+            reportError(message, kSourceMotionArk, 296);
+            endCurveIdle();
+            return;
+        }
+        // The curves wait; the next edit registers the idle handler again.
+        MMessage::removeCallback(curveIdleCallbackId);
+        curveIdleCallbackId = 0;
+        return;
+    }
     // Host-visible texts users' scripts match on: the messages and line numbers of this road.
     static const writeReportLines lines = {
         kSourceMotionArk, 276, 288, "Error on create folder for curve backup.", 292, 294};
@@ -149,7 +167,7 @@ void onCurveIdle(void*) {
 
 void flushPendingBackups() {
     if (curveIdleCallbackId != 0 || pendingCurves.length() != 0)
-        onCurveIdle(nullptr);
+        writePendingCurves(true);
     flushPendingConstraints();
 }
 

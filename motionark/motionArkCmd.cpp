@@ -31,6 +31,13 @@ MStatus setConstraintBackup(bool on) {
     return MS::kSuccess;
 }
 
+// With no point folder known (no root at load), the scene folder and point are worked out as
+// the load does, so that backups land in a point folder the browser lists.
+void workOutPointIfNone() {
+    if (rescueStore.pointNumber.length() == 0)
+        rescueStore.updateSceneFolder(false);
+}
+
 MStatus setRootDirectory(MString root) {
     // The free space is checked on the root in use before the change.
     if (!rootHasFreeSpace())
@@ -41,6 +48,7 @@ MStatus setRootDirectory(MString root) {
     if (root.asChar()[root.length() - 1] != '/')
         root += "/";
     backupRoot = root;
+    workOutPointIfNone();
     return MS::kSuccess;
 }
 
@@ -61,6 +69,8 @@ MStatus queryOrApply(const FlagCall& call) {
 
 MStatus applyEnable(bool on) {
     backupEnabled = on;
+    if (on)
+        workOutPointIfNone();
     return on ? registerBackupCallbacks() : removeBackupCallbacks();
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -50,6 +51,33 @@ bool lastWriteLocal(const std::string& path, int parts[6]) {
     parts[4] = local.tm_min;
     parts[5] = local.tm_sec;
     return true;
+}
+
+ListState folderListState(const std::string& path, std::string& reason) {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir) {
+        errno = 0;
+        while (::readdir(dir)) {
+        }
+        int error = errno;
+        ::closedir(dir);
+        if (error == 0)
+            return ListState::Listable;
+        reason = std::strerror(error);
+        return ListState::Unreadable;
+    }
+    if (errno == ENOENT)
+        return ListState::Missing;
+    reason = std::strerror(errno);
+    return ListState::Unreadable;
+}
+
+bool makeNewFolder(const std::string& path, bool& exists) {
+    exists = false;
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return true;
+    exists = errno == EEXIST;
+    return false;
 }
 
 namespace {

@@ -19,6 +19,16 @@ bool isEnoughFreeSpace(unsigned long long bytes);
 // The path's last write in local time: year, month 1-12, day, hour, minute, second.
 bool lastWriteLocal(const std::string& path, int parts[6]);
 
+// Whether a folder can be listed: Missing when nothing is at the path, Unreadable when listing
+// it fails (no permission, an input/output error, a file in its place); reason then holds the
+// system's text.
+enum class ListState { Listable, Missing, Unreadable };
+ListState folderListState(const std::string& path, std::string& reason);
+
+// Creates the folder (not its parents) only when nothing is at the path yet. exists tells a
+// folder or file already there from other failures.
+bool makeNewFolder(const std::string& path, bool& exists);
+
 // What removeBelow did.
 enum class RemoveOutcome { Removed, LinkOnTheWay, Missing, NotAFolder, Failed };
 

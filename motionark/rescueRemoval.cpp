@@ -38,19 +38,29 @@ bool absoluteParts(const std::string& path, Parts& parts) {
     return true;
 }
 
-// A root as the user set it: absolute, with ".." taken back lexically.
-bool rootParts(const std::string& root, Parts& parts) {
+// A root in the two forms a path inside it may take: as the user wrote it (made absolute), and
+// with its ".." parts taken back lexically.
+void addRoot(const std::string& root, std::vector<Parts>& roots) {
     Parts raw;
     if (root.empty() || !absoluteParts(root, raw))
-        return false;
-    parts.clear();
+        return;
+    Parts resolved;
     for (const std::string& p : raw) {
         if (p != "..")
-            parts.push_back(p);
-        else if (!parts.empty())
-            parts.pop_back();
+            resolved.push_back(p);
+        else if (!resolved.empty())
+            resolved.pop_back();
     }
-    return true;
+    roots.push_back(raw);
+    if (resolved != raw)
+        roots.push_back(resolved);
+}
+
+bool hasParentPart(Parts::const_iterator first, Parts::const_iterator last) {
+    for (; first != last; ++first)
+        if (*first == "..")
+            return true;
+    return false;
 }
 
 std::string joined(const Parts& parts, std::size_t count) {
@@ -63,14 +73,11 @@ std::string joined(const Parts& parts, std::size_t count) {
 // The roots removal may act in: the backup root and every browse folder.
 std::vector<Parts> removalRoots() {
     std::vector<Parts> roots;
-    Parts parts;
-    if (rootParts(backupRoot.asChar(), parts))
-        roots.push_back(parts);
+    addRoot(backupRoot.asChar(), roots);
     MStringArray browse;
     browseDirectory.split('>', browse);
     for (unsigned int i = 0; i < browse.length(); ++i)
-        if (rootParts(browse[i].asChar(), parts))
-            roots.push_back(parts);
+        addRoot(browse[i].asChar(), roots);
     return roots;
 }
 
@@ -92,22 +99,22 @@ MStatus deleteRescueFolder(const MString& path, MString& refusal) {
         refusal = "the working folder cannot be told";
         return MS::kFailure;
     }
-    for (const std::string& p : parts)
-        if (p == "..") {
-            refusal = "it has a \"..\" part";
-            return MS::kFailure;
-        }
-    // The deepest root that holds the path.
+    // The deepest root that holds the path; a ".." the root's own text has counts as the root's.
     const Parts* root = nullptr;
     std::vector<Parts> roots = removalRoots();
     for (const Parts& r : roots)
         if (startsWith(parts, r) && (!root || r.size() > root->size()))
             root = &r;
+    const auto belowRoot = parts.begin() + static_cast<long>(root ? root->size() : 0);
+    if (hasParentPart(belowRoot, parts.end())) {
+        refusal = "it has a \"..\" part";
+        return MS::kFailure;
+    }
     if (!root) {
         refusal = "not inside the backup root or a browse folder";
         return MS::kFailure;
     }
-    Parts below(parts.begin() + static_cast<long>(root->size()), parts.end());
+    Parts below(belowRoot, parts.end());
     // A scene folder directly under the root (2), or a point folder directly under one (1).
     int expected = below.size() == 1 ? 2 : below.size() == 2 ? 1 : 0;
     MString relative = ("root/" + below[0] + (below.size() > 1 ? "/" + below[1] : "")).c_str();
