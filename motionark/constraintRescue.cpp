@@ -21,6 +21,7 @@
 #include <MPlug.h>
 #include <MSceneMessage.h>
 #include <MString.h>
+#include <MStringArray.h>
 #include <MThreadPool.h>
 
 namespace {
@@ -103,9 +104,12 @@ MStatus writeDeletedConsFile(const MString& stem) {
     MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
     MStatus status = createFolder(folder);
     MString path = folder + stem + ".cons";
-    if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"})) {
-        // The earlier file of that name is kept.
-        report("Error on writing backup file, the earlier copy is kept: " + path, 84);
+    bool hadEarlier = false;
+    if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"}, &hadEarlier)) {
+        // The earlier file of that name, if any, is kept.
+        MStringArray failed;
+        failed.append(path);
+        report(failedFilesMessage(failed, hadEarlier ? 1 : 0), 84);
         return MS::kFailure;
     }
     return status;

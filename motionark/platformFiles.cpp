@@ -262,9 +262,9 @@ namespace {
 // Whether the file at the path may be replaced: not a folder, and not a file the user made
 // read-only. A file the user owns with the owner's write bit set is writable without asking
 // the system again (the test the system makes for the user, as access does).
-bool mayReplace(const std::string& path) {
-    struct stat old {};
-    if (::lstat(path.c_str(), &old) != 0)
+bool mayReplace(const std::string& path, struct stat& old, bool& exists) {
+    exists = ::lstat(path.c_str(), &old) == 0;
+    if (!exists)
         return true;
     if (S_ISDIR(old.st_mode))
         return false;
@@ -279,11 +279,17 @@ bool mayReplace(const std::string& path) {
 // all were stored: a full disk shows in a short write or a failed close, and must not cost the
 // earlier backup. The rename replaces a link at the path, never what it points to.
 bool replaceWith(const std::string& path, const char* data, std::size_t size, const char* tail,
-                 std::size_t tailSize) {
+                 std::size_t tailSize, const struct stat* earlier) {
     std::string temporary;
     int fd = openTemporaryNextTo(path, temporary);
     if (fd < 0)
         return false;
+    // A rewritten file keeps the mode the user gave the earlier one.
+    if (earlier && S_ISREG(earlier->st_mode) && ::fchmod(fd, earlier->st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    }
     bool written;
     if (tailSize > 0 && size > 0) {
         // Both parts in one call when the system takes them whole.
@@ -313,8 +319,14 @@ bool replaceWith(const std::string& path, const char* data, std::size_t size, co
 
 } // namespace
 
-bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
-    if (path.empty() || !mayReplace(path))
+bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool* hadEarlier) {
+    struct stat old {};
+    bool exists = false;
+    bool allowed = !path.empty() && mayReplace(path, old, exists);
+    if (hadEarlier)
+        *hadEarlier = exists && !S_ISDIR(old.st_mode); // a folder is no earlier copy
+    if (!allowed)
         return false;
     std::size_t size = 0;
     for (std::string_view piece : pieces)
@@ -336,13 +348,20 @@ bool writeTextFile(const std::string& path, std::initializer_list<std::string_vi
             start = end + 1;
         }
     }
-    return replaceWith(path, stored.data(), stored.size(), nullptr, 0);
+    return replaceWith(path, stored.data(), stored.size(), nullptr, 0, exists ? &old : nullptr);
 }
 
-bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail) {
-    if (path.empty() || !mayReplace(path))
+bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail,
+                     bool* hadEarlier) {
+    struct stat old {};
+    bool exists = false;
+    bool allowed = !path.empty() && mayReplace(path, old, exists);
+    if (hadEarlier)
+        *hadEarlier = exists && !S_ISDIR(old.st_mode); // a folder is no earlier copy
+    if (!allowed)
         return false;
-    return replaceWith(path, text.data(), text.size(), tail.data(), tail.size());
+    return replaceWith(path, text.data(), text.size(), tail.data(), tail.size(),
+                       exists ? &old : nullptr);
 }
 
 } // namespace platformFiles

@@ -46,12 +46,15 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
 
 // Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". The bytes
 // go to a temporary file in the same folder, which is renamed over the file only when all were
-// stored. False, leaving the file as it was, when a folder or a read-only file is at the path,
-// or the bytes could not all be stored.
-bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces);
+// stored; a file written over keeps the earlier file's mode. False, leaving the file as it was,
+// when a folder or a read-only file is at the path, or the bytes could not all be stored.
+// hadEarlier: whether anything was at the path before.
+bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool* hadEarlier = nullptr);
 
 // The same for a text already in the stored form: the text and then the tail are stored as
 // they are, with one call.
-bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail);
+bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail,
+                     bool* hadEarlier = nullptr);
 
 } // namespace platformFiles

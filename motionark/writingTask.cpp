@@ -33,12 +33,16 @@ MThreadRetVal writeBackupFiles(void* data) {
         if (path.length() == 0)
             continue;
         const MString& text = k + 1 < n ? list[k + 1] : none;
-        bool written = job->storedLineBreaks
-                           ? platformFiles::writeStoredFile(path.asChar(), text.asChar(), "\r\n")
-                           : platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"});
+        bool hadEarlier = false;
+        bool written =
+            job->storedLineBreaks
+                ? platformFiles::writeStoredFile(path.asChar(), text.asChar(), "\r\n", &hadEarlier)
+                : platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"}, &hadEarlier);
         if (!written) {
             std::cout << "Error opening file" << std::flush;
             job->failedFiles.append(path);
+            if (hadEarlier)
+                ++job->keptCopies;
         }
     }
     return 0;
@@ -80,21 +84,32 @@ void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeRepor
 }
 
 void reportFailedFiles(const backupWriteJob& job, const char* source, int line) {
-    unsigned int failed = job.failedFiles.length();
-    if (failed == 0)
-        return;
+    if (job.failedFiles.length() != 0)
+        reportError(failedFilesMessage(job.failedFiles, job.keptCopies), source, line);
+}
+
+MString failedFilesMessage(const MStringArray& failedFiles, unsigned int keptCopies) {
+    unsigned int failed = failedFiles.length();
     MString message;
     if (failed == 1) {
-        message = "Error on writing backup file, the earlier copy is kept: ";
-        message += job.failedFiles[0];
-    } else {
-        message = "Error on writing ";
-        message += static_cast<int>(failed);
-        message += " backup files, the earlier copies are kept: ";
-        message += job.failedFiles[0];
-        message += " and ";
-        message += static_cast<int>(failed - 1);
-        message += " more";
+        message = keptCopies ? "Error on writing backup file, the earlier copy is kept: "
+                             : "Error on writing backup file: ";
+        return message + failedFiles[0];
     }
-    reportError(message, source, line);
+    message = "Error on writing ";
+    message += static_cast<int>(failed);
+    if (keptCopies == failed) {
+        message += " backup files, the earlier copies are kept: ";
+    } else if (keptCopies == 0) {
+        message += " backup files: ";
+    } else {
+        message += " backup files, the earlier copies of ";
+        message += static_cast<int>(keptCopies);
+        message += " are kept: ";
+    }
+    message += failedFiles[0];
+    message += " and ";
+    message += static_cast<int>(failed - 1);
+    message += " more";
+    return message;
 }

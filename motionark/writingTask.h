@@ -8,6 +8,7 @@
 struct backupWriteJob {
     MStringArray* pairs = nullptr; // deleted by the task
     MStringArray failedFiles;      // files not written in full; each keeps its earlier copy
+    unsigned int keptCopies = 0;   // how many of them had an earlier copy
     bool storedLineBreaks = false; // the texts hold their line breaks as "\r\n" already
 };
 
@@ -45,5 +46,7 @@ void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeRepor
 
 // Shows once what the task could not write: "Error on writing backup file, the earlier copy is
 // kept: PATH", or for several files "Error on writing N backup files, the earlier copies are
-// kept: PATH and N-1 more".
+// kept: PATH and N-1 more"; the earlier copies are named only where there were any.
 void reportFailedFiles(const backupWriteJob& job, const char* source, int line);
+// The message for failed files, keptCopies of which had an earlier copy.
+MString failedFilesMessage(const MStringArray& failedFiles, unsigned int keptCopies);

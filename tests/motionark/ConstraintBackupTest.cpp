@@ -85,7 +85,7 @@ TEST_F(ConstraintBackupTest, MarkerThatCannotBeWrittenIsShownAndTouchesNothing) 
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile(dir / "old.cons" / "inside"), "kept");
     EXPECT_EQ(errors(), std::vector<std::string>{
-                            "[MotionArk] Error on writing backup file, the earlier copy is kept: " +
+                            "[MotionArk] Error on writing backup file: " + // a folder is no copy
                             (dir / "old.cons").string() + ",File: .\\constraintRescue Line:84"});
 }
 

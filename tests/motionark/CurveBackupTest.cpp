@@ -89,6 +89,36 @@ TEST_F(CurveBackupTest, SceneFolderThatCannotBeListedStartsNoPointAgain) {
     EXPECT_EQ(pointDir().string(), sceneDir() + "/00003/");
 }
 
+// A rewritten backup keeps the mode the user gave it; a file that could not be written is said
+// to keep its earlier copy only when there was one.
+TEST_F(CurveBackupTest, RewrittenBackupKeepsItsModeAndFailuresTellWhatIsKept) {
+    load();
+    ASSERT_OK(
+        run("motionArk -e -enable true; createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
+    runIdle();
+    const fs::path file = pointDir() / "a_translateX.anic";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_OK(run("setKeyframe -t 2 -v 1 a.tx;"));
+    runIdle();
+    EXPECT_EQ(keyLines(readFile(file)).size(), 2u);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A new file whose name the system refuses: nothing earlier is kept.
+    const std::string longName(300, 'n');
+    ASSERT_OK(run("createNode transform -n " + longName + "; setKeyframe -t 1 -v 1 " + longName +
+                  ".tx;"));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    runIdle();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
+                                       (pointDir() / (longName + "_translateX.anic")).string() +
+                                       ",File: .\\motionArk Line:294"});
+}
+
 // The plug-in builds its folder and listing commands with quoted paths: a root whose name
 // holds the language's own quote, escape, variable and command characters still takes the files.
 TEST_F(CurveBackupTest, AwkwardRootNamesReachTheFileCommandsIntact) {
