@@ -93,9 +93,13 @@ MStatus applyThread(bool on) {
 
 MStatus newRescuePointFlag(const FlagCall& call) {
     if (call.query) {
-        MStatus status = rescueStore.nextRescuePoint(false);
+        // The folder in use; asking makes no new point (a new point folder is made when its
+        // number is taken). Fails, as before, when the root cannot be made.
+        MStatus status = createFolder(backupRoot);
         if (!status)
             return status;
+        if (!rescueStore.ensurePoint())
+            return MS::kFailure;
         MPxCommand::setResult(backupRoot + rescueStore.currentPointFolder() + "/");
         return MS::kSuccess;
     }
