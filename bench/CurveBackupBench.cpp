@@ -183,6 +183,8 @@ void BM_Capture(benchmark::State& state) {
 // (stored "\r\n" line breaks, straight into the list the task takes over) outside the timing,
 // then written, each to a temporary file renamed over the earlier copy.
 void BM_WriteOnly(benchmark::State& state) {
+    // The handler makes the point folder on the main thread before the task writes.
+    fs::create_directories((backupRoot + rescueStore.currentPointFolder()).asChar());
     for (auto _ : state) {
         state.PauseTiming();
         backupWriteJob job;

@@ -1,5 +1,6 @@
 #include "constraintInfo.h"
 
+#include "consFileName.h"
 #include "errorReport.h"
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
@@ -9,9 +10,11 @@
 #include <MFn.h>
 #include <MFnDagNode.h>
 #include <MFnDependencyNode.h>
+#include <MGlobal.h>
 #include <MIntArray.h>
 #include <MObject.h>
 #include <MObjectArray.h>
+#include <MObjectHandle.h>
 #include <MPlug.h>
 #include <MPlugArray.h>
 
@@ -319,40 +322,56 @@ void appendDeleted(MStringArray& pairs, const MString& path) {
     pairs.append("DELETED" + newLine);
 }
 
-// Appends the pair of one pending node. Gives false when the capture ends here.
-bool captureConstraint(MObject node, MStringArray& pairs) {
-    if (node.apiType() == MFn::kPairBlend && !constraintOfPairBlend(node))
-        return false;
+// One warning line for an entry the capture cannot read; the entries after it are still
+// captured.
+void warnSkipped(const MString& name, const char* reason) {
+    MGlobal::displayWarning("[MotionArk] Constraint backup skipped " + name + ": " + reason);
+}
+
+// Appends the pair of one pending node, or nothing when it cannot be read.
+void captureConstraint(MObject node, MStringArray& pairs) {
+    // A node removed before the idle moment had its "DELETED" marker written when it went.
+    if (!MObjectHandle(node).isValid())
+        return;
+    const bool pairBlend = node.apiType() == MFn::kPairBlend;
+    if (pairBlend && !constraintOfPairBlend(node)) {
+        warnSkipped(MFnDependencyNode(node).name(), "no constraint feeds it");
+        return;
+    }
 
     MFnDependencyNode nodeFn;
     if (!nodeFn.setObject(node)) {
         report("Error on initializing nodeFn.", 398);
-        return false;
+        return;
     }
     MString name = nodeFn.name();
     MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
     if (!createFolder(folder))
         report("Error on create folder for constraint backup.", 408);
-    MString path = folder + replaceAll(name, ":", "@") + ".cons";
+    MString path = folder + consFileStem(node, name) + ".cons";
     if (name.length() == 0) {
         appendDeleted(pairs, path);
-        return false;
+        return;
     }
 
     MString type = typeLine(node);
     MString constrained;
     switch (constrainedObjectLine(nodeFn, constrained)) {
     case Constrained::NoPlug:
-        return false;
+        warnSkipped(name, node.apiType() == MFn::kPairBlend ? "no constraint feeds it"
+                                                            : "it constrains no object");
+        return;
     case Constrained::Unconnected:
         appendDeleted(pairs, path);
-        return false;
+        return;
     case Constrained::Found:
         break;
     }
     Targets targets;
-    if (!targetLines(nodeFn, targets))
-        return false;
+    if (!targetLines(nodeFn, targets)) {
+        warnSkipped(name, "a target attribute has no readable name");
+        return;
+    }
     MString driven;
     MString blendLine = pairBlendLine(drivenAttributes(nodeFn, driven), driven);
     MString nodeState = nodeStateLine(nodeFn);
@@ -371,7 +390,6 @@ bool captureConstraint(MObject node, MStringArray& pairs) {
     text += offsets + newLine;
     text += interpType + newLine;
     pairs.append(text);
-    return true;
 }
 
 } // namespace
@@ -379,7 +397,6 @@ bool captureConstraint(MObject node, MStringArray& pairs) {
 MStringArray GetConstraintInfo(const MObjectArray& nodes) {
     MStringArray pairs;
     for (unsigned int n = 0; n < nodes.length(); ++n)
-        if (!captureConstraint(nodes[n], pairs))
-            break;
+        captureConstraint(nodes[n], pairs);
     return pairs;
 }

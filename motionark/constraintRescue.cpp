@@ -1,6 +1,8 @@
 #include "constraintRescue.h"
 
+#include "consFileName.h"
 #include "constraintInfo.h"
+#include "curveBackup.h"
 #include "errorReport.h"
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
@@ -19,6 +21,7 @@
 #include <MPlug.h>
 #include <MSceneMessage.h>
 #include <MString.h>
+#include <MStringArray.h>
 #include <MThreadPool.h>
 
 namespace {
@@ -88,14 +91,25 @@ MStatus addConstraintRescueCallback() {
 }
 
 MStatus writeDeletedCons(const MString& nodeName) {
+    return writeDeletedConsFile(replaceAll(nodeName, ":", "@"));
+}
+
+MStatus writeDeletedConsFile(const MString& stem) {
     if (!active())
         return MS::kSuccess;
+    if (!rescueStore.ensurePoint()) {
+        report("Error on writing backup file, no rescue point is known: " + stem + ".cons", 84);
+        return MS::kFailure;
+    }
     MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
     MStatus status = createFolder(folder);
-    MString path = folder + replaceAll(nodeName, ":", "@") + ".cons";
-    if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"})) {
-        // The earlier file of that name is kept.
-        report("Error on writing backup file, the earlier copy is kept: " + path, 84);
+    MString path = folder + stem + ".cons";
+    bool hadEarlier = false;
+    if (!platformFiles::writeTextFile(path.asChar(), {"DELETED\n"}, &hadEarlier)) {
+        // The earlier file of that name, if any, is kept.
+        MStringArray failed;
+        failed.append(path);
+        report(failedFilesMessage(failed, hadEarlier ? 1 : 0), 84);
         return MS::kFailure;
     }
     return status;
@@ -141,7 +155,7 @@ void onConstraintAttrChanged(MNodeMessage::AttributeMessage message, MPlug& plug
 void onConstraintRenamed(MObject& node, const MString& previousName, void*) {
     if (!active())
         return;
-    writeDeletedCons(previousName);
+    writeDeletedConsFile(previousConsFileStem(node, previousName));
     queueConstraintNode(node);
     ensureIdleCallback();
 }
@@ -154,7 +168,7 @@ void onConstraintRemoved(MObject& node, void*) {
     MString name = nodeFn.name(&status);
     if (!status)
         return;
-    writeDeletedCons(name);
+    writeDeletedConsFile(consFileStem(node, name));
 #if MAYA_API_VERSION >= 200900
     MCallbackIdArray ids;
 #else
@@ -177,11 +191,36 @@ void onConstraintRemoved(MObject& node, void*) {
     }
 }
 
+void flushPendingConstraints() {
+    if (constraintIdleCallbackId != 0 || pendingConstraints.length() != 0)
+        writePendingConstraints(true);
+}
+
 void onSceneLeavingConstraints(void*) {
+    // The waiting constraints belong to the scene that goes: written into its point first.
+    flushPendingBackups();
     removeConstraintRescueCallback(1);
 }
 
 void onConstraintIdle(void*) {
+    writePendingConstraints(false);
+}
+
+void writePendingConstraints(bool leaving) {
+    if (pendingConstraints.length() != 0 && !rescueStore.ensurePoint()) {
+        if (leaving) {
+            MString message = "Error on writing backups, no rescue point is known: ";
+            message += static_cast<int>(pendingConstraints.length());
+            message += " constraints are not written";
+            report(message, 141);
+            endConstraintIdle();
+            return;
+        }
+        // The constraints wait; the next change registers the idle handler again.
+        MMessage::removeCallback(constraintIdleCallbackId);
+        constraintIdleCallbackId = 0;
+        return;
+    }
     // Host-visible texts users' scripts match on: the lines of this road. A point folder that
     // cannot be made was reported by the capture already.
     static const writeReportLines lines = {kSourceConstraintRescue, 125, 137, nullptr, 0, 139};

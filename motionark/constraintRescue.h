@@ -21,6 +21,12 @@ MStatus addConstraintRescueCallback();
 // Writes "DELETED" and a line break into the ".cons" file of the name in the current point
 // folder, at once. Does nothing while constraint backup is not active.
 MStatus writeDeletedCons(const MString& nodeName);
+// The same for the file of that stem (consFileStem), so that constraints sharing a short name
+// mark only their own file.
+MStatus writeDeletedConsFile(const MString& stem);
+
+// Captures and writes the waiting constraints at once, as the idle handler would.
+void flushPendingConstraints();
 
 void onConstraintAdded(MObject& node, void* clientData);
 void onPairBlendAdded(MObject& node, void* clientData);
@@ -30,3 +36,6 @@ void onConstraintRenamed(MObject& node, const MString& previousName, void* clien
 void onConstraintRemoved(MObject& node, void* clientData);
 void onSceneLeavingConstraints(void* clientData);
 void onConstraintIdle(void* clientData);
+// What the idle handler does; while no rescue point is known the constraints wait, and leaving
+// (the scene changes) drops them with an error instead.
+void writePendingConstraints(bool leaving);

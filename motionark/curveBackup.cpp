@@ -1,6 +1,7 @@
 #include "curveBackup.h"
 
 #include "animUtil.h"
+#include "constraintRescue.h"
 #include "errorReport.h"
 #include "motionArkGlobals.h"
 #include "writingTask.h"
@@ -104,6 +105,8 @@ MStatus registerBackupCallbacks() {
 }
 
 MStatus removeBackupCallbacks() {
+    // Without the scene callbacks nothing would write the waiting curves before a scene change.
+    flushPendingBackups();
     for (unsigned int i = 0; i < backupCallbackIds.length(); ++i) {
         if (backupCallbackIds[i] == 0)
             continue;
@@ -132,6 +135,24 @@ void onCurveEdited(MObjectArray& editedCurves, void*) {
 }
 
 void onCurveIdle(void*) {
+    writePendingCurves(false);
+}
+
+void writePendingCurves(bool leaving) {
+    if (pendingCurves.length() != 0 && !rescueStore.ensurePoint()) {
+        if (leaving) {
+            MString message = "Error on writing backups, no rescue point is known: ";
+            message += static_cast<int>(pendingCurves.length());
+            message += " edited curves are not written";
+            reportError(message, kSourceMotionArk, 296);
+            endCurveIdle();
+            return;
+        }
+        // The curves wait; the next edit registers the idle handler again.
+        MMessage::removeCallback(curveIdleCallbackId);
+        curveIdleCallbackId = 0;
+        return;
+    }
     // Host-visible texts users' scripts match on: the messages and line numbers of this road.
     static const writeReportLines lines = {
         kSourceMotionArk, 276, 288, "Error on create folder for curve backup.", 292, 294};
@@ -144,12 +165,19 @@ void onCurveIdle(void*) {
     endCurveIdle();
 }
 
+void flushPendingBackups() {
+    if (curveIdleCallbackId != 0 || pendingCurves.length() != 0)
+        writePendingCurves(true);
+    flushPendingConstraints();
+}
+
 void onSceneChanged(void*) {
     if (backupEnabled)
         rescueStore.updateSceneFolder(true);
 }
 
 void onSceneLeaving(void*) {
+    flushPendingBackups();
     if (backupEnabled)
         threadEnabled = false;
 }

@@ -52,14 +52,6 @@ MStatus createFolder(const MString& path) {
     return makeDirectory(path);
 }
 
-MStatus removeDirectory(const MString& path) {
-    return platformFiles::removeFolderTree(path.asChar()) ? MS::kSuccess : MS::kFailure;
-}
-
-MStatus deleteRescueFolder(const MString& path) {
-    return removeDirectory(path);
-}
-
 MStringArray listFolder(const MString& folder) {
     MStringArray names;
     MGlobal::executeCommand("getFileList -fld " + quotedForCommand(folder), names);

@@ -12,11 +12,6 @@ MString replaceAll(const MString& text, const MString& find, const MString& with
 // Creates the folder and its missing parents through the host command "sysFile -md".
 MStatus makeDirectory(const MString& path);
 MStatus createFolder(const MString& path);
-// Deletes the folder and everything in it through the file-system API, never following a link:
-// a link given as the folder is removed itself, links inside go without what they point to.
-// useRescue removes only what it recognises as a rescue point or scene folder.
-MStatus removeDirectory(const MString& path);
-MStatus deleteRescueFolder(const MString& path);
 // The names of the folder's entries, files and folders, without paths, as the host lists them
 // ("getFileList -fld"); the folder text is used as given.
 MStringArray listFolder(const MString& folder);

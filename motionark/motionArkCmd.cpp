@@ -31,6 +31,13 @@ MStatus setConstraintBackup(bool on) {
     return MS::kSuccess;
 }
 
+// With no point folder known (no root at load), the scene folder and point are worked out as
+// the load does, so that backups land in a point folder the browser lists.
+void workOutPointIfNone() {
+    if (rescueStore.pointNumber.length() == 0)
+        rescueStore.updateSceneFolder(false);
+}
+
 MStatus setRootDirectory(MString root) {
     // The free space is checked on the root in use before the change.
     if (!rootHasFreeSpace())
@@ -41,9 +48,9 @@ MStatus setRootDirectory(MString root) {
     if (root.asChar()[root.length() - 1] != '/')
         root += "/";
     backupRoot = root;
+    workOutPointIfNone();
     return MS::kSuccess;
 }
-
 
 // A query answers with the current value; otherwise the flag's argument, of the same type, is
 // read and applied.
@@ -62,6 +69,8 @@ MStatus queryOrApply(const FlagCall& call) {
 
 MStatus applyEnable(bool on) {
     backupEnabled = on;
+    if (on)
+        workOutPointIfNone();
     return on ? registerBackupCallbacks() : removeBackupCallbacks();
 }
 
@@ -84,9 +93,13 @@ MStatus applyThread(bool on) {
 
 MStatus newRescuePointFlag(const FlagCall& call) {
     if (call.query) {
-        MStatus status = rescueStore.nextRescuePoint(false);
+        // The folder in use; asking makes no new point (a new point folder is made when its
+        // number is taken). Fails, as before, when the root cannot be made.
+        MStatus status = createFolder(backupRoot);
         if (!status)
             return status;
+        if (!rescueStore.ensurePoint())
+            return MS::kFailure;
         MPxCommand::setResult(backupRoot + rescueStore.currentPointFolder() + "/");
         return MS::kSuccess;
     }
@@ -129,6 +142,5 @@ MSyntax motionArk::newSyntax() {
 
 MStatus motionArk::doIt(const MArgList& args) {
     bool anySet = false;
-    return runFlags(syntax(), args, kFlags, FlagDispatch::EveryOutsideQuery, MS::kSuccess,
-                    anySet);
+    return runFlags(syntax(), args, kFlags, FlagDispatch::EveryOutsideQuery, MS::kSuccess, anySet);
 }

@@ -1,5 +1,6 @@
 // Load and unload of the animation-backup plug-in.
 #include "constraintCallbackRemoval.h"
+#include "curveBackup.h"
 #include "errorReport.h"
 #include "motionArkCmd.h"
 #include "motionArkGlobals.h"
@@ -39,6 +40,8 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
 }
 
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
+    // What waits for the next idle moment is written now, while the pool is still taken.
+    flushPendingBackups();
     if (curveIdleCallbackId != 0) {
         MMessage::removeCallback(curveIdleCallbackId);
         curveIdleCallbackId = 0;

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/random.h>
@@ -51,27 +53,113 @@ bool lastWriteLocal(const std::string& path, int parts[6]) {
     return true;
 }
 
-bool removeFolderTree(const std::string& given) {
-    // A trailing "/" would make the system follow a symbolic link, so that the folder it points
-    // to would be emptied instead of the link being removed: look at the path without it.
-    std::string path = given;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (path.empty())
-        return false;
-    std::error_code ec;
-    fs::file_status own = fs::symlink_status(path, ec);
-    if (ec)
-        return false;
-    if (fs::is_symlink(own)) {
-        if (!fs::is_directory(path, ec))
-            return false;
-        return fs::remove(path, ec) && !ec;
+ListState folderListState(const std::string& path, std::string& reason) {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir) {
+        errno = 0;
+        while (::readdir(dir)) {
+        }
+        int error = errno;
+        ::closedir(dir);
+        if (error == 0)
+            return ListState::Listable;
+        reason = std::strerror(error);
+        return ListState::Unreadable;
     }
-    if (!fs::is_directory(own))
+    if (errno == ENOENT)
+        return ListState::Missing;
+    reason = std::strerror(errno);
+    return ListState::Unreadable;
+}
+
+bool makeNewFolder(const std::string& path, bool& exists) {
+    exists = false;
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return true;
+    exists = errno == EEXIST;
+    return false;
+}
+
+namespace {
+
+// Removes the folder "name" in the open folder parent and everything in it, opening each level
+// without following links, so nothing outside the folder is ever reached.
+bool removeTreeAt(int parent, const std::string& name) {
+    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    fs::remove_all(path, ec);
-    return !ec && !fs::exists(fs::symlink_status(path, ec));
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    // The names first: removing entries while the folder is read may skip some.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string n = entry->d_name;
+        if (n != "." && n != "..")
+            names.push_back(std::move(n));
+    }
+    bool removed = true;
+    for (const std::string& n : names) {
+        struct stat info {};
+        if (::fstatat(fd, n.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            removed = false;
+            continue;
+        }
+        if (S_ISDIR(info.st_mode))
+            removed = removeTreeAt(fd, n) && removed;
+        else
+            removed = ::unlinkat(fd, n.c_str(), 0) == 0 && removed;
+    }
+    ::closedir(dir);
+    return removed && ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+RemoveOutcome removeBelow(const std::string& root, const std::vector<std::string>& parts) {
+    if (root.empty() || parts.empty())
+        return RemoveOutcome::Failed;
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? RemoveOutcome::Missing : RemoveOutcome::Failed;
+    RemoveOutcome outcome = RemoveOutcome::Failed;
+    std::size_t i = 0;
+    for (; i + 1 < parts.size(); ++i) {
+        int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            struct stat info {};
+            if (::fstatat(fd, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                outcome = errno == ENOENT ? RemoveOutcome::Missing : RemoveOutcome::Failed;
+            else if (S_ISLNK(info.st_mode))
+                outcome = RemoveOutcome::LinkOnTheWay;
+            else if (!S_ISDIR(info.st_mode))
+                outcome = RemoveOutcome::NotAFolder;
+            ::close(fd);
+            return outcome;
+        }
+        ::close(fd);
+        fd = next;
+    }
+    const char* last = parts[i].c_str();
+    struct stat own {};
+    if (::fstatat(fd, last, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+        outcome = errno == ENOENT ? RemoveOutcome::Missing : RemoveOutcome::Failed;
+    } else if (S_ISLNK(own.st_mode)) {
+        // Only a link to a folder stands for a rescue folder; the link goes, its target stays.
+        struct stat target {};
+        if (::fstatat(fd, last, &target, 0) != 0 || !S_ISDIR(target.st_mode))
+            outcome = RemoveOutcome::NotAFolder;
+        else
+            outcome = ::unlinkat(fd, last, 0) == 0 ? RemoveOutcome::Removed : RemoveOutcome::Failed;
+    } else if (!S_ISDIR(own.st_mode)) {
+        outcome = RemoveOutcome::NotAFolder;
+    } else {
+        outcome = removeTreeAt(fd, parts[i]) ? RemoveOutcome::Removed : RemoveOutcome::Failed;
+    }
+    ::close(fd);
+    return outcome;
 }
 
 namespace {
@@ -174,9 +262,9 @@ namespace {
 // Whether the file at the path may be replaced: not a folder, and not a file the user made
 // read-only. A file the user owns with the owner's write bit set is writable without asking
 // the system again (the test the system makes for the user, as access does).
-bool mayReplace(const std::string& path) {
-    struct stat old {};
-    if (::lstat(path.c_str(), &old) != 0)
+bool mayReplace(const std::string& path, struct stat& old, bool& exists) {
+    exists = ::lstat(path.c_str(), &old) == 0;
+    if (!exists)
         return true;
     if (S_ISDIR(old.st_mode))
         return false;
@@ -191,11 +279,17 @@ bool mayReplace(const std::string& path) {
 // all were stored: a full disk shows in a short write or a failed close, and must not cost the
 // earlier backup. The rename replaces a link at the path, never what it points to.
 bool replaceWith(const std::string& path, const char* data, std::size_t size, const char* tail,
-                 std::size_t tailSize) {
+                 std::size_t tailSize, const struct stat* earlier) {
     std::string temporary;
     int fd = openTemporaryNextTo(path, temporary);
     if (fd < 0)
         return false;
+    // A rewritten file keeps the mode the user gave the earlier one.
+    if (earlier && S_ISREG(earlier->st_mode) && ::fchmod(fd, earlier->st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    }
     bool written;
     if (tailSize > 0 && size > 0) {
         // Both parts in one call when the system takes them whole.
@@ -225,8 +319,14 @@ bool replaceWith(const std::string& path, const char* data, std::size_t size, co
 
 } // namespace
 
-bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
-    if (path.empty() || !mayReplace(path))
+bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool* hadEarlier) {
+    struct stat old {};
+    bool exists = false;
+    bool allowed = !path.empty() && mayReplace(path, old, exists);
+    if (hadEarlier)
+        *hadEarlier = exists && !S_ISDIR(old.st_mode); // a folder is no earlier copy
+    if (!allowed)
         return false;
     std::size_t size = 0;
     for (std::string_view piece : pieces)
@@ -248,13 +348,20 @@ bool writeTextFile(const std::string& path, std::initializer_list<std::string_vi
             start = end + 1;
         }
     }
-    return replaceWith(path, stored.data(), stored.size(), nullptr, 0);
+    return replaceWith(path, stored.data(), stored.size(), nullptr, 0, exists ? &old : nullptr);
 }
 
-bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail) {
-    if (path.empty() || !mayReplace(path))
+bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail,
+                     bool* hadEarlier) {
+    struct stat old {};
+    bool exists = false;
+    bool allowed = !path.empty() && mayReplace(path, old, exists);
+    if (hadEarlier)
+        *hadEarlier = exists && !S_ISDIR(old.st_mode); // a folder is no earlier copy
+    if (!allowed)
         return false;
-    return replaceWith(path, text.data(), text.size(), tail.data(), tail.size());
+    return replaceWith(path, text.data(), text.size(), tail.data(), tail.size(),
+                       exists ? &old : nullptr);
 }
 
 } // namespace platformFiles

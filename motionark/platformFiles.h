@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platformFiles {
 
@@ -18,9 +19,25 @@ bool isEnoughFreeSpace(unsigned long long bytes);
 // The path's last write in local time: year, month 1-12, day, hour, minute, second.
 bool lastWriteLocal(const std::string& path, int parts[6]);
 
-// Removes the folder and everything in it. Fails, removing nothing, when the path is not a
-// folder; a symbolic link to a folder is removed as a link, its target stays.
-bool removeFolderTree(const std::string& path);
+// Whether a folder can be listed: Missing when nothing is at the path, Unreadable when listing
+// it fails (no permission, an input/output error, a file in its place); reason then holds the
+// system's text.
+enum class ListState { Listable, Missing, Unreadable };
+ListState folderListState(const std::string& path, std::string& reason);
+
+// Creates the folder (not its parents) only when nothing is at the path yet. exists tells a
+// folder or file already there from other failures.
+bool makeNewFolder(const std::string& path, bool& exists);
+
+// What removeBelow did.
+enum class RemoveOutcome { Removed, LinkOnTheWay, Missing, NotAFolder, Failed };
+
+// Removes the folder root/parts[0]/.../parts[n-1] and everything in it. The root is opened as
+// given; every part below it is looked at without following links: a link among the parts
+// before the last refuses the removal (LinkOnTheWay), and a last part that is a link to a folder
+// is removed as a link, its target untouched. Inside the folder, links are removed, never
+// followed.
+RemoveOutcome removeBelow(const std::string& root, const std::vector<std::string>& parts);
 
 // Reads at most limit bytes from the start of a regular file (a link to one counts). False when
 // the path cannot be opened or is no regular file: a folder, a device or a pipe is never read,
@@ -29,12 +46,15 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
 
 // Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". The bytes
 // go to a temporary file in the same folder, which is renamed over the file only when all were
-// stored. False, leaving the file as it was, when a folder or a read-only file is at the path,
-// or the bytes could not all be stored.
-bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces);
+// stored; a file written over keeps the earlier file's mode. False, leaving the file as it was,
+// when a folder or a read-only file is at the path, or the bytes could not all be stored.
+// hadEarlier: whether anything was at the path before.
+bool writeTextFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool* hadEarlier = nullptr);
 
 // The same for a text already in the stored form: the text and then the tail are stored as
 // they are, with one call.
-bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail);
+bool writeStoredFile(const std::string& path, std::string_view text, std::string_view tail,
+                     bool* hadEarlier = nullptr);
 
 } // namespace platformFiles

@@ -1,7 +1,9 @@
 #include "rescuePointStore.h"
 
+#include "errorReport.h"
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
+#include "platformFiles.h"
 #include "textPositions.h"
 
 #include <MFileIO.h>
@@ -39,6 +41,13 @@ std::string plusOne(std::string digits) {
         *it = '0';
     }
     return "1" + digits;
+}
+
+// At least five digits.
+std::string padded(std::string digits) {
+    while (digits.size() < 5)
+        digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 } // namespace
@@ -95,16 +104,48 @@ MStatus rescuePointStore::updateSceneFolder(bool newPoint) {
     encodedDirectory = encoded;
     sceneFolderName = sceneBaseName + sceneTypeTag + encodedDirectory;
 
+    // The point in use belongs to this scene folder: a failure keeps it.
+    const bool sameScene = pointFolder == sceneFolderName + "/" + pointNumber;
     status = nextRescuePoint(newPoint);
+    std::string reason;
+    if (!status && !sameScene &&
+        platformFiles::folderListState((backupRoot + sceneFolderName + "/").asChar(), reason) ==
+            platformFiles::ListState::Unreadable) {
+        // Another scene's number could name an earlier point of this one: no point is known
+        // until the folder can be listed.
+        pointNumber = MString();
+        pointFolder = MString();
+        return status;
+    }
     pointFolder = sceneFolderName + "/" + pointNumber;
     return status;
+}
+
+bool rescuePointStore::ensurePoint() {
+    if (pointNumber.length() != 0)
+        return true;
+    if (!nextRescuePoint(true))
+        return false;
+    pointFolder = sceneFolderName + "/" + pointNumber;
+    return true;
 }
 
 MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
     MStatus status = createFolder(backupRoot);
     if (!status)
         return status;
-    MStringArray names = listSubFolders(backupRoot + sceneFolderName + "/");
+    const MString sceneDir = backupRoot + sceneFolderName + "/";
+    // A scene folder that cannot be listed is not one without points: no number is taken from
+    // it, so that no earlier point is written over.
+    std::string reason;
+    if (platformFiles::folderListState(sceneDir.asChar(), reason) ==
+        platformFiles::ListState::Unreadable) {
+        reportError("Error on listing the rescue points, no new point is taken: " + sceneDir +
+                        " (" + reason.c_str() + ")",
+                    kSourceMotionArk, 310);
+        return MS::kFailure;
+    }
+    MStringArray names = listSubFolders(sceneDir);
     // Point numbers are compared as whole decimal numbers: a folder named with more digits than
     // a machine integer holds still counts by its value, so a new point is always above it.
     std::string highest;
@@ -117,12 +158,22 @@ MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
         pointNumber = "00001";
         return MS::kSuccess;
     }
-    if (isUntitled || newPoint)
+    if (!isUntitled && !newPoint) {
+        pointNumber = padded(highest).c_str();
+        return MS::kSuccess;
+    }
+    // A new point is made at once, and only where nothing is yet: a number taken meanwhile (by
+    // another session backing up the same scene) is stepped over.
+    for (;;) {
         highest = plusOne(highest);
-    while (highest.size() < 5)
-        highest.insert(highest.begin(), '0');
-    pointNumber = highest.c_str();
-    return MS::kSuccess;
+        std::string number = padded(highest);
+        bool exists = false;
+        if (platformFiles::makeNewFolder((sceneDir + number.c_str()).asChar(), exists) || !exists) {
+            // Made, or it cannot be made: the writers report what then cannot be written.
+            pointNumber = number.c_str();
+            return MS::kSuccess;
+        }
+    }
 }
 
 MStatus rescuePointStore::clearAllPoints() {

@@ -18,6 +18,9 @@ class rescuePointStore {
     // Creates the root folder if missing and sets pointNumber from the existing point folders.
     MStatus nextRescuePoint(bool newPoint);
     MString currentPointFolder() const { return pointFolder; }
+    // Whether a point folder is known. When none is (no root at load, or a scene folder that
+    // could not be listed), a new point is worked out now; false while none can be.
+    bool ensurePoint();
 
     MStatus clearAllPoints();
     MStatus clearUsedLists();

@@ -4,6 +4,7 @@
 #include "fileUtilities.h"
 #include "motionArkGlobals.h"
 #include "rescueBrowse.h"
+#include "rescueRemoval.h"
 #include "textPositions.h"
 
 #include <CommandFlags.h>
@@ -89,7 +90,7 @@ void initializeUsedFolders(const MString& text) {
 }
 
 // The removal's status is the command's; an empty path, or one that is no rescue point or scene
-// folder, removes nothing and fails.
+// folder inside a root, removes nothing and fails.
 MStatus removeDirectoryFlag(const FlagCall& call) {
     MString path;
     MStatus status = readText(call, path);
@@ -97,15 +98,12 @@ MStatus removeDirectoryFlag(const FlagCall& call) {
         return status;
     if (path.length() == 0)
         return MS::kFailure;
-    // Only what the backup writes is removed: a rescue point folder or a scene folder.
-    // Anything else, a root, a home or the working folder among them, is left untouched.
-    if (classifyRescuePath(path) == 0) {
-        reportError("Error on removing folder, not a rescue point or scene folder: " + path,
-                    kSourceUseRescue, 181);
-        MPxCommand::setResult(0);
-        return MS::kFailure;
-    }
-    status = deleteRescueFolder(path);
+    // Only what the backup writes is removed: a rescue point folder or a scene folder inside
+    // the backup root or a browse folder. Anything else is left untouched and named.
+    MString refusal;
+    status = deleteRescueFolder(path, refusal);
+    if (refusal.length() != 0)
+        reportError("Error on removing folder, " + refusal + ": " + path, kSourceUseRescue, 181);
     MPxCommand::setResult(status ? 1 : 0);
     return status;
 }

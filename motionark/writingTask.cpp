@@ -25,13 +25,6 @@ MThreadRetVal writeBackupFiles(void* data) {
     if (!pairs)
         return 0;
     unsigned int n = pairs->length();
-    if (n == 0)
-        return 0;
-    MString folder = backupRoot + rescueStore.currentPointFolder();
-    if (!createFolder(folder)) {
-        job->folderFailed = true;
-        return 0;
-    }
     // The array's non-const element access gives references: the texts are not copied.
     MStringArray& list = *pairs;
     const MString none;
@@ -40,13 +33,16 @@ MThreadRetVal writeBackupFiles(void* data) {
         if (path.length() == 0)
             continue;
         const MString& text = k + 1 < n ? list[k + 1] : none;
+        bool hadEarlier = false;
         bool written =
             job->storedLineBreaks
-                ? platformFiles::writeStoredFile(path.asChar(), text.asChar(), "\r\n")
-                : platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"});
+                ? platformFiles::writeStoredFile(path.asChar(), text.asChar(), "\r\n", &hadEarlier)
+                : platformFiles::writeTextFile(path.asChar(), {text.asChar(), "\n"}, &hadEarlier);
         if (!written) {
             std::cout << "Error opening file" << std::flush;
             job->failedFiles.append(path);
+            if (hadEarlier)
+                ++job->keptCopies;
         }
     }
     return 0;
@@ -57,6 +53,14 @@ void writeCapture(const MStringArray& capture, const writeReportLines& lines) {
 }
 
 void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeReportLines& lines) {
+    // The point folder is made here, on the main thread: the host allows commands there only.
+    // The task on the pool only writes files.
+    if (capture->length() != 0 && !createFolder(backupRoot + rescueStore.currentPointFolder())) {
+        delete capture;
+        if (lines.folderMessage)
+            reportError(lines.folderMessage, lines.source, lines.folderLine);
+        return;
+    }
     backupWriteJob job;
     job.pairs = capture;
     job.storedLineBreaks = storedLineBreaks;
@@ -76,27 +80,36 @@ void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeRepor
             return;
         }
     }
-    if (job.folderFailed && lines.folderMessage)
-        reportError(lines.folderMessage, lines.source, lines.folderLine);
     reportFailedFiles(job, lines.source, lines.failedFilesLine);
 }
 
 void reportFailedFiles(const backupWriteJob& job, const char* source, int line) {
-    unsigned int failed = job.failedFiles.length();
-    if (failed == 0)
-        return;
+    if (job.failedFiles.length() != 0)
+        reportError(failedFilesMessage(job.failedFiles, job.keptCopies), source, line);
+}
+
+MString failedFilesMessage(const MStringArray& failedFiles, unsigned int keptCopies) {
+    unsigned int failed = failedFiles.length();
     MString message;
     if (failed == 1) {
-        message = "Error on writing backup file, the earlier copy is kept: ";
-        message += job.failedFiles[0];
-    } else {
-        message = "Error on writing ";
-        message += static_cast<int>(failed);
-        message += " backup files, the earlier copies are kept: ";
-        message += job.failedFiles[0];
-        message += " and ";
-        message += static_cast<int>(failed - 1);
-        message += " more";
+        message = keptCopies ? "Error on writing backup file, the earlier copy is kept: "
+                             : "Error on writing backup file: ";
+        return message + failedFiles[0];
     }
-    reportError(message, source, line);
+    message = "Error on writing ";
+    message += static_cast<int>(failed);
+    if (keptCopies == failed) {
+        message += " backup files, the earlier copies are kept: ";
+    } else if (keptCopies == 0) {
+        message += " backup files: ";
+    } else {
+        message += " backup files, the earlier copies of ";
+        message += static_cast<int>(keptCopies);
+        message += " are kept: ";
+    }
+    message += failedFiles[0];
+    message += " and ";
+    message += static_cast<int>(failed - 1);
+    message += " more";
+    return message;
 }

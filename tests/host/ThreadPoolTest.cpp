@@ -2,11 +2,15 @@
 // region's caller waits for them.
 #include "HostFixture.h"
 
+#include <MEventMessage.h>
+#include <MGlobal.h>
 #include <MThreadPool.h>
 #include <hostsim/ThreadPool.h>
 
 #include <atomic>
 #include <thread>
+
+namespace fs = std::filesystem;
 
 namespace {
 struct TaskRun {
@@ -54,4 +58,54 @@ TEST_F(ThreadPoolTest, InitAndReleaseAreCounted) {
     hostsim::ThreadPoolState::setInitFails(true);
     EXPECT_FALSE(MThreadPool::init());
     EXPECT_EQ(hostsim::ThreadPoolState::initCount(), 0);
+}
+
+namespace {
+// What a pool task tries of the host: a command, an MGlobal call and a callback registration.
+struct OffThreadCalls {
+    MStatus command, source, registration;
+};
+
+void nothing(void*) {}
+
+MThreadRetVal callHost(void* data) {
+    auto* calls = static_cast<OffThreadCalls*>(data);
+    calls->command = MGlobal::executeCommand("sysFile -md \"never\"");
+    calls->source = MGlobal::sourceFile("never.mel");
+    MGlobal::displayInfo("never shown");
+    MEventMessage::addEventCallback("idle", nothing, nullptr, &calls->registration);
+    MGlobal::executeCommandOnIdle("print \"queued from a task\\n\"");
+    return 0;
+}
+
+void hostCallRegion(void* data, MThreadRootTask* root) {
+    MThreadPool::createTask(callHost, data, root);
+    MThreadPool::executeAndJoin(root);
+}
+} // namespace
+
+TEST_F(ThreadPoolTest, HostRefusesCallsOffItsMainThreadButQueuesIdleCommands) {
+    fs::path cwd = fs::current_path();
+    fs::current_path(tempDir());
+    ASSERT_OK(MThreadPool::init());
+    OffThreadCalls calls;
+    std::size_t callbacks = host().callbacks().size();
+    testing::internal::CaptureStderr();
+    ASSERT_OK(MThreadPool::newParallelRegion(hostCallRegion, &calls));
+    std::string stderrText = testing::internal::GetCapturedStderr();
+    fs::current_path(cwd);
+    EXPECT_FALSE(calls.command);
+    EXPECT_FALSE(calls.source);
+    EXPECT_FALSE(calls.registration);
+    EXPECT_FALSE(fs::exists(tempDir() / "never"));
+    EXPECT_EQ(host().callbacks().size(), callbacks);
+    EXPECT_EQ(stderrText,
+              "// Error: command \"sysFile -md \"never\"\" refused: not on the main thread\n"
+              "// Error: source \"never.mel\" refused: not on the main thread\n"
+              "// Error: MGlobal::displayInfo refused: not on the main thread\n"
+              "// Error: callback registration \"event:idle\" refused: not on the main thread\n");
+    EXPECT_TRUE(outputText().empty()) << outputText();
+    // The idle command runs on the main thread.
+    runIdle();
+    EXPECT_EQ(outputText(), "queued from a task\n");
 }

@@ -85,7 +85,7 @@ TEST_F(ConstraintBackupTest, MarkerThatCannotBeWrittenIsShownAndTouchesNothing) 
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile(dir / "old.cons" / "inside"), "kept");
     EXPECT_EQ(errors(), std::vector<std::string>{
-                            "[MotionArk] Error on writing backup file, the earlier copy is kept: " +
+                            "[MotionArk] Error on writing backup file: " + // a folder is no copy
                             (dir / "old.cons").string() + ",File: .\\constraintRescue Line:84"});
 }
 
@@ -131,22 +131,29 @@ TEST_F(ConstraintBackupTest, NewSceneDropsTheWatchedNodesButKeepsWatching) {
     EXPECT_TRUE(errors().empty()) << outputText();
 }
 
-TEST_F(ConstraintBackupTest, CaptureEndsAtANodeItCannotCapture) {
+TEST_F(ConstraintBackupTest, CaptureSkipsWhatItCannotReadAndGoesOn) {
     struct Case {
-        const char* setup;  // creates o<n> and queues the node that ends the capture
-        const char* file;   // that node's file
-        const char* stored; // what it holds; null: no file
+        const char* setup;   // creates o<n> and queues the node the capture cannot read
+        const char* file;    // that node's file
+        const char* stored;  // what it holds; null: no file
+        const char* warning; // the warning naming it; null: none
     } cases[] = {
-        // A pair blend whose inputs lead to no constraint gets no file.
-        {"createNode transform -n o1; createNode pairBlend -n pb;", "pb.cons", nullptr},
+        // A pair blend whose inputs lead to no constraint gets no file, and a warning.
+        {"createNode transform -n o1; createNode pairBlend -n pbLonely;", "pbLonely.cons", nullptr,
+         "[MotionArk] Constraint backup skipped pbLonely: no constraint feeds it"},
         // A constraint that lost its constrained object is marked in place of its text.
         {"createNode transform -n o2; pointConstraint A o2; disconnectAttr o2.parentInverseMatrix "
          "o2_pointConstraint1.constraintParentInverseMatrix;",
-         "o2_pointConstraint1.cons", "DELETED\r\n\r\n"},
+         "o2_pointConstraint1.cons", "DELETED\r\n\r\n", nullptr},
+        // A constraint removed before the idle moment keeps the marker written when it went.
+        {"createNode transform -n o3; createNode transform -n fo; parentConstraint A fo;"
+         "delete fo_parentConstraint1;",
+         "fo_parentConstraint1.cons", "DELETED\r\n", nullptr},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setup);
+        clearOutput();
         std::string o = "o" + std::to_string(++n);
         ASSERT_OK(run(std::string(c.setup) + "orientConstraint B " + o + ";"));
         runIdle();
@@ -155,10 +162,45 @@ TEST_F(ConstraintBackupTest, CaptureEndsAtANodeItCannotCapture) {
         } else {
             EXPECT_FALSE(fs::exists(pointDir() / c.file));
         }
-        // The constraint queued after it is not captured, and the queue is emptied.
-        EXPECT_FALSE(fs::exists(pointDir() / (o + "_orientConstraint1.cons")));
+        EXPECT_EQ(warnings(),
+                  c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+        // The constraint queued after it is captured, and the queue is emptied.
+        EXPECT_EQ(lines(readFile(pointDir() / (o + "_orientConstraint1.cons"))).at(2), o);
         EXPECT_FALSE(host().hasIdleWork());
+        EXPECT_TRUE(errors().empty()) << outputText();
     }
+}
+
+TEST_F(ConstraintBackupTest, ConstraintsSharingAShortNameKeepTheirOwnFiles) {
+    ASSERT_OK(run("createNode transform -n grpA; createNode transform -n leg -p grpA;"
+                  "createNode transform -n grpB; createNode transform -n leg -p grpB;"
+                  "parentConstraint A \"grpA|leg\"; parentConstraint B \"grpB|leg\";"));
+    runIdle();
+    fs::path dir = pointDir();
+    const fs::path a = dir / "grpA%leg%leg_parentConstraint1.cons";
+    const fs::path b = dir / "grpB%leg%leg_parentConstraint1.cons";
+    EXPECT_EQ(lines(readFile(a)).at(1), "A ");
+    EXPECT_EQ(lines(readFile(b)).at(1), "B ");
+    EXPECT_FALSE(fs::exists(dir / "leg_parentConstraint1.cons"));
+    // The browser lists both, each under its own label.
+    ASSERT_OK(run("useRescue -initializeUsed " + quote(dir)));
+    EXPECT_EQ(eval("useRescue -q -usedConsNumber").asInt(), 2);
+    std::string textB = readFile(b);
+
+    // Removing grpA's marks its own file only.
+    ASSERT_OK(run("delete \"grpA|leg|leg_parentConstraint1\";"));
+    EXPECT_EQ(readFile(a), "DELETED\r\n");
+    EXPECT_EQ(readFile(b), textB);
+
+    // With grpB's the only one of that name, a rename marks the file it was written to.
+    ASSERT_OK(run("parentConstraint A \"grpA|leg\";"));
+    runIdle();
+    EXPECT_EQ(lines(readFile(a)).at(1), "A ");
+    ASSERT_OK(run("rename \"grpA|leg|leg_parentConstraint1\" legA_pc;"));
+    EXPECT_EQ(readFile(a), "DELETED\r\n");
+    EXPECT_EQ(readFile(b), textB);
+    runIdle();
+    EXPECT_EQ(lines(readFile(dir / "legA_pc.cons")).at(1), "A ");
     EXPECT_TRUE(errors().empty()) << outputText();
 }
 

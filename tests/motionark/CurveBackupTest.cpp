@@ -32,6 +32,93 @@ TEST_F(CurveBackupTest, KeyEditsBecomeOneAnicFileWithExactBytes) {
     EXPECT_FALSE(host().hasIdleWork()); // the idle handler removed itself
 }
 
+// With no root at load, the root set later (before or after backup goes on) gives the scene
+// folder and point that load would have: files land in a point folder the browser lists.
+TEST_F(CurveBackupTest, RootSetAfterLoadGivesAPointFolderTheBrowserLists) {
+    for (const char* order : {"motionArk -e -rootDirectory $r; motionArk -e -enable true;",
+                              "motionArk -e -enable true; motionArk -e -rootDirectory $r;"}) {
+        SCOPED_TRACE(order);
+        host().reset();
+        fs::remove_all(root);
+        host().setCurrentFile(scene);
+        ASSERT_OK(run("global proc string getMotionArkUsrDirForWindows() { return \"\"; }"));
+        testing::internal::CaptureStderr();
+        load();
+        testing::internal::GetCapturedStderr();
+        ASSERT_OK(run("string $r = " + quote(root) + "; " + order));
+        EXPECT_EQ(pointDir().string(), sceneDir() + "/00001/");
+        ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
+        runIdle();
+        EXPECT_TRUE(fs::exists(fs::path(sceneDir()) / "00001" / "a_translateX.anic"));
+        ASSERT_OK(run("useRescue -Directory " + quote(root) + "; useRescue -initialize \"\" 0;"));
+        EXPECT_EQ(eval("useRescue -q -allRescuePointsNumber").asInt(), 1);
+        EXPECT_TRUE(errors().empty()) << outputText();
+    }
+}
+
+// A scene folder that cannot be listed is not one without points: opening the scene keeps the
+// point in use, and the earliest point is not written over.
+TEST_F(CurveBackupTest, SceneFolderThatCannotBeListedStartsNoPointAgain) {
+    load();
+    ASSERT_OK(run("motionArk -e -enable true; file -save;"
+                  "createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
+    runIdle();
+    const fs::path first = fs::path(sceneDir()) / "00001" / "a_translateX.anic";
+    const std::string firstText = readFile(first);
+    ASSERT_OK(run("file -save; file -save;"));
+    ASSERT_EQ(pointDir().string(), sceneDir() + "/00003/");
+    // The scene folder cannot be listed (a link to itself stands in its place).
+    fs::rename(sceneDir(), tempDir() / "aside");
+    fs::create_directory_symlink(sceneDir(), sceneDir());
+    testing::internal::CaptureStderr();
+    ASSERT_OK(run("file -open -f " + quote(scene) + ";"));
+    ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 7 a.tx;"));
+    runIdle();
+    testing::internal::GetCapturedStderr();
+    std::vector<std::string> shown = errors();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].rfind("[MotionArk] Error on listing the rescue points, no new point is "
+                             "taken: " +
+                                 sceneDir() + "/ (",
+                             0),
+              0u)
+        << shown[0];
+    fs::remove(sceneDir());
+    fs::rename(tempDir() / "aside", sceneDir());
+    EXPECT_EQ(readFile(first), firstText);
+    EXPECT_EQ(pointDir().string(), sceneDir() + "/00003/");
+}
+
+// A rewritten backup keeps the mode the user gave it; a file that could not be written is said
+// to keep its earlier copy only when there was one.
+TEST_F(CurveBackupTest, RewrittenBackupKeepsItsModeAndFailuresTellWhatIsKept) {
+    load();
+    ASSERT_OK(
+        run("motionArk -e -enable true; createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
+    runIdle();
+    const fs::path file = pointDir() / "a_translateX.anic";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_OK(run("setKeyframe -t 2 -v 1 a.tx;"));
+    runIdle();
+    EXPECT_EQ(keyLines(readFile(file)).size(), 2u);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A new file whose name the system refuses: nothing earlier is kept.
+    const std::string longName(300, 'n');
+    ASSERT_OK(run("createNode transform -n " + longName + "; setKeyframe -t 1 -v 1 " + longName +
+                  ".tx;"));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    runIdle();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
+                                       (pointDir() / (longName + "_translateX.anic")).string() +
+                                       ",File: .\\motionArk Line:294"});
+}
+
 // The plug-in builds its folder and listing commands with quoted paths: a root whose name
 // holds the language's own quote, escape, variable and command characters still takes the files.
 TEST_F(CurveBackupTest, AwkwardRootNamesReachTheFileCommandsIntact) {
@@ -213,13 +300,12 @@ TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
     EXPECT_EQ(eval("motionArk -q -thread -enable").asInt(), 1); // -enable answers first
     ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"
                   "motionArk -e -enable false;"));
-    EXPECT_EQ(host().callbacks().size(), before + 1); // only the idle handler is left
-    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
-    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
-    // A curve queued before backup went off is still written.
-    runIdle();
+    // A curve queued before backup went off is written at once: no scene callback is left to
+    // write it before the scene changes. No idle handler is left either.
     EXPECT_TRUE(fs::exists(pointDir() / "a_translateX.anic"));
     EXPECT_EQ(host().callbacks().size(), before);
+    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
+    EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
     // Off: edits queue nothing.
     ASSERT_OK(run("setKeyframe -t 2 -v 1 a.tx;"));
     EXPECT_FALSE(host().hasIdleWork());

@@ -6,6 +6,7 @@
 #include "HostsimProcess.h"
 
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,105 @@ TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
     std::string cons = readFile(sceneDir / "00001" / "arm_parentConstraint1.cons");
     EXPECT_EQ(cons.substr(0, cons.find("\r\n", cons.find("\r\n") + 2)),
               "parentConstraint\r\nhand ");
+}
+
+// The nine lines of a ".cons" text as the checker reads them, without line breaks; the stored
+// text ends with an empty line.
+std::vector<std::string> consLines(const std::string& stored) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = stored.find("\r\n", start)) != std::string::npos; start = end + 2)
+        out.push_back(stored.substr(start, end - start));
+    return out;
+}
+
+// Nothing waits for an idle moment across a scene change or an unload: every edit made in one
+// statement with the change is written into its own scene's point, and nothing of it reaches
+// the next scene's point.
+TEST_F(HostsimBackupTest, EditsRightBeforeASceneChangeOrUnloadGoToTheirOwnPoint) {
+    const fs::path root = tempDir() / "backup";
+    const fs::path scenes = tempDir() / "scenes";
+    fs::create_directories(scenes);
+    const fs::path shot = scenes / "shot010.ma";
+    const fs::path script = tempDir() / "switch.mel";
+    writeFile(script,
+              "global proc string getMotionArkUsrDirForWindows() { return " +
+                  quote(root.string() + "/") +
+                  "; }\n"
+                  "global proc changeMinitoolBoxIcon_via_backupState() {}\n"
+                  "loadPlugin motionArk;\n"
+                  "motionArk -e -enable true -constraintBackUp true;\n"
+                  "file -rename " +
+                  quote(shot) +
+                  "; file -save;\n"
+                  "createNode transform -n ball; createNode transform -n h;\n"
+                  "createNode transform -n f1; createNode transform -n fo; createNode transform "
+                  "-n go;\n"
+                  "setKeyframe -t 1 -v 0 ball.tx;\n"
+                  "{ setKeyframe -t 2 -v 5 ball.tx; parentConstraint h ball;"
+                  "  parentConstraint f1 fo; delete fo_parentConstraint1; parentConstraint f1 go;"
+                  "  file -new -f; }\n"
+                  "{ createNode transform -n u; setKeyframe -t 1 -v 1 u.tz;"
+                  "  createNode transform -n uh; orientConstraint uh u;"
+                  "  file -open -f " +
+                  quote(shot) +
+                  "; }\n"
+                  "{ createNode transform -n w; setKeyframe -t 3 -v 2 w.rx;"
+                  "  createNode transform -n wh; pointConstraint wh w;"
+                  "  unloadPlugin motionArk; }\n");
+
+    HostsimRun r = runHostsim({"--workspace", tempDir().string(), script.string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+
+    const std::string shotDir = "shot010{ma}" + encodedFolder(scenes);
+    const std::string newDir = "untitled{mb}" + encodedFolder(scenes);
+    std::set<std::string> tree;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        tree.insert(fs::relative(e.path(), root).string());
+    EXPECT_EQ(tree, (std::set<std::string>{
+                        shotDir,
+                        shotDir + "/00001",
+                        shotDir + "/00001/ball_translateX.anic",
+                        shotDir + "/00001/ball_parentConstraint1.cons",
+                        shotDir + "/00001/fo_parentConstraint1.cons",
+                        shotDir + "/00001/go_parentConstraint1.cons",
+                        newDir,
+                        newDir + "/00001",
+                        newDir + "/00001/u_translateZ.anic",
+                        newDir + "/00001/u_orientConstraint1.cons",
+                        shotDir + "/00002",
+                        shotDir + "/00002/w_rotateX.anic",
+                        shotDir + "/00002/w_pointConstraint1.cons",
+                    }));
+
+    const fs::path first = root / shotDir / "00001";
+    EXPECT_EQ(keyLinesOf(readFile(first / "ball_translateX.anic")), 2u);
+    EXPECT_EQ(readFile(first / "fo_parentConstraint1.cons"), "DELETED\r\n");
+    // Every constraint text as the checker expects it: type, targets, object, driven channels
+    // (through the pair blend of the keyed channel), weights, pair blend line.
+    struct Cons {
+        fs::path file;
+        std::vector<std::string> head;
+    } constraints[] = {
+        {first / "ball_parentConstraint1.cons",
+         {"parentConstraint", "h ", "ball", "tx ty tz rx ry rz ", "1 ", "1 1 pairBlend1 NULL"}},
+        {first / "go_parentConstraint1.cons",
+         {"parentConstraint", "f1 ", "go", "tx ty tz rx ry rz ", "1 ", "0 1 NULL NULL"}},
+        {root / newDir / "00001" / "u_orientConstraint1.cons",
+         {"orientConstraint", "uh ", "u", "rx ry rz ", "1 ", "0 1 NULL NULL"}},
+        {root / shotDir / "00002" / "w_pointConstraint1.cons",
+         {"pointConstraint", "wh ", "w", "tx ty tz ", "1 ", "0 1 NULL NULL"}},
+    };
+    for (const Cons& c : constraints) {
+        std::vector<std::string> lines = consLines(readFile(c.file));
+        ASSERT_EQ(lines.size(), 10u) << c.file;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), c.head) << c.file;
+        EXPECT_EQ(lines[9], "") << c.file;
+    }
+    EXPECT_EQ(keyLinesOf(readFile(root / newDir / "00001" / "u_translateZ.anic")), 1u);
+    EXPECT_EQ(keyLinesOf(readFile(root / shotDir / "00002" / "w_rotateX.anic")), 1u);
 }
 
 TEST_F(HostsimBackupTest, FullDiskKeepsTheEarlierBackupsAndSaysSo) {

@@ -112,8 +112,8 @@ TEST_F(PluginLoadTest, RootProcedureThatUnloadsOrQuitsActsAfterTheLoad) {
     for (const char* action : {"unloadPlugin motionArk;", "quit;"}) {
         SCOPED_TRACE(action);
         host().reset();
-        ASSERT_OK(run(std::string("global proc string getMotionArkUsrDirForWindows() { ") +
-                      action + " return " + quote(root) + "; }"));
+        ASSERT_OK(run(std::string("global proc string getMotionArkUsrDirForWindows() { ") + action +
+                      " return " + quote(root) + "; }"));
         loadPlugin("motionArk");
         EXPECT_FALSE(host().isPluginLoaded("motionArk"));
         EXPECT_FALSE(eval("exists useRescue").truthy());

@@ -90,8 +90,8 @@ TEST_F(RescuePointStoreTest, PointNumbers) {
     makePoints(scene, {"99999999999999999999999999"});
     EXPECT_OK(rescueStore.nextRescuePoint(true));
     EXPECT_EQ(rescueStore.pointNumber, "100000000000000000000000000");
-    EXPECT_OK(rescueStore.nextRescuePoint(false)); // load continues the newest
-    EXPECT_EQ(rescueStore.pointNumber, "99999999999999999999999999");
+    EXPECT_OK(rescueStore.nextRescuePoint(false)); // load continues the newest, made just now
+    EXPECT_EQ(rescueStore.pointNumber, "100000000000000000000000000");
 
     // An unsaved scene always starts a new point.
     host().setCurrentFile("D:/projects/shotA/scenes/untitled");
@@ -110,6 +110,61 @@ TEST_F(RescuePointStoreTest, PointNumbers) {
     makePoints("other{ma}D$%x", {"00000", "abc"});
     EXPECT_OK(rescueStore.updateSceneFolder(true));
     EXPECT_EQ(rescueStore.pointNumber, "00001");
+}
+
+TEST_F(RescuePointStoreTest, NewPointIsMadeAtOnceAndNeverOneThatExists) {
+    const std::string scene = "shot{ma}D$%x";
+    host().setCurrentFile("D:/x/shot.ma");
+    makePoints(scene, {"00001", "00002"});
+    writeFile(root / scene / "00003", "a file where the next point would go");
+    fs::create_directory_symlink(root / "elsewhere", root / scene / "00004"); // dangling
+    EXPECT_OK(rescueStore.updateSceneFolder(true));
+    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00005");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / scene / "00005")));
+    EXPECT_FALSE(fs::exists(root / "elsewhere"));
+    // Load continues the newest point, which is there already.
+    EXPECT_OK(rescueStore.updateSceneFolder(false));
+    EXPECT_EQ(rescueStore.pointNumber, "00005");
+}
+
+TEST_F(RescuePointStoreTest, SceneFolderThatCannotBeListedGivesNoPointNumber) {
+    const std::string scene = "shot{ma}D$%x";
+    const fs::path sceneDir = root / scene;
+    host().setCurrentFile("D:/x/shot.ma");
+    makePoints(scene, {"00001", "00002", "00003"});
+    writeFile(sceneDir / "00001" / "a.anic", "first");
+    ASSERT_OK(rescueStore.updateSceneFolder(false));
+    ASSERT_EQ(rescueStore.pointNumber, "00003");
+    // The folder cannot be listed (a link to itself stands in its place).
+    fs::rename(sceneDir, root / "aside");
+    fs::create_directory_symlink(sceneDir, sceneDir);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rescueStore.updateSceneFolder(true));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00003"); // the point in use
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].rfind("[MotionArk] Error on listing the rescue points, no new point is "
+                                "taken: " +
+                                    sceneDir.string() + "/ (",
+                                0),
+              0u)
+        << errors()[0];
+    // Another scene's point number is not taken over: no point is known until it can be listed.
+    host().setCurrentFile("D:/y/other.ma");
+    ASSERT_OK(rescueStore.updateSceneFolder(false));
+    host().setCurrentFile("D:/x/shot.ma");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rescueStore.updateSceneFolder(true));
+    EXPECT_FALSE(rescueStore.ensurePoint());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rescueStore.pointNumber, "");
+    EXPECT_EQ(rescueStore.pointFolder, "");
+    // Listed again: a new point above the earlier ones, which keep their files.
+    fs::remove(sceneDir);
+    fs::rename(root / "aside", sceneDir);
+    EXPECT_TRUE(rescueStore.ensurePoint());
+    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00004");
+    EXPECT_EQ(readFile(sceneDir / "00001" / "a.anic"), "first");
 }
 
 TEST_F(RescuePointStoreTest, EmptyRootFailsButRebuildsPointFolder) {

@@ -51,39 +51,54 @@ std::function<void(ShownTextsTest&)> failingRead(const std::string& read,
 }
 
 const ShownCase shownCases[] = {
-    {"InputType", failingRead("isUnitlessInput"),
+    {"InputType",
+     failingRead("isUnitlessInput"),
      {"[MotionArk] Errror on get isUnitlessInput,File: .\\animUtil Line:245"}},
-    {"Weighted", failingRead("isWeighted"),
+    {"Weighted",
+     failingRead("isWeighted"),
      {"[MotionArk] Errror on get isWeighted,File: .\\animUtil Line:317"}},
-    {"PreInfinity", failingRead("preInfinityType"),
+    {"PreInfinity",
+     failingRead("preInfinityType"),
      {"[MotionArk] Errror on get PreInfi,File: .\\animUtil Line:329"}},
-    {"PostInfinity", failingRead("postInfinityType"),
+    {"PostInfinity",
+     failingRead("postInfinityType"),
      {"[MotionArk] Errror on get PostInfi,File: .\\animUtil Line:342"}},
-    {"KeyCurveType", failingRead("animCurveType"),
+    {"KeyCurveType",
+     failingRead("animCurveType"),
      {"[MotionArk] Errror on animUtil::getKeyData get animCurveType,File: .\\animUtil Line:434"}},
-    {"KeyCount", failingRead("numKeys"),
+    {"KeyCount",
+     failingRead("numKeys"),
      {"[MotionArk] Errror on animUtil::getKeyData get numKeyframes,File: .\\animUtil Line:471"}},
-    {"KeyTime", failingRead("time:0"),
+    {"KeyTime",
+     failingRead("time:0"),
      {"[MotionArk] Errror on animUtil::getKeyData get time i,File: .\\animUtil Line:478"}},
-    {"KeyValue", failingRead("value:0"),
+    {"KeyValue",
+     failingRead("value:0"),
      {"[MotionArk] Errror on animUtil::getKeyData get value i,File: .\\animUtil Line:484"}},
-    {"KeyInTangentType", failingRead("inTangentType:0"),
+    {"KeyInTangentType",
+     failingRead("inTangentType:0"),
      {"[MotionArk] Errror on animUtil::getKeyData get inTangentType i,File: .\\animUtil "
       "Line:492"}},
-    {"KeyOutTangentType", failingRead("outTangentType:0"),
+    {"KeyOutTangentType",
+     failingRead("outTangentType:0"),
      {"[MotionArk] Errror on animUtil::getKeyData get outTangentType i,File: .\\animUtil "
       "Line:498"}},
-    {"KeyTangentsLocked", failingRead("tangentsLocked:0"),
+    {"KeyTangentsLocked",
+     failingRead("tangentsLocked:0"),
      {"[MotionArk] Errror on animUtil::getKeyData get tangentsLocked i,File: .\\animUtil "
       "Line:504"}},
-    {"KeyWeightsLocked", failingRead("weightsLocked:0"),
+    {"KeyWeightsLocked",
+     failingRead("weightsLocked:0"),
      {"[MotionArk] Errror on animUtil::getKeyData get weightsLocked i,File: .\\animUtil "
       "Line:510"}},
-    {"KeyBreakdown", failingRead("isBreakdown:0"),
+    {"KeyBreakdown",
+     failingRead("isBreakdown:0"),
      {"[MotionArk] Errror on animUtil::getKeyData get isBreakdown i,File: .\\animUtil Line:516"}},
-    {"KeyInTangent", failingRead("getTangent:0", "-ia 30"),
+    {"KeyInTangent",
+     failingRead("getTangent:0", "-ia 30"),
      {"[MotionArk] Errror on animUtil::getKeyData getTangent i,File: .\\animUtil Line:528"}},
-    {"KeyOutTangent", failingRead("getTangent:0", "-oa 30"),
+    {"KeyOutTangent",
+     failingRead("getTangent:0", "-oa 30"),
      {"[MotionArk] Errror on animUtil::getKeyData getTangent i,File: .\\animUtil Line:544"}},
     {"RemovingBackupCallback",
      [](ShownTextsTest& t) {
@@ -141,11 +156,11 @@ const ShownCase shownCases[] = {
          t.runIdle();
      },
      {"[MotionArk] Error on create folder for curve backup.,File: .\\motionArk Line:292"}},
-    {"RemovingNoRescueFolder", [](ShownTextsTest& t) { t.run("useRescue -rd \"plain\";"); },
-     {"[MotionArk] Error on removing folder, not a rescue point or scene folder: plain,File: "
-      ".\\useRescue Line:181"}},
+    {"RemovingNoRescueFolder",
+     [](ShownTextsTest& t) { t.run("useRescue -rd \"plain\";"); },
+     {"[MotionArk] Error on removing folder, not inside the backup root or a browse folder: "
+      "plain,File: .\\useRescue Line:181"}},
 };
-
 
 void PrintTo(const ShownCase& c, std::ostream* os) {
     *os << c.name;

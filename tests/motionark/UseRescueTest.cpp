@@ -265,6 +265,7 @@ TEST_F(UseRescueTest, AnicObjectNameReadsABoundedHeadOfRegularFilesOnly) {
 }
 
 TEST_F(UseRescueTest, RemoveDirectoryTakesOnlyRescueFoldersThroughTheFileSystem) {
+    ASSERT_OK(run("useRescue -Directory " + quote(roots())));
     // A point folder whose name would end the quoted path and run commands in a shell.
     fs::path victim = sceneA / "00003\" & rmdir \"x";
     writeFile(victim / "a@b.anic", "x");
@@ -305,30 +306,77 @@ TEST_F(UseRescueTest, RemoveDirectoryTakesOnlyRescueFoldersThroughTheFileSystem)
 }
 
 TEST_F(UseRescueTest, RemoveDirectoryRefusesEverythingElse) {
-    fs::path plain = tempDir() / "notARescueFolder";
+    // The browse folders are the roots; the backup root is empty.
+    ASSERT_OK(run("useRescue -Directory " + quote(roots())));
+    fs::path plain = root1 / "notARescueFolder";
     writeFile(plain / "work.txt", "work");
     writeFile(plain / "00001" / "work.txt", "work");
-    writeFile(tempDir() / "file.txt", "x");
-    // A folder, a point-like folder outside a scene folder, a backup root, a scene folder's
-    // point given through "..", and a file: each is refused with an error and kept.
-    const fs::path refused[] = {plain, plain / "00001", root1, sceneA / "00001" / "..",
-                                tempDir() / "file.txt"};
-    for (const fs::path& p : refused) {
+    writeFile(root1 / "file.txt", "x");
+    // Elsewhere: a scene-like folder outside every root, whose point a link inside the root
+    // reaches, and a relative scene-like folder in the working folder.
+    fs::path elsewhere = tempDir() / "outside" / "My{ma}Documents";
+    writeFile(elsewhere / "00001" / "work.ma", "work");
+    fs::create_directory_symlink(elsewhere, root1 / "link{ma}D$%y");
+    fs::path relative = tempDir() / "rel{ma}D$%r";
+    writeFile(relative / "00001" / "work.ma", "work");
+    fs::path other = tempDir() / "outside" / "proj" / "a{mb}C$%z" / "00001";
+    writeFile(other / "work.ma", "work");
+    writeFile(sceneA / "00001" / "keep.anic", "kept");
+
+    const std::string notRescue = "not a rescue point or scene folder";
+    const std::string outside = "not inside the backup root or a browse folder";
+    const struct {
+        std::string path, reason;
+    } refused[] = {
+        {plain.string(), notRescue},
+        {(plain / "00001").string(), notRescue},
+        {(root1 / "file.txt").string(), notRescue},
+        {(sceneA / "00001" / "keep.anic").string(), notRescue},
+        {root1.string(), outside},
+        {root1.string() + "/", outside},
+        {elsewhere.string() + "/", outside},
+        {(elsewhere / "00001").string(), outside},
+        {"rel{ma}D$%r", outside},
+        {"rel{ma}D$%r/00001", outside},
+        {(sceneA / "00001" / "..").string(), "it has a \"..\" part"},
+        {(root1 / "s{ma}D$%x" / "00001" / ".." / ".." / ".." / "outside" / "proj" / "a{mb}C$%z" /
+          "00001")
+             .string(),
+         "it has a \"..\" part"},
+        {(root1 / "link{ma}D$%y" / "00001").string(), "its scene folder is a symbolic link"},
+    };
+    // The browser lists the linked point: its path is what it would hand to the removal.
+    ASSERT_OK(run("useRescue -initialize \"link\" 0"));
+    EXPECT_EQ(strings("useRescue -q -allPoints"),
+              std::vector<std::string>{(root1 / "link{ma}D$%y" / "00001").string()});
+    fs::path cwd = fs::current_path();
+    fs::current_path(tempDir());
+    for (const auto& c : refused) {
         clearOutput();
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(run("useRescue -removeDirectory " + quote(p))) << p;
+        hostsim::Value result;
+        EXPECT_FALSE(host().execute("useRescue -removeDirectory " + quote(c.path), &result))
+            << c.path;
         testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.asInt(), 0) << c.path;
         EXPECT_EQ(errors(),
-                  std::vector<std::string>{
-                      "[MotionArk] Error on removing folder, not a rescue point or scene "
-                      "folder: " +
-                      p.string() + ",File: .\\useRescue Line:181"})
-            << p;
+                  std::vector<std::string>{"[MotionArk] Error on removing folder, " + c.reason +
+                                           ": " + c.path + ",File: .\\useRescue Line:181"})
+            << c.path;
     }
+    fs::current_path(cwd);
     EXPECT_EQ(readFile(plain / "work.txt"), "work");
     EXPECT_EQ(readFile(plain / "00001" / "work.txt"), "work");
-    EXPECT_TRUE(fs::exists(sceneA / "00001"));
-    EXPECT_TRUE(fs::exists(tempDir() / "file.txt"));
+    EXPECT_EQ(readFile(elsewhere / "00001" / "work.ma"), "work");
+    EXPECT_EQ(readFile(relative / "00001" / "work.ma"), "work");
+    EXPECT_EQ(readFile(other / "work.ma"), "work");
+    EXPECT_EQ(readFile(sceneA / "00001" / "keep.anic"), "kept");
+    EXPECT_TRUE(fs::exists(root1 / "file.txt"));
+
+    // The linked scene folder itself is a rescue folder: the link goes, its target stays.
+    EXPECT_EQ(eval("useRescue -rd " + quote(root1 / "link{ma}D$%y")).asInt(), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root1 / "link{ma}D$%y")));
+    EXPECT_EQ(readFile(elsewhere / "00001" / "work.ma"), "work");
 }
 
 TEST_F(UseRescueTest, FolderNamesCannotActAsCommands) {

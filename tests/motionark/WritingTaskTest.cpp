@@ -23,7 +23,10 @@ class WritingTaskTest : public HostFixture {
         backupRoot = "";
         HostFixture::TearDown();
     }
+    // Runs the task as writeCapture does, after the point folder was made on the main thread.
     MStatus write(std::initializer_list<std::string> entries, bool storedLineBreaks = false) {
+        if (entries.size() != 0)
+            fs::create_directories(folder);
         job = backupWriteJob();
         job.storedLineBreaks = storedLineBreaks;
         job.pairs = new MStringArray;
@@ -65,7 +68,6 @@ TEST_F(WritingTaskTest, UnwritableFileIsReportedKeptAndOthersAreWritten) {
     EXPECT_EQ(readFile(folder / "after.anic"), "a\r\n\r\n");
     EXPECT_EQ(job.failedFiles.length(), 1u);
     EXPECT_EQ(job.failedFiles[0], path("blocked.anic").c_str());
-    EXPECT_FALSE(job.folderFailed);
     EXPECT_TRUE(errors().empty()); // the idle handler shows it, on the main thread
     // Nothing but the written files is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
@@ -79,14 +81,6 @@ TEST_F(WritingTaskTest, ALinkAtThePathIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(folder / "linked.anic"));
     EXPECT_EQ(readFile(folder / "linked.anic"), "animVersion 1.1;\r\n");
     EXPECT_EQ(readFile(tempDir() / "elsewhere.txt"), "not a backup");
-}
-
-TEST_F(WritingTaskTest, FolderThatCannotBeMadeIsKeptInTheJob) {
-    fs::create_directories(tempDir() / "backup");
-    writeFile(tempDir() / "backup" / "shot{ma}D$%scenes", "a file where the scene folder goes");
-    ASSERT_OK(write({path("a.anic"), "x"}));
-    EXPECT_TRUE(job.folderFailed);
-    EXPECT_EQ(job.failedFiles.length(), 0u);
 }
 
 TEST_F(WritingTaskTest, EmptyCaptureMakesNoFolder) {

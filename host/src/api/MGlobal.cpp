@@ -75,12 +75,18 @@ MStatus MGlobal::sourceFile(const MString& path) {
 }
 
 void MGlobal::displayInfo(const MString& text) {
+    if (Host::refusedOffMainThread("MGlobal::displayInfo"))
+        return;
     Host::instance().output().write(hostsim::OutputKind::Info, text.asChar());
 }
 void MGlobal::displayWarning(const MString& text) {
+    if (Host::refusedOffMainThread("MGlobal::displayWarning"))
+        return;
     Host::instance().output().write(hostsim::OutputKind::Warning, text.asChar());
 }
 void MGlobal::displayError(const MString& text) {
+    if (Host::refusedOffMainThread("MGlobal::displayError"))
+        return;
     Host::instance().output().write(hostsim::OutputKind::Error, text.asChar());
 }
 MString MGlobal::mayaVersion() {

@@ -9,6 +9,8 @@
 namespace hostsim {
 
 MCallbackId Callbacks::add(CallbackEntry entry) {
+    if (Host::refusedOffMainThread(("callback registration \"" + entry.topic + "\"").c_str()))
+        return 0;
     if (refused_.count(entry.topic))
         return 0;
     MCallbackId id = next_++;
@@ -17,6 +19,8 @@ MCallbackId Callbacks::add(CallbackEntry entry) {
 }
 
 MStatus Callbacks::remove(MCallbackId id) {
+    if (Host::refusedOffMainThread("callback removal"))
+        return MS::kFailure;
     if (entries_.erase(id))
         return MS::kSuccess;
     ++failedRemovals_;

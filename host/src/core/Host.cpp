@@ -6,13 +6,30 @@
 #include "PluginLoader.h"
 #include "lang/Interpreter.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace hostsim {
+
+namespace {
+// The thread that made the host, and the lock of the idle queue, the one thing other threads
+// may reach.
+std::thread::id gMainThread;
+std::mutex gIdleQueueLock;
+} // namespace
+
+bool Host::refusedOffMainThread(const char* what) {
+    if (std::this_thread::get_id() == gMainThread)
+        return false;
+    std::fprintf(stderr, "// Error: %s refused: not on the main thread\n", what);
+    return true;
+}
 
 Host& Host::instance() {
     static Host host;
@@ -22,6 +39,7 @@ Host& Host::instance() {
 Host::Host()
     : interpreter_(std::make_unique<Interpreter>(commands_, output_)),
       loader_(std::make_unique<PluginLoader>()), versionText_(HOST_VERSION_TEXT) {
+    gMainThread = std::this_thread::get_id();
     std::error_code ec;
     workspace_ = fs::current_path(ec).string();
     currentFile_ = sceneFolder() + "/untitled";
@@ -35,6 +53,8 @@ Host::~Host() {
 }
 
 MStatus Host::execute(const std::string& text, Value* result, const std::string& sourceName) {
+    if (refusedOffMainThread(("command \"" + text + "\"").c_str()))
+        return MS::kFailure;
     return interpreter_->run(text, result, sourceName);
 }
 
@@ -49,6 +69,8 @@ void Host::setScriptStepLimit(std::uint64_t steps) {
 }
 
 MStatus Host::sourceFile(const std::string& path) {
+    if (refusedOffMainThread(("source \"" + path + "\"").c_str()))
+        return MS::kFailure;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         output_.write(OutputKind::Error, "Cannot find file \"" + path + "\" for source statement.");
@@ -60,17 +82,22 @@ MStatus Host::sourceFile(const std::string& path) {
 }
 
 void Host::queueIdleCommand(const std::string& text) {
+    std::lock_guard<std::mutex> lock(gIdleQueueLock);
     idleQueue_.push_back(text);
 }
 
 bool Host::hasIdleWork() const {
+    std::lock_guard<std::mutex> lock(gIdleQueueLock);
     return !idleQueue_.empty() || !callbacks_.idsFor(eventTopic("idle")).empty();
 }
 
 void Host::runIdle() {
     callbacks_.fire(eventTopic("idle"));
     std::vector<std::string> queued;
-    queued.swap(idleQueue_);
+    {
+        std::lock_guard<std::mutex> lock(gIdleQueueLock);
+        queued.swap(idleQueue_);
+    }
     for (const auto& text : queued)
         execute(text);
 }

@@ -101,6 +101,12 @@ class OPENMAYA_EXPORT Host {
 
     const std::string& versionText() const { return versionText_; }
 
+    // The host's threading rule: commands, API calls and callback registrations belong to its
+    // main thread (the one that made the host); other threads may only queue idle commands.
+    // Called off the main thread, this writes "// Error: " + what + " refused: not on the main
+    // thread" to standard error and gives true, and the caller fails.
+    static bool refusedOffMainThread(const char* what);
+
   private:
     Host();
     ~Host();

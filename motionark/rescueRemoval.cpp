@@ -1,0 +1,134 @@
+#include "rescueRemoval.h"
+
+#include "motionArkGlobals.h"
+#include "platformFiles.h"
+#include "rescueBrowse.h"
+
+#include <MStringArray.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Parts = std::vector<std::string>;
+
+// The path made absolute against the working folder and split at "/"; empty and "." parts
+// are dropped. False when the working folder cannot be told.
+bool absoluteParts(const std::string& path, Parts& parts) {
+    std::string full = path;
+    if (full.empty() || full[0] != '/') {
+        std::vector<char> cwd(4096);
+        if (!::getcwd(cwd.data(), cwd.size()))
+            return false;
+        full = std::string(cwd.data()) + "/" + full;
+    }
+    parts.clear();
+    std::size_t start = 0;
+    while (start <= full.size()) {
+        std::size_t end = full.find('/', start);
+        if (end == std::string::npos)
+            end = full.size();
+        std::string part = full.substr(start, end - start);
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    return true;
+}
+
+// A root in the two forms a path inside it may take: as the user wrote it (made absolute), and
+// with its ".." parts taken back lexically.
+void addRoot(const std::string& root, std::vector<Parts>& roots) {
+    Parts raw;
+    if (root.empty() || !absoluteParts(root, raw))
+        return;
+    Parts resolved;
+    for (const std::string& p : raw) {
+        if (p != "..")
+            resolved.push_back(p);
+        else if (!resolved.empty())
+            resolved.pop_back();
+    }
+    roots.push_back(raw);
+    if (resolved != raw)
+        roots.push_back(resolved);
+}
+
+bool hasParentPart(Parts::const_iterator first, Parts::const_iterator last) {
+    for (; first != last; ++first)
+        if (*first == "..")
+            return true;
+    return false;
+}
+
+std::string joined(const Parts& parts, std::size_t count) {
+    std::string out = "/";
+    for (std::size_t i = 0; i < count; ++i)
+        out += parts[i] + "/";
+    return out;
+}
+
+// The roots removal may act in: the backup root and every browse folder.
+std::vector<Parts> removalRoots() {
+    std::vector<Parts> roots;
+    addRoot(backupRoot.asChar(), roots);
+    MStringArray browse;
+    browseDirectory.split('>', browse);
+    for (unsigned int i = 0; i < browse.length(); ++i)
+        addRoot(browse[i].asChar(), roots);
+    return roots;
+}
+
+bool startsWith(const Parts& path, const Parts& root) {
+    if (root.size() >= path.size())
+        return false;
+    for (std::size_t i = 0; i < root.size(); ++i)
+        if (path[i] != root[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+MStatus deleteRescueFolder(const MString& path, MString& refusal) {
+    refusal = MString();
+    Parts parts;
+    if (!absoluteParts(path.asChar(), parts)) {
+        refusal = "the working folder cannot be told";
+        return MS::kFailure;
+    }
+    // The deepest root that holds the path; a ".." the root's own text has counts as the root's.
+    const Parts* root = nullptr;
+    std::vector<Parts> roots = removalRoots();
+    for (const Parts& r : roots)
+        if (startsWith(parts, r) && (!root || r.size() > root->size()))
+            root = &r;
+    const auto belowRoot = parts.begin() + static_cast<long>(root ? root->size() : 0);
+    if (hasParentPart(belowRoot, parts.end())) {
+        refusal = "it has a \"..\" part";
+        return MS::kFailure;
+    }
+    if (!root) {
+        refusal = "not inside the backup root or a browse folder";
+        return MS::kFailure;
+    }
+    Parts below(belowRoot, parts.end());
+    // A scene folder directly under the root (2), or a point folder directly under one (1).
+    int expected = below.size() == 1 ? 2 : below.size() == 2 ? 1 : 0;
+    MString relative = ("root/" + below[0] + (below.size() > 1 ? "/" + below[1] : "")).c_str();
+    if (expected == 0 || classifyRescuePath(relative) != expected) {
+        refusal = "not a rescue point or scene folder";
+        return MS::kFailure;
+    }
+    switch (platformFiles::removeBelow(joined(*root, root->size()), below)) {
+    case platformFiles::RemoveOutcome::Removed:
+        return MS::kSuccess;
+    case platformFiles::RemoveOutcome::LinkOnTheWay:
+        refusal = "its scene folder is a symbolic link";
+        return MS::kFailure;
+    default:
+        return MS::kFailure;
+    }
+}
