@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the three plug-ins for every host version and gathers them in one folder:
-#   scripts/plugins.sh [FOLDER]   (default build-plugins/all)
+#   scripts/plugins.sh [FOLDER]   (default build-plugins/all in the project folder; a relative
+#                                 FOLDER is taken from the folder it is called from)
 # FOLDER gets motionArk_VERSIONx64.so, Kestrix_VERSIONx64.so and lensPeek_VERSIONx64.so for
 # VERSION 2008 … 2016, 2016ex2, and the files that ship next to them (the Kestrix package, the
 # lensPeek cursors and icons). One release build per version in build-plugins/VERSION, of the
@@ -8,10 +9,15 @@
 # library), so each build is also the check that every plug-in source compiles against the API
 # of its host version. Extra arguments for every configure: PLUGIN_CMAKE_ARGS.
 set -euo pipefail
+# FOLDER is taken from where the script is called; the default lies in the project folder.
+if [[ -n "${1:-}" ]]; then
+    out=$(realpath -m -- "$1")
+else
+    out=$(realpath -m -- "$(dirname "$0")/../build-plugins/all")
+fi
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 versions=(2008 2009 2010 2011 2012 2013 2014 2015 2016 2016ex2)
-out="${1:-build-plugins/all}"
 
 # The configures run side by side (each one mostly waits on the compiler checks).
 pids=()

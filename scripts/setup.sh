@@ -10,6 +10,17 @@ done
 if ((${#missing[@]})); then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${missing[@]}"
+    as_root=()
+    if ((EUID != 0)); then
+        # Installing needs root: through sudo where there is one, else the user is told how.
+        if ! command -v sudo >/dev/null; then
+            echo "setup: installing Debian packages needs root; as root, run:" >&2
+            echo "  apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+        echo "setup: installing Debian packages needs root; asking sudo" >&2
+        as_root=(sudo --preserve-env=DEBIAN_FRONTEND)
+    fi
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
 fi
