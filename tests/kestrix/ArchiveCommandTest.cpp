@@ -30,12 +30,21 @@ class ArchiveCommandTest : public KestrixFixture {
         writeFile(src_ / "sub" / "deep" / "c.txt", big);
     }
     std::string p(const std::string& rel) const { return (tempDir() / rel).string(); }
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
+// (GCC bug 105329); the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     hostsim::Value archive(const std::string& zip, const std::vector<std::string>& objects) {
         std::string text = "Kestrix -archieve " + quote(zip);
         for (const auto& o : objects)
             text += " " + quote(o);
         return eval(text + ";");
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     fs::path src_;
 };
 
@@ -107,8 +116,8 @@ TEST_F(ArchiveCommandTest, FailedArchiveLeavesTheFileAtTheZipPathAsItWas) {
     const std::string before = readFile(zip);
     const std::vector<std::vector<std::string>> failing = {
         {a, "new.txt", a, "bad\\name.txt", a, "after.txt"}, // refused name after a good pair
-        {p("does/not/exist.txt"), "x.txt"},                  // missing source
-        {a, "new.txt", a, "../up.txt"},                       // name climbing out
+        {p("does/not/exist.txt"), "x.txt"},                 // missing source
+        {a, "new.txt", a, "../up.txt"},                     // name climbing out
     };
     for (const auto& objects : failing) {
         clearOutput();
@@ -149,9 +158,9 @@ TEST_F(ArchiveCommandTest, InZipNamesTheWriterTakesOrRefuses) {
     };
     // Refused: a leading "/", a "\\" or a ":" anywhere, a ".." part. An empty name makes an
     // unnamed entry.
-    const Case cases[] = {{"", true},           {"sub/ok.txt", true},    {"a..b/..c.txt", true},
-                          {"/abs.txt", false},  {"ab:c.txt", false},     {"x\\y.txt", false},
-                          {"../up.txt", false}, {"a/../b.txt", false},   {"a/..", false},
+    const Case cases[] = {{"", true},           {"sub/ok.txt", true},  {"a..b/..c.txt", true},
+                          {"/abs.txt", false},  {"ab:c.txt", false},   {"x\\y.txt", false},
+                          {"../up.txt", false}, {"a/../b.txt", false}, {"a/..", false},
                           {"..", false},        {"sub/../../x", false}};
     std::string a = (src_ / "a.txt").string();
     int n = 0;
@@ -302,8 +311,8 @@ TEST_F(ArchiveCommandTest, LargeSourcesAreReadAtFinalizeAndStoredLikeSmallOnes) 
         big += "key " + std::to_string(i) + " value " + std::to_string(i * 7) + "\n";
     writeFile(p("big.txt"), big);
     std::string zip = p("big.zip");
-    ASSERT_TRUE(archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").string(), "a.txt"})
-                    .truthy())
+    ASSERT_TRUE(
+        archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").string(), "a.txt"}).truthy())
         << outputText();
     EXPECT_EQ(shell("python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
                     "i=[z.getinfo(n) for n in ('big.txt','a.txt')]; "
