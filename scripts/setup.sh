@@ -37,7 +37,8 @@ fi
 if [[ "${1:-}" == deliverables ]] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' \
     /etc/apt/sources.list /etc/apt/sources.list.d/; then
     entry=$(awk 'BEGIN{RS=""} /URIs: *[^ ]*debian\/?( |$|\n)/ && /Types:.*deb/ {print; exit}' \
-        /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v '^#' | sed 's/^Types:.*/Types: deb-src/')
+        /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v '^#' |
+        sed 's/^Types:.*/Types: deb-src/' || true)
     if [[ -z "$entry" ]]; then
         entry=$'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg'
     fi
