@@ -93,7 +93,7 @@ def check_loading(folder, builds):
     failed = False
     script = "".join(f"loadPlugin {n}; unloadPlugin {n};" for n in PLUGINS)
     for version, build in builds.items():
-        hostsim = os.path.join(build, "bin", "hostsim")
+        hostsim = os.path.join(os.path.abspath(build), "bin", "hostsim")
         with tempfile.TemporaryDirectory() as work:
             result = subprocess.run([hostsim, "--plugin-path", os.path.abspath(folder), "-c", script],
                                     cwd=work, capture_output=True, text=True)
