@@ -43,7 +43,7 @@ foreach(_dir common motionark kestrix lenspeek)
         if(_dir STREQUAL "kestrix")
             # The loader's own settings header and its archive and file libraries.
             target_include_directories(${_target} PRIVATE ${_kestrix_generated})
-            target_link_libraries(${_target} PRIVATE PkgConfig::LIBZIP Boost::nowide)
+            target_link_libraries(${_target} PRIVATE kestrix_zip)
         endif()
         add_dependencies(plugin_api_check ${_target})
     endforeach()

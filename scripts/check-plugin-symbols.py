@@ -46,7 +46,8 @@ def needed_libraries(path):
     for line in run(["ldd", path]).splitlines():
         if "not found" in line:
             raise SystemExit(f"FAIL: {path}: a library it needs is not found: {line.strip()}")
-        match = re.search(r"=>\s*(\S+)\s*\(", line)
+        # "libc.so.6 => /lib/.../libc.so.6 (0x...)", and the loader as "/lib64/ld-linux... (0x...)"
+        match = re.search(r"(?:=>\s*|^\s*)(/\S+)\s*\(", line)
         if match:
             libraries.append(match.group(1))
     return libraries

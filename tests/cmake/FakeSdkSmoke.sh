@@ -22,18 +22,16 @@ trap 'rm -rf "$work"' EXIT
 sdk="$work/sdk"
 mkdir -p "$sdk/include/maya" "$sdk/lib"
 cp host/include/*.h "$sdk/include/maya/"
-# The SDK's headers state their own version; the stand-in's take it from the build.
-cat >"$sdk/include/maya/FakeSdkVersion.h" <<HEADER
-#pragma once
-#define MAYA_API_VERSION $api_version
-HEADER
+# The SDK's headers state their own version in MTypes.h; the stand-in's take it from the build.
+sed -i "s/^#pragma once\$/#pragma once\n#define MAYA_API_VERSION $api_version/" "$sdk/include/maya/MTypes.h"
+grep -q "^#define MAYA_API_VERSION $api_version\$" "$sdk/include/maya/MTypes.h"
 cp "$host_library" "$sdk/lib/libOpenMaya.so"
 for name in OpenMayaAnim OpenMayaUI Foundation; do
     c++ -shared -x c++ /dev/null -o "$sdk/lib/lib$name.so"
 done
 
 cmake -S . -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOST_VERSION="$version" \
-    -DHOST_SDK_DIR="$sdk" -DCMAKE_CXX_FLAGS="-include $sdk/include/maya/FakeSdkVersion.h" \
+    -DHOST_SDK_DIR="$sdk" \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 if cmake --build "$work/build" --target help | grep -E '^(hostapi|hostsim|plugin_api_check|host_tests)\b'; then
     echo "FAIL: a build against the SDK holds stand-in targets (above)"

@@ -2,6 +2,7 @@
 // runs it with hostsim from the examples folder.
 #include "HostsimProcess.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -25,4 +26,36 @@ TEST(Tour, RunsEveryPluginInOneSession) {
                              "lensPeek: The camera \"shotCam\" has been reseted :)\n",
                              "After the save: post scale 1, roll 0\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+// The first session a user tries: the plug-ins with the stand-ins of the suite's procedures
+// that examples/suiteProcedures.mel defines load and unload without an error, and backups go
+// to the root it names (in the home folder), not to the working folder.
+TEST(Tour, SuiteProcedureStandInsLeaveNoErrorAndNothingInTheWorkingFolder) {
+    std::random_device rd;
+    fs::path dir = fs::temp_directory_path() / ("hostsim-first-" + std::to_string(rd()));
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "home");
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home ? home : "";
+    setenv("HOME", (dir / "home").c_str(), 1);
+    HostsimRun r = runHostsim(
+        {std::string(EXAMPLES_DIR) + "/suiteProcedures.mel", "-c",
+         "loadPlugin motionArk; loadPlugin Kestrix; loadPlugin lensPeek; motionArk -enable true;"
+         " createNode transform -n ball; setKeyframe -t 1 -v 0 ball.tx;"
+         " unloadPlugin motionArk; unloadPlugin Kestrix; unloadPlugin lensPeek;"},
+        (dir / "work").string());
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    bool workEmpty = fs::is_empty(dir / "work");
+    bool backedUp = false;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "home" / "motionArkBackup"))
+        backedUp = backedUp || e.path().filename() == "ball_translateX.anic";
+    fs::remove_all(dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("// Error"), std::string::npos) << r.out;
+    EXPECT_TRUE(workEmpty);
+    EXPECT_TRUE(backedUp) << r.out;
 }

@@ -52,6 +52,12 @@ TEST_F(InterpreterLimitsTest, DeepNestingIsASyntaxErrorNotACrash) {
     expectHostWorks();
 }
 
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
+// (GCC bug 105329); the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST_F(InterpreterLimitsTest, OrdinaryNestingAndLongOperatorChainsStillWork) {
     EXPECT_EQ(eval(repeat("(", 100) + "7" + repeat(")", 100) + ";").asInt(), 7);
     EXPECT_EQ(eval(repeat("{", 100) + "3;" + repeat("}", 100)).asInt(), 3);
@@ -81,6 +87,9 @@ TEST_F(InterpreterLimitsTest, OrdinaryNestingAndLongOperatorChainsStillWork) {
         EXPECT_EQ(eval(script).display(), result) << script;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(InterpreterLimitsTest, DeepRecursionEndsWithAnError) {
     expectOneError("proc f(int $n) { f($n + 1); } f(0);", "Procedure calls nest too deep in f.");
@@ -216,6 +225,12 @@ TEST_F(InterpreterLimitsTest, RunawayTextsAreStopped) {
     expectHostWorks();
 }
 
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
+// (GCC bug 105329); the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST_F(InterpreterLimitsTest, MatchTakesLongTextsAndRefusesRunawayExpressions) {
     // A long text once overflowed the stack of the regular expression matcher.
     EXPECT_EQ(eval("string $s = \"a\"; for ($i = 0; $i < 17; $i++) $s += $s;"
@@ -251,3 +266,6 @@ TEST_F(InterpreterLimitsTest, MatchTakesLongTextsAndRefusesRunawayExpressions) {
         EXPECT_EQ(errors()[0], error);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -30,12 +30,21 @@ class ArchiveCommandTest : public KestrixFixture {
         writeFile(src_ / "sub" / "deep" / "c.txt", big);
     }
     std::string p(const std::string& rel) const { return (tempDir() / rel).string(); }
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
+// (GCC bug 105329); the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     hostsim::Value archive(const std::string& zip, const std::vector<std::string>& objects) {
         std::string text = "Kestrix -archieve " + quote(zip);
         for (const auto& o : objects)
             text += " " + quote(o);
         return eval(text + ";");
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     fs::path src_;
 };
 

@@ -1,4 +1,5 @@
-// The kxpack tool: packages a folder of scripts, refuses scripts under 16 bytes.
+// The kxpack tool: packages the scripts of a folder, leaves other files out, refuses scripts
+// under 16 bytes.
 #include "AccessWords.h"
 #include "EntryFile.h"
 #include "ZipArchive.h"
@@ -42,13 +43,17 @@ class KxpackTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(KxpackTest, PackagesEveryFileUnderScriptsByItsRelativePath) {
+TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOtherFilesOut) {
     const std::string a = "global proc a() { print \"a\"; }\n";
     const std::string b = "global proc b() { print \"b from ui\"; }\n";
     write("scripts/a.mel", a);
-    write("scripts/ui/b.mel", b);
+    write("scripts/ui/b.MEL", b);
+    write("scripts/notes.txt", "to do\n"); // short, and no script
+    write("scripts/ui/a.mel~", a);         // an editor's backup
     std::string out = (dir_ / "Kestrix_Data.bin").string(), messages;
     ASSERT_EQ(kxpack(out, messages), 0) << messages;
+    EXPECT_EQ(messages, "kxpack: left out \"notes.txt\": not a script (.mel)\n"
+                        "kxpack: left out \"ui/a.mel~\": not a script (.mel)\n");
 
     unsigned char* block = nullptr;
     uint64_t size = 0;
@@ -58,10 +63,10 @@ TEST_F(KxpackTest, PackagesEveryFileUnderScriptsByItsRelativePath) {
     ASSERT_TRUE(archive.initFromMemory(block, size, detail));
     std::vector<std::string> names;
     ASSERT_TRUE(ZipArchive::listEntries(&archive, names, detail));
-    EXPECT_EQ(names, (std::vector<std::string>{"scripts/a.mel", "scripts/ui/b.mel"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"scripts/a.mel", "scripts/ui/b.MEL"}));
     setenv("TMPDIR", dir_.c_str(), 1);
     for (const auto& [name, text] :
-         {std::pair{"scripts/a.mel", a}, std::pair{"scripts/ui/b.mel", b}}) {
+         {std::pair{"scripts/a.mel", a}, std::pair{"scripts/ui/b.MEL", b}}) {
         std::string temp;
         ASSERT_TRUE(archive.extractEntryToTemp(name, callerWriteAccessWord(), temp, detail))
             << detail;

@@ -131,6 +131,12 @@ TEST_F(ConstraintBackupTest, NewSceneDropsTheWatchedNodesButKeepsWatching) {
     EXPECT_TRUE(errors().empty()) << outputText();
 }
 
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
+// (GCC bug 105329); the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST_F(ConstraintBackupTest, CaptureSkipsWhatItCannotReadAndGoesOn) {
     struct Case {
         const char* setup;   // creates o<n> and queues the node the capture cannot read
@@ -203,6 +209,9 @@ TEST_F(ConstraintBackupTest, ConstraintsSharingAShortNameKeepTheirOwnFiles) {
     EXPECT_EQ(lines(readFile(dir / "legA_pc.cons")).at(1), "A ");
     EXPECT_TRUE(errors().empty()) << outputText();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(ConstraintBackupTest, FailuresAreReportedWithTheirLines) {
     // The before-new callback cannot be registered.

@@ -7,6 +7,7 @@
 #include "ZipArchive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,8 +77,18 @@ bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned 
     return true;
 }
 
+bool isScriptFileName(const std::string& name) {
+    const std::string extension = ".mel";
+    if (name.size() <= extension.size())
+        return false;
+    std::string end = name.substr(name.size() - extension.size());
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return end == extension;
+}
+
 bool writePackageFromFolder(const std::string& scriptsDir, const std::string& outputPath,
-                            std::string& detail) {
+                            std::string& detail, std::vector<std::string>& skipped) {
     std::error_code ec;
     if (!fs::is_directory(scriptsDir, ec)) {
         detail = "\"" + scriptsDir + "\" is not a folder.";
@@ -86,13 +97,18 @@ bool writePackageFromFolder(const std::string& scriptsDir, const std::string& ou
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(scriptsDir, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file())
+        if (!it->is_regular_file())
+            continue;
+        else if (isScriptFileName(it->path().filename().string()))
             files.push_back(it->path());
+        else
+            skipped.push_back(fs::relative(it->path(), scriptsDir).generic_string());
     if (ec) {
         detail = "cannot read the folder \"" + scriptsDir + "\": " + ec.message();
         return false;
     }
     std::sort(files.begin(), files.end());
+    std::sort(skipped.begin(), skipped.end());
     std::vector<std::pair<std::string, std::vector<unsigned char>>> scripts;
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);

@@ -12,6 +12,10 @@ bool encodeScriptEntry(std::vector<unsigned char>& bytes);
 bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& scripts,
                   const std::string& outputPath, std::string& detail);
 
-// Writes the package of every file under scriptsDir as "scripts/" + its relative path.
+// True for a script file name: one ending in ".mel", in any letter case.
+bool isScriptFileName(const std::string& name);
+
+// Writes the package of every script file under scriptsDir as "scripts/" + its relative path;
+// skipped gets the relative paths of the other files, which are left out.
 bool writePackageFromFolder(const std::string& scriptsDir, const std::string& outputPath,
-                            std::string& detail);
+                            std::string& detail, std::vector<std::string>& skipped);

@@ -1,8 +1,11 @@
-// kxpack SCRIPTS_DIR OUTPUT_FILE: writes the Kestrix script package of every file under
-// SCRIPTS_DIR, stored as "scripts/" + its path relative to SCRIPTS_DIR.
+// kxpack SCRIPTS_DIR OUTPUT_FILE: writes the Kestrix script package of every script (".mel"
+// file) under SCRIPTS_DIR, stored as "scripts/" + its path relative to SCRIPTS_DIR. Other files
+// (notes, an editor's backups) are left out, each named on standard error.
 #include "PackageWriter.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -10,7 +13,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string detail;
-    if (!writePackageFromFolder(argv[1], argv[2], detail)) {
+    std::vector<std::string> skipped;
+    bool ok = writePackageFromFolder(argv[1], argv[2], detail, skipped);
+    for (const auto& name : skipped)
+        std::cerr << "kxpack: left out \"" << name << "\": not a script (.mel)\n";
+    if (!ok) {
         std::cerr << "kxpack: " << detail << "\n";
         return 1;
     }

@@ -34,8 +34,17 @@ static std::string fullPath(const NodePtr& n, const std::string& path, bool long
         prefix += (prefix.empty() ? "" : ".") + part;
         std::string shown = Scene::instance().displayPath(n, prefix, longNames);
         auto last = shown.rfind('.');
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
+// (GCC bug 105329); the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         out +=
             (out.empty() ? "" : ".") + (last == std::string::npos ? shown : shown.substr(last + 1));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         if (dot == std::string::npos)
             return out;
         start = dot + 1;

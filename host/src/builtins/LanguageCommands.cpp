@@ -125,8 +125,17 @@ void registerLanguageCommands(Host& host) {
                    MStringArray objs;
                    db.getObjects(objs);
                    std::string text;
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
+// (GCC bug 105329); the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
                    for (const auto& s : hostsim::items(objs))
                        text += (text.empty() ? "" : " ") + std::string(s.asChar());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
                    return host.execute(text, &r);
                });
 
