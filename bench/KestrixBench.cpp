@@ -246,6 +246,74 @@ BENCHMARK(BM_Extract_KestrixVsUnzipO)
     ->UseManualTime()
     ->Iterations(30);
 
+// ---- Extraction by names: 2 500 and 10 000 names given, out of an archive of 10 000 small
+// entries, over the files of the run before. Each name is found through one index of the
+// entries, so the time per name stays the same (the growth printed at the end: linear is 4x).
+constexpr int kNamedEntries = 10000;
+std::map<int, double> gExtractByNamesMs; // mean milliseconds per extraction, by names given
+
+const std::string& namedEntriesArchive(std::vector<std::string>& names) {
+    static std::string zip;
+    static std::vector<std::string> all;
+    if (zip.empty()) {
+        std::string path = workspace().path("named.zip"), detail;
+        ZipArchive writer;
+        bool ok = writer.open(path, 1, detail);
+        for (int i = 0; ok && i < kNamedEntries; ++i) {
+            all.push_back("d" + std::to_string(i % 100) + "/e" + std::to_string(i) + ".txt");
+            std::string data = "entry " + std::to_string(i);
+            ok = writer.addEntryBytes(all.back(),
+                                      reinterpret_cast<const unsigned char*>(data.data()),
+                                      data.size(), detail);
+        }
+        if (!ok || !writer.close(1, detail)) {
+            std::fprintf(stderr, "writing the archive failed: %s\n", detail.c_str());
+            std::exit(1);
+        }
+        zip = path;
+    }
+    names = all;
+    return zip;
+}
+
+void BM_ExtractByNames(benchmark::State& state) {
+    std::vector<std::string> names;
+    const std::string& zip = namedEntriesArchive(names);
+    names.resize(static_cast<size_t>(state.range(0)));
+    std::string out = workspace().path("out-named");
+    auto extract = [&] {
+        ZipArchive archive;
+        std::string detail;
+        bool ok = archive.open(zip, 0, detail) && archive.extractListed(names, out, detail);
+        archive.close(0, detail);
+        return ok;
+    };
+    if (!extract()) { // the files are there before the first measured run
+        state.SkipWithError("extraction failed");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bool ok = extract();
+        double wall = secondsSince(t0);
+        state.SetIterationTime(wall);
+        total += wall;
+        if (!ok)
+            state.SkipWithError("extraction failed");
+    }
+    double ms = 1000.0 * total / static_cast<double>(state.iterations());
+    gExtractByNamesMs[static_cast<int>(state.range(0))] = ms;
+    state.counters["names"] = static_cast<double>(state.range(0));
+    state.counters["us_per_name"] = 1000.0 * ms / static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ExtractByNames)
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
 // ---- Package open and one script load, against a plain read of the same file.
 // A package of about size MB: one small script among larger ones of random (incompressible)
 // bytes.
@@ -447,6 +515,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (gExtractByNamesMs.count(2500) && gExtractByNamesMs.count(10000))
+        std::printf("extraction by names: 2 500 names %.1f ms, 10 000 names %.1f ms: %.2fx "
+                    "(linear: 4x)\n",
+                    gExtractByNamesMs[2500], gExtractByNamesMs[10000],
+                    gExtractByNamesMs[10000] / gExtractByNamesMs[2500]);
     // What the package ratio still holds besides the read and the ranges descrambled.
     Dl_info where{};
     dladdr(reinterpret_cast<void*>(&zip_libzip_version), &where);

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 const char zipEntryComment[] = "Kestrix suite archive";
 const uint16_t zipEntryCommentLength = static_cast<uint16_t>(std::strlen(zipEntryComment));
@@ -219,6 +221,25 @@ zip_int64_t locate(zip_t* za, const std::string& name, Match match) {
             return i;
     }
     return -1;
+}
+
+std::string lowerCase(const char* text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The entries by whole path with letter case ignored, each name giving its first entry as
+// locate does: for finding many names in one archive.
+std::unordered_map<std::string, zip_int64_t> entriesByPathNoCase(zip_t* za) {
+    std::unordered_map<std::string, zip_int64_t> byPath;
+    zip_int64_t count = zip_get_num_entries(za, 0);
+    byPath.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* entry = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))
+            byPath.emplace(lowerCase(entry), i);
+    return byPath;
 }
 
 bool endsWithSlash(const std::string& s) {
@@ -1030,9 +1051,28 @@ bool ZipArchive::extractListed(const std::vector<std::string>& entryNames,
         detail = "The target file path array or the file path in zip array parameter is empty";
         return false;
     }
-    for (const auto& name : entryNames)
-        if (!extractEntry(name, folder, detail))
+    if (!isOpen(this, 0)) {
+        for (const auto& name : entryNames)
+            if (!extractEntry(name, folder, detail))
+                return false;
+        return true;
+    }
+    // The names are found through one index of the entries, and the names stored with a NUL
+    // byte read once, whatever the number of names given.
+    const auto byPath = entriesByPathNoCase(archive);
+    const std::vector<bool> nulNames = namesWithNul(zip_get_num_entries(archive, 0));
+    for (const auto& name : entryNames) {
+        // A name holding a NUL byte matches no entry, as in locate.
+        auto hit = name.find('\0') == std::string::npos ? byPath.find(lowerCase(name.c_str()))
+                                                        : byPath.end();
+        zip_int64_t index = hit == byPath.end() ? -1 : hit->second;
+        if (index >= 0 && nulNames[static_cast<size_t>(index)]) {
+            detail = refusedEntry(name, "holds a NUL byte");
             return false;
+        }
+        if (!extractNamed(archive, index, name, folder, detail))
+            return false;
+    }
     return true;
 }
 
