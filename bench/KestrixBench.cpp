@@ -3,7 +3,9 @@
 // ratios Kestrix / other of wall-clock time (ratio) and of processor time (cpu_ratio), so a
 // ratio always comes from one run of both sides:
 //  - opening a package (5 MB and 100 MB) and loading one script, against reading the same file
-//    with open, fstat and read;
+//    with open, fstat and read (goal: 2x at 5 MB); whole_descramble_ratio is the same load with
+//    the whole file descrambled first, as packages were read before. The run ends with the
+//    libzip in use: its open converts every entry's date, a cost left in the ratio;
 //  - writing an archive of 200 files (4 MB) at level 9, against Info-ZIP "zip -9";
 //  - extracting that archive over an existing tree, against Info-ZIP "unzip -o";
 //  - the peak memory of writing an archive of two files of 10 MB and of 50 MB (a child
@@ -12,16 +14,19 @@
 // folder's file system).
 #include "AccessWords.h"
 #include "EntryFile.h"
+#include "PackageCodec.h"
 #include "PackageWriter.h"
 #include "ZipArchive.h"
 
 #include <benchmark/benchmark.h>
+#include <zip.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -163,8 +168,7 @@ void reportPair(benchmark::State& state, const char* mine, const char* other, co
 }
 
 // Runs one side and adds its wall-clock and processor time; the other side is a command.
-template <typename Fn>
-double timeMine(Fn&& fn, Pair& p, bool& ok) {
+template <typename Fn> double timeMine(Fn&& fn, Pair& p, bool& ok) {
     double c0 = threadCpuSeconds();
     auto t0 = Clock::now();
     ok = fn();
@@ -174,8 +178,7 @@ double timeMine(Fn&& fn, Pair& p, bool& ok) {
     return wall;
 }
 
-template <typename Fn>
-void timeOther(Fn&& fn, Pair& p, bool& ok, bool inProcess) {
+template <typename Fn> void timeOther(Fn&& fn, Pair& p, bool& ok, bool inProcess) {
     double c0 = inProcess ? threadCpuSeconds() : childrenCpuSeconds();
     auto t0 = Clock::now();
     ok = fn();
@@ -202,10 +205,7 @@ void BM_Archive_KestrixVsZip9(benchmark::State& state) {
     }
     reportPair(state, "kestrix", "zip9", p);
 }
-BENCHMARK(BM_Archive_KestrixVsZip9)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(20);
+BENCHMARK(BM_Archive_KestrixVsZip9)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // ---- Extraction over an existing tree: Kestrix against unzip -o, the same archive.
 void BM_Extract_KestrixVsUnzipO(benchmark::State& state) {
@@ -245,6 +245,74 @@ BENCHMARK(BM_Extract_KestrixVsUnzipO)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);
+
+// ---- Extraction by names: 2 500 and 10 000 names given, out of an archive of 10 000 small
+// entries, over the files of the run before. Each name is found through one index of the
+// entries, so the time per name stays the same (the growth printed at the end: linear is 4x).
+constexpr int kNamedEntries = 10000;
+std::map<int, double> gExtractByNamesMs; // mean milliseconds per extraction, by names given
+
+const std::string& namedEntriesArchive(std::vector<std::string>& names) {
+    static std::string zip;
+    static std::vector<std::string> all;
+    if (zip.empty()) {
+        std::string path = workspace().path("named.zip"), detail;
+        ZipArchive writer;
+        bool ok = writer.open(path, 1, detail);
+        for (int i = 0; ok && i < kNamedEntries; ++i) {
+            all.push_back("d" + std::to_string(i % 100) + "/e" + std::to_string(i) + ".txt");
+            std::string data = "entry " + std::to_string(i);
+            ok = writer.addEntryBytes(all.back(),
+                                      reinterpret_cast<const unsigned char*>(data.data()),
+                                      data.size(), detail);
+        }
+        if (!ok || !writer.close(1, detail)) {
+            std::fprintf(stderr, "writing the archive failed: %s\n", detail.c_str());
+            std::exit(1);
+        }
+        zip = path;
+    }
+    names = all;
+    return zip;
+}
+
+void BM_ExtractByNames(benchmark::State& state) {
+    std::vector<std::string> names;
+    const std::string& zip = namedEntriesArchive(names);
+    names.resize(static_cast<size_t>(state.range(0)));
+    std::string out = workspace().path("out-named");
+    auto extract = [&] {
+        ZipArchive archive;
+        std::string detail;
+        bool ok = archive.open(zip, 0, detail) && archive.extractListed(names, out, detail);
+        archive.close(0, detail);
+        return ok;
+    };
+    if (!extract()) { // the files are there before the first measured run
+        state.SkipWithError("extraction failed");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bool ok = extract();
+        double wall = secondsSince(t0);
+        state.SetIterationTime(wall);
+        total += wall;
+        if (!ok)
+            state.SkipWithError("extraction failed");
+    }
+    double ms = 1000.0 * total / static_cast<double>(state.iterations());
+    gExtractByNamesMs[static_cast<int>(state.range(0))] = ms;
+    state.counters["names"] = static_cast<double>(state.range(0));
+    state.counters["us_per_name"] = 1000.0 * ms / static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ExtractByNames)
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // ---- Package open and one script load, against a plain read of the same file.
 // A package of about size MB: one small script among larger ones of random (incompressible)
@@ -298,15 +366,22 @@ bool plainRead(const char* path) {
     return ok;
 }
 
-bool openPackageAndLoadScript(const std::string& path) {
+// As the plug-in loads a package: the stored block read as it is, and libzip reading it through
+// a source that descrambles only the ranges it reads. With wholeDescramble, the earlier way:
+// the whole file descrambled as it is read, and libzip reading the plain block.
+bool openPackageAndLoadScript(const std::string& path, bool wholeDescramble = false) {
     unsigned char* block = nullptr;
     uint64_t size = 0;
     std::string detail, temp;
     ZipArchive archive;
-    bool ok = readPackage(path.c_str(), block, size, callerReadAccessWord(), detail) &&
-              archive.initFromMemory(block, size, detail) &&
-              archive.extractEntryToTemp("scripts/hello.mel", callerWriteAccessWord(), temp,
-                                         detail);
+    bool read = wholeDescramble
+                    ? readPackage(path.c_str(), block, size, callerReadAccessWord(), detail)
+                    : readStoredPackage(path.c_str(), block, size, callerReadAccessWord(), detail);
+    bool ok =
+        read &&
+        archive.initFromMemory(block, size, detail,
+                               wholeDescramble ? nullptr : descramblePackagePart) &&
+        archive.extractEntryToTemp("scripts/hello.mel", callerWriteAccessWord(), temp, detail);
     if (!temp.empty())
         std::remove(temp.c_str());
     if (ZipArchive::isOpen(&archive, 0))
@@ -324,7 +399,7 @@ void BM_Package_LoadVsPlainRead(benchmark::State& state) {
         state.SkipWithError("package load failed");
         return;
     }
-    Pair p;
+    Pair p, whole;
     bool ok = true;
     for (auto _ : state) {
         state.SetIterationTime(timeMine([&] { return openPackageAndLoadScript(path); }, p, ok));
@@ -333,8 +408,13 @@ void BM_Package_LoadVsPlainRead(benchmark::State& state) {
         timeOther([&] { return plainRead(path.c_str()); }, p, ok, true);
         if (!ok)
             state.SkipWithError("plain read failed");
+        timeMine([&] { return openPackageAndLoadScript(path, true); }, whole, ok);
+        if (!ok)
+            state.SkipWithError("package load failed");
     }
     reportPair(state, "kestrix", "read", p);
+    // The earlier way, whole-file descramble, against the same plain reads.
+    state.counters["whole_descramble_ratio"] = p.other > 0 ? whole.mine / p.other : 0.0;
     state.counters["package_MB"] = static_cast<double>(fs::file_size(path)) / (1 << 20);
 }
 BENCHMARK(BM_Package_LoadVsPlainRead)
@@ -435,6 +515,18 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (gExtractByNamesMs.count(2500) && gExtractByNamesMs.count(10000))
+        std::printf("extraction by names: 2 500 names %.1f ms, 10 000 names %.1f ms: %.2fx "
+                    "(linear: 4x)\n",
+                    gExtractByNamesMs[2500], gExtractByNamesMs[10000],
+                    gExtractByNamesMs[10000] / gExtractByNamesMs[2500]);
+    // What the package ratio still holds besides the read and the ranges descrambled.
+    Dl_info where{};
+    dladdr(reinterpret_cast<void*>(&zip_libzip_version), &where);
+    std::printf("libzip %s from %s, Debian's libzip4 package: its open converts every entry's "
+                "DOS date and time to a calendar time, part of the package load's remaining "
+                "cost.\n",
+                zip_libzip_version(), where.dli_fname ? where.dli_fname : "the system");
     benchmark::Shutdown();
     return 0;
 }

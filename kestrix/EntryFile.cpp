@@ -18,6 +18,16 @@ bool readPackage(const char* path, unsigned char*& block, uint64_t& size,
     return readWholeFile(path, block, size, detail, descramblePackagePart);
 }
 
+bool readStoredPackage(const char* path, unsigned char*& block, uint64_t& size,
+                       const std::string& accessWord, std::string& detail) {
+    detail.clear();
+    if (accessWord != readAccessWord()) {
+        detail = "You have no access to read the package to memory!";
+        return false;
+    }
+    return readWholeFile(path, block, size, detail);
+}
+
 namespace {
 
 // The write word's check and the decipher step; false with the detail set when refused.

@@ -84,6 +84,24 @@ std::string tempFilePath() {
     return pattern;
 }
 
+bool createPrivateTempFile(const std::string& name, int& fd, std::string& path,
+                           std::string& detail) {
+    detail.clear();
+    std::string folder = tempFolder();
+    if (!folder.empty()) {
+        std::string suffix = "." + name;
+        std::string pattern = folder + "/~KXXXXXXX" + suffix;
+        // The name's random part and the file come from one create with O_EXCL.
+        fd = mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+        if (fd >= 0) {
+            path = pattern;
+            return true;
+        }
+    }
+    path = tempFilePath() + "." + name;
+    return createPrivateFile(path.c_str(), fd, detail);
+}
+
 std::string dirName(const std::string& path) {
     std::string copy = path;
     if (endsWithSlash(copy))

@@ -10,6 +10,11 @@
 // is not used (another user could swap a file in it between its write and its use): /tmp is
 // used instead, and "" when that is no better.
 std::string tempFilePath();
+// Creates "<temp folder>/~KX<unique>.<name>" in one exclusive create (owner only, links never
+// followed) and gives its descriptor and path. When the temp folder or the create fails, it
+// falls back to createPrivateFile on tempFilePath() + "." + name, with its failures and texts.
+bool createPrivateTempFile(const std::string& name, int& fd, std::string& path,
+                           std::string& detail);
 std::string dirName(const std::string& path);
 std::string baseName(const std::string& path);
 std::string stemName(const std::string& path);

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 const char zipEntryComment[] = "Kestrix suite archive";
 const uint16_t zipEntryCommentLength = static_cast<uint16_t>(std::strlen(zipEntryComment));
@@ -219,6 +221,25 @@ zip_int64_t locate(zip_t* za, const std::string& name, Match match) {
             return i;
     }
     return -1;
+}
+
+std::string lowerCase(const char* text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The entries by whole path with letter case ignored, each name giving its first entry as
+// locate does: for finding many names in one archive.
+std::unordered_map<std::string, zip_int64_t> entriesByPathNoCase(zip_t* za) {
+    std::unordered_map<std::string, zip_int64_t> byPath;
+    zip_int64_t count = zip_get_num_entries(za, 0);
+    byPath.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* entry = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))
+            byPath.emplace(lowerCase(entry), i);
+    return byPath;
 }
 
 bool endsWithSlash(const std::string& s) {
@@ -487,6 +508,89 @@ zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_sour
     }
 }
 
+// ---- A memory block holding an archive encoded: each read copies the range asked for out of
+// the block and decodes the copy, so bytes libzip never reads are never decoded and the block
+// stays as it is.
+struct DecodingBlock {
+    const unsigned char* block = nullptr;
+    uint64_t size = 0;
+    uint64_t offset = 0;
+    ZipArchive::PartDecoder decode = nullptr;
+    zip_error_t error;
+};
+
+zip_int64_t decodingBlockCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* source = static_cast<DecodingBlock*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+    case ZIP_SOURCE_OPEN:
+        source->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        uint64_t left = source->offset < source->size ? source->size - source->offset : 0;
+        uint64_t n = len < left ? len : left;
+        if (n > 0) {
+            auto* bytes = static_cast<unsigned char*>(data);
+            std::memcpy(bytes, source->block + source->offset, static_cast<size_t>(n));
+            source->decode(bytes, source->offset, n, source->size);
+            source->offset += n;
+        }
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        zip_int64_t target =
+            zip_source_seek_compute_offset(source->offset, source->size, data, len, &source->error);
+        if (target < 0)
+            return -1;
+        source->offset = static_cast<uint64_t>(target);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(source->offset);
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &source->error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = st->comp_size = source->size;
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->valid =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->error, data, len);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&source->error);
+        delete source;
+        return 0;
+    default:
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* decodingBlockSource(const void* block, uint64_t size, ZipArchive::PartDecoder decode,
+                                  zip_error_t* error) {
+    auto* state = new DecodingBlock;
+    state->block = static_cast<const unsigned char*>(block);
+    state->size = size;
+    state->decode = decode;
+    zip_error_init(&state->error);
+    zip_source_t* source = zip_source_function_create(decodingBlockCallback, state, error);
+    if (!source) {
+        zip_error_fini(&state->error);
+        delete state;
+    }
+    return source;
+}
+
 zip_source_t* lazyFileSource(zip_t* za, const std::string& path, uint64_t size) {
     auto* file = new LazyFile;
     file->path = path;
@@ -607,6 +711,7 @@ void ZipArchive::reset() {
     heldBytes = 0;
     readBlock = nullptr;
     readBlockSize = 0;
+    readBlockDecoder = nullptr;
     readPath.clear();
 }
 
@@ -616,11 +721,14 @@ std::vector<bool> ZipArchive::namesWithNul(int64_t count) const {
     if (readBlock) {
         const auto* block = static_cast<const unsigned char*>(readBlock);
         uint64_t size = readBlockSize;
+        PartDecoder decode = readBlockDecoder;
         return entryNamesWithNul(
-            [block, size](uint64_t at, void* buffer, size_t n) {
+            [block, size, decode](uint64_t at, void* buffer, size_t n) {
                 if (at > size || n > size - at)
                     return false;
                 std::memcpy(buffer, block + at, n);
+                if (decode)
+                    decode(static_cast<unsigned char*>(buffer), at, n, size);
                 return true;
             },
             size, static_cast<uint64_t>(count));
@@ -658,7 +766,8 @@ bool ZipArchive::isOpen(const ZipArchive* archive, int forWrite) {
     return archive->mode == (forWrite == 1 ? Mode::Writing : Mode::Reading);
 }
 
-bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& detail) {
+bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& detail,
+                                PartDecoder decode) {
     detail.clear();
     discard();
     // A block too short for the end record is no archive (libzip would take an empty block
@@ -669,7 +778,8 @@ bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& d
     }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(block, size, 0, &error);
+    zip_source_t* source = decode ? decodingBlockSource(block, size, decode, &error)
+                                  : zip_source_buffer_create(block, size, 0, &error);
     zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     zip_error_fini(&error);
     if (!za) {
@@ -683,6 +793,7 @@ bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& d
     mode = Mode::Reading;
     readBlock = block;
     readBlockSize = size;
+    readBlockDecoder = decode;
     return true;
 }
 
@@ -940,9 +1051,28 @@ bool ZipArchive::extractListed(const std::vector<std::string>& entryNames,
         detail = "The target file path array or the file path in zip array parameter is empty";
         return false;
     }
-    for (const auto& name : entryNames)
-        if (!extractEntry(name, folder, detail))
+    if (!isOpen(this, 0)) {
+        for (const auto& name : entryNames)
+            if (!extractEntry(name, folder, detail))
+                return false;
+        return true;
+    }
+    // The names are found through one index of the entries, and the names stored with a NUL
+    // byte read once, whatever the number of names given.
+    const auto byPath = entriesByPathNoCase(archive);
+    const std::vector<bool> nulNames = namesWithNul(zip_get_num_entries(archive, 0));
+    for (const auto& name : entryNames) {
+        // A name holding a NUL byte matches no entry, as in locate.
+        auto hit = name.find('\0') == std::string::npos ? byPath.find(lowerCase(name.c_str()))
+                                                        : byPath.end();
+        zip_int64_t index = hit == byPath.end() ? -1 : hit->second;
+        if (index >= 0 && nulNames[static_cast<size_t>(index)]) {
+            detail = refusedEntry(name, "holds a NUL byte");
             return false;
+        }
+        if (!extractNamed(archive, index, name, folder, detail))
+            return false;
+    }
     return true;
 }
 
@@ -1122,9 +1252,9 @@ bool ZipArchive::extractEntryToTemp(const std::string& entryPath, const std::str
             return false;
         hasData = true;
     }
-    std::string path = tempFilePath() + "." + baseName(entryPath);
+    std::string path;
     int fd = -1;
-    if (!createPrivateFile(path.c_str(), fd, detail))
+    if (!createPrivateTempFile(baseName(entryPath), fd, path, detail))
         return false;
     // An empty entry still has data: it becomes an empty script file. The bytes go through the
     // descriptor made with the file, never through its name again.

@@ -32,8 +32,15 @@ struct ZipArchive {
 
     // Open in writing mode when forWrite is 1, in reading mode for any other value.
     static bool isOpen(const ZipArchive* archive, int forWrite);
-    // Reads over the block, which must stay allocated and unchanged until close().
-    bool initFromMemory(const void* block, uint64_t size, std::string& detail);
+    // Turns bytes [offset, offset + count) of a stored block of the given length back into the
+    // archive's bytes, in place.
+    using PartDecoder = void (*)(unsigned char* bytes, uint64_t offset, uint64_t count,
+                                 uint64_t length);
+    // Reads over the block, which must stay allocated and unchanged until close(). With a
+    // decoder the block holds the archive encoded: only the ranges read are decoded, as they
+    // are copied out of it.
+    bool initFromMemory(const void* block, uint64_t size, std::string& detail,
+                        PartDecoder decode = nullptr);
     // An entry whose file-name part equals the name, letter case ignored, in any folder.
     static bool hasEntry(const ZipArchive* archive, const std::string& name, std::string& detail);
     // forWrite 0 reads the file; any other value writes a new archive, after 1024 reserved
@@ -85,6 +92,7 @@ struct ZipArchive {
     // Where a reading archive's bytes are: the memory block, or the file at the path.
     const void* readBlock = nullptr;
     uint64_t readBlockSize = 0;
+    PartDecoder readBlockDecoder = nullptr;
     std::string readPath;
 
     // Forgets what the record held, without ending it.

@@ -8,6 +8,9 @@
 #include <MGlobal.h>
 #include <MIntArray.h>
 
+#include <string>
+#include <vector>
+
 MString replaceAll(const MString& text, const MString& find, const MString& with) {
     if (text.length() == 0 || find.length() == 0 || with.length() == 0)
         return MString();
@@ -65,13 +68,12 @@ bool isFolder(const MString& path) {
 }
 
 MStringArray listSubFolders(const MString& folder) {
+    // One listing of the folder with the entries' types, not a host command per entry.
     MStringArray folders;
-    MStringArray names = listFolder(folder);
-    for (unsigned int i = 0; i < names.length(); ++i) {
-        const MString name = names[i];
-        if (isFolder(folder + name))
-            folders.append(name);
-    }
+    std::vector<std::string> names;
+    platformFiles::listSubFolderNames(std::string(folder.asChar(), folder.length()), names);
+    for (const auto& name : names)
+        folders.append(MString(name.c_str(), static_cast<int>(name.size())));
     return folders;
 }
 

@@ -17,8 +17,9 @@ MStatus createFolder(const MString& path);
 MStringArray listFolder(const MString& folder);
 // Whether the path is a folder ("filetest -d").
 bool isFolder(const MString& path);
-// The names of the folder's entries that are folders, in the host's listing order; the folder
-// text is used as given, so it ends with "/".
+// The names of the folder's entries that are folders (a link to one counts), in the host's
+// listing order (sorted by their bytes), read in one listing of the folder; the folder text is
+// used as given, so it ends with "/".
 MStringArray listSubFolders(const MString& folder);
 
 // [year, month, day, hour, minute, second] of the path's last write in local time; empty when

@@ -257,6 +257,33 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
     return regular;
 }
 
+bool listSubFolderNames(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    // The listing's type is that of the entry itself, which is where folder + name leads only
+    // when the folder text ends with "/" (or is empty).
+    const bool typeApplies = folder.empty() || folder.back() == '/';
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool isFolder = false;
+        if (typeApplies && entry->d_type == DT_DIR) {
+            isFolder = true;
+        } else if (!typeApplies || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder = ::stat((folder + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder)
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
 namespace {
 
 // Whether the file at the path may be replaced: not a folder, and not a file the user made

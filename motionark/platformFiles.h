@@ -44,6 +44,13 @@ RemoveOutcome removeBelow(const std::string& root, const std::vector<std::string
 // and opening it neither blocks nor waits for a writer.
 bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes);
 
+// The names of the folder's entries that are folders (a link to a folder counts), sorted by
+// their bytes as the host's "getFileList" sorts them; "." and ".." are left out. Each entry is
+// read once with the type its folder listing gives; a link, an entry of unknown type, or any
+// entry when the folder text does not end with "/", is tested at folder + name. An empty folder
+// text lists the working folder. False when the folder can't be listed.
+bool listSubFolderNames(const std::string& folder, std::vector<std::string>& names);
+
 // Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". The bytes
 // go to a temporary file in the same folder, which is renamed over the file only when all were
 // stored; a file written over keeps the earlier file's mode. False, leaving the file as it was,

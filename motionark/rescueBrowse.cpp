@@ -13,6 +13,7 @@
 #include <cctype>
 #include <numeric>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -95,6 +96,12 @@ void appendUnique(MStringArray& list, const MString& value) {
             return;
     list.append(value);
 }
+
+// Every gathered point's path, and the insertion of a point that is not among them yet
+// (which adds it to them).
+std::unordered_set<std::string> gatheredPaths(const rescuePointStore& store);
+void insertPointOnce(rescuePointStore& store, const MString& path,
+                     std::unordered_set<std::string>& known);
 
 MString namespaceOrNull(const MString& fileName) {
     MString ns = rescuePointStore::savedNameNamespace(fileName);
@@ -247,18 +254,38 @@ bool addRescuePoints(rescuePointStore& store, const MString& path) {
     MStringArray entries = listFolder(folder);
     if (entries.length() == 0)
         return false;
+    // The points gathered already are found through a hash, whatever their number.
+    std::unordered_set<std::string> known = gatheredPaths(store);
     for (unsigned int i = 0; i < entries.length(); ++i) {
         MString point = folder + entries[i];
         if (isFolder(point) && classifyRescuePath(point) == 1)
-            insertRescuePoint(store, point);
+            insertPointOnce(store, point, known);
     }
     return true;
 }
 
 void insertRescuePoint(rescuePointStore& store, const MString& path) {
+    std::unordered_set<std::string> known = gatheredPaths(store);
+    insertPointOnce(store, path, known);
+}
+
+namespace {
+
+std::string pathKey(const MString& path) {
+    return std::string(path.asChar(), path.length());
+}
+
+std::unordered_set<std::string> gatheredPaths(const rescuePointStore& store) {
+    std::unordered_set<std::string> paths;
     for (unsigned int i = 0; i < store.allPoints.length(); ++i)
-        if (store.allPoints[i] == path)
-            return;
+        paths.insert(pathKey(store.allPoints[i]));
+    return paths;
+}
+
+void insertPointOnce(rescuePointStore& store, const MString& path,
+                     std::unordered_set<std::string>& known) {
+    if (known.count(pathKey(path)) != 0)
+        return;
     unsigned int n = store.allPointDates.length();
     double date = fileDateNumber(path);
     unsigned int k = n;
@@ -278,7 +305,10 @@ void insertRescuePoint(rescuePointStore& store, const MString& path) {
     store.allPointDates.insert(date, k);
     store.allPointDateTexts.insert(text, k);
     ++store.allPointsCount;
+    known.insert(pathKey(path));
 }
+
+} // namespace
 
 MString pointLabel(const MString& path) {
     MStringArray parts;

@@ -35,6 +35,48 @@ TEST_F(InterpreterTest, ExpressionsAndVariables) {
     }
 }
 
+// Elements, sizes and texts are read from the variable itself and "+=" appends to a string
+// variable's own text: each case gives what reading a copy gave.
+TEST_F(InterpreterTest, InPlaceReadsAndAppendsGiveWhatCopiesGave) {
+    struct Case {
+        const char* script;
+        const char* result;
+    };
+    for (auto [script, result] : std::initializer_list<Case>{
+             // A copy taken before an append keeps the text it had.
+             {"string $s = \"a\"; string $t = $s; $s += \"b\"; $t + \"|\" + $s;", "a|ab"},
+             {"string $s = \"a\"; $s += \"b\"; $s += \"c\";", "abc"},
+             {"string $s = \"ab\"; $s += $s; $s += $s;", "abababab"},
+             {"string $s; $s += \"\"; size($s);", "0"},
+             {"string $s = \"ab\"; $s += 1; $s += 2.5;", "ab12.5"},
+             {"string $a[] = {\"p\", \"q\"}; string $s = \"x\"; $s += $a;", "xp q"},
+             {"int $i = 1; $i += 2;", "3"},
+             {"string $s = \"abc\"; size($s);", "3"},
+             {"proc string grow() { string $s; for ($i = 0; $i < 3; $i++) $s += $i; return $s; }"
+              " grow() + grow();",
+              "012012"},
+             // An index that changes the array reads the array as it was before the index.
+             {"int $a[] = {1, 2, 3}; $a[($a[1] = 9) - 8];", "2"},
+             {"int $a[] = {1, 2, 3}; $a[$a[0]++];", "2"},
+             {"global int $g[]; $g = {5, 6};"
+              " global proc int changeG() { global int $g[]; $g[0] = 7; return 0; }"
+              " $g[changeG()];",
+              "5"},
+             {"int $a[] = {4, 5}; int $i = 0; $a[$i++] + $a[$i];", "9"},
+             {"string $a[]; $a[size($a)] = \"x\"; $a[size($a)] = \"y\"; $a[size($a) - 1];", "y"},
+             {"float $f[] = {1.5}; $f[3];", "0"},
+         }) {
+        host().reset();
+        EXPECT_EQ(eval(script).display(), result) << script;
+    }
+    host().reset();
+    EXPECT_FALSE(run("size($nothing);"));
+    EXPECT_NE(outputText().find("\"$nothing\" is an undeclared variable."), std::string::npos);
+    clearOutput();
+    EXPECT_FALSE(run("$nothing += \"x\";"));
+    EXPECT_NE(outputText().find("\"$nothing\" is an undeclared variable."), std::string::npos);
+}
+
 TEST_F(InterpreterTest, ControlFlowAndProcedures) {
     Value v = eval(R"(
         global proc string join(string $items[], string $sep) {

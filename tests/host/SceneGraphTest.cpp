@@ -92,6 +92,33 @@ TEST_F(SceneGraphTest, LookupsFollowRenamesRemovalsAndConnections) {
     EXPECT_EQ(eval("createNode transform -n c;").asString(), "c");
 }
 
+// A removed node's connections go in connection order, each other end told of it; the nodes
+// and connections that stay keep their order.
+TEST_F(SceneGraphTest, RemovalKeepsTheOrderOfWhatStays) {
+    auto& scene = Scene::instance();
+    EXPECT_OK(run("for ($i = 0; $i < 5; $i++) createNode transform -n (\"n\" + $i);"
+                  "connectAttr n0.tx n1.tx; connectAttr n2.tx n3.tx; connectAttr n1.ty n2.ty;"
+                  "connectAttr n3.ty n4.ty; connectAttr n0.tz n4.tz; connectAttr n2.tz n0.rx;"
+                  "connectAttr n2.sx n2.sy;"));
+    std::string told;
+    scene.attributeChanged.push_back(
+        [&](const hostsim::PlugRef& plug, const std::string& kind, const hostsim::PlugRef*) {
+            told += kind + " " + plug.node->name() + "." + plug.path + "; ";
+        });
+    EXPECT_OK(run("delete n2;"));
+    scene.attributeChanged.pop_back();
+    EXPECT_EQ(told, "disconnect n3.translate.translateX; disconnect n1.translate.translateY; "
+                    "disconnect n0.rotate.rotateX; ");
+    std::string stays;
+    for (const auto& c : scene.connections())
+        stays += c.source.node->name() + ">" + c.destination.node->name() + " ";
+    EXPECT_EQ(stays, "n0>n1 n3>n4 n0>n4 ");
+    EXPECT_EQ(eval("ls;").display(), "n0 n1 n3 n4");
+    EXPECT_OK(run("disconnectAttr n3.ty n4.ty; connectAttr n4.tx n1.ty; delete n0;"));
+    EXPECT_EQ(scene.connections().size(), 1u);
+    EXPECT_EQ(eval("createNode transform -n n0; ls;").display(), "n1 n3 n4 n0");
+}
+
 // DAG names need only be unique among siblings; a path names a node that shares its name.
 TEST_F(SceneGraphTest, SameNamesUnderDifferentParentsAndTheShortestUniquePath) {
     ASSERT_OK(run("createNode transform -n a; createNode transform -n b;"));

@@ -148,3 +148,38 @@ TEST_F(FileUtilsTest, TemporaryNamesArePrivateAndNeverFollowLinks) {
     EXPECT_FALSE(fs::exists(at("target"))); // nothing made through the link
     EXPECT_NE(detail.find("temporary file"), std::string::npos);
 }
+
+// A script's temporary file comes from one exclusive create: "~KX" and six random characters,
+// then the script's name, private to the owner; a name too long for any folder is refused with
+// the temporary file's text and leaves nothing.
+TEST_F(FileUtilsTest, PrivateTempFilesComeFromOneCreate) {
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", dir_.c_str(), 1);
+    std::string path, detail, longPath, longDetail;
+    int fd = -1, longFd = -1;
+    bool made = createPrivateTempFile("a.mel", fd, path, detail);
+    bool longMade =
+        createPrivateTempFile(std::string(300, 'n') + ".mel", longFd, longPath, longDetail);
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    ASSERT_TRUE(made) << detail;
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(write(fd, "x", 1), 1);
+    close(fd);
+    std::string file = fs::path(path).filename().string();
+    EXPECT_EQ(fs::path(path).parent_path(), dir_);
+    EXPECT_EQ(file.size(), std::string("~KX123456.a.mel").size());
+    EXPECT_EQ(file.rfind("~KX", 0), 0u);
+    EXPECT_EQ(file.substr(9), ".a.mel");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 1);
+    EXPECT_FALSE(longMade);
+    EXPECT_NE(longDetail.find("Unable to create the temporary file"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}

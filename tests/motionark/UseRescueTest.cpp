@@ -56,6 +56,29 @@ TEST_F(UseRescueTest, InitializeGathersBothRootsInDateOrder) {
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 0);
 }
 
+// Scene and point folders come from one listing each: folders and links to folders count,
+// files and dangling links do not, and points of one date keep the name order of the listing.
+TEST_F(UseRescueTest, InitializeListsFoldersAndLinksToThemInNameOrder) {
+    fs::path root = tempDir() / "root3";
+    fs::path elsewhere = tempDir() / "elsewhere";
+    for (const char* scene : {"b{ma}D$%p", "a{ma}D$%p", ".h{ma}D$%p"})
+        point(root / scene / "00001", 2016, 1, 1, 0, 0, 0);
+    point(elsewhere / "scene" / "00001", 2016, 1, 1, 0, 0, 0);
+    point(elsewhere / "point", 2016, 1, 1, 0, 0, 0);
+    fs::create_directory_symlink(elsewhere / "scene", root / "c{ma}D$%p");
+    fs::create_directory_symlink(elsewhere / "point", root / "a{ma}D$%p" / "00002");
+    fs::create_symlink(elsewhere / "none", root / "e{ma}D$%p");
+    writeFile(root / "d{ma}D$%p", "x");
+    writeFile(root / "a{ma}D$%p" / "00003", "x");
+    ASSERT_OK(run("useRescue -Directory " + quote(root.string() + "/")));
+    ASSERT_OK(run("useRescue -initialize \"\" 0"));
+    std::vector<std::string> expected;
+    for (const char* path : {".h{ma}D$%p/00001", "a{ma}D$%p/00001", "a{ma}D$%p/00002",
+                             "b{ma}D$%p/00001", "c{ma}D$%p/00001"})
+        expected.push_back((root / path).string());
+    EXPECT_EQ(strings("useRescue -q -allPoints"), expected);
+}
+
 TEST_F(UseRescueTest, AddToResultUsesDisplayDatesAndDateOrder) {
     ASSERT_OK(run("useRescue -addToResult " + quote(sceneA)));
     ASSERT_OK(run("useRescue -addRescuePoints " + quote(sceneA))); // nothing new

@@ -25,8 +25,20 @@ Value Value::ofFloat(double v) {
 Value Value::ofString(std::string v) {
     Value r;
     r.type_ = Type::String;
-    r.s_ = std::move(v);
+    if (!v.empty())
+        r.s_ = std::make_shared<std::string>(std::move(v));
     return r;
+}
+
+const std::string& Value::text() const {
+    static const std::string empty;
+    return s_ ? *s_ : empty;
+}
+
+void Value::appendText(std::string_view tail) {
+    if (!s_ || s_.use_count() > 1)
+        s_ = std::make_shared<std::string>(text());
+    s_->append(tail);
 }
 Value Value::ofIntArray(std::vector<int> v) {
     Value r;
@@ -60,7 +72,7 @@ std::size_t Value::size() const {
     case Type::StringArray:
         return strings_.size();
     case Type::String:
-        return s_.size();
+        return text().size();
     default:
         return 0;
     }
@@ -73,7 +85,7 @@ std::string Value::asString() const {
     case Type::Float:
         return hostsim::numberText(f_);
     case Type::String:
-        return s_;
+        return text();
     case Type::None:
         return "";
     default:
@@ -108,7 +120,7 @@ int Value::asInt() const {
     case Type::Float:
         return clampedInt(f_);
     case Type::String:
-        return clampedInt(std::strtol(s_.c_str(), nullptr, 10));
+        return clampedInt(std::strtol(text().c_str(), nullptr, 10));
     default:
         return static_cast<int>(size());
     }
@@ -121,7 +133,7 @@ double Value::asFloat() const {
     case Type::Float:
         return f_;
     case Type::String:
-        return std::strtod(s_.c_str(), nullptr);
+        return std::strtod(text().c_str(), nullptr);
     default:
         return static_cast<double>(size());
     }
@@ -134,7 +146,7 @@ bool Value::truthy() const {
     case Type::Float:
         return f_ != 0;
     case Type::String:
-        return !s_.empty();
+        return !text().empty();
     case Type::None:
         return false;
     default:

@@ -305,7 +305,7 @@ NodePtr Scene::createNode(const std::string& typeName, const std::string& name,
         node->parent_ = parent;
         parent->children_.push_back(node);
     }
-    nodes_.push_back(node);
+    nodes_.emplace(node->created_, node);
     for (auto& listener : std::vector(nodeAdded))
         listener(node);
     return node;
@@ -396,9 +396,8 @@ void Scene::unindexConnection(const Connection& connection) {
         if (list == connectionsByNode_.end())
             continue;
         auto& kept = list->second;
-        auto it = std::find_if(kept.begin(), kept.end(), [&](const Connection& c) {
-            return c.source == connection.source && c.destination == connection.destination;
-        });
+        auto it = std::find_if(kept.begin(), kept.end(),
+                               [&](const Connection& c) { return c.order == connection.order; });
         if (it != kept.end())
             kept.erase(it);
         if (kept.empty())
@@ -437,23 +436,21 @@ void Scene::remove(const NodePtr& node) {
         remove(child);
     for (auto& listener : std::vector(nodeAboutToBeRemoved))
         listener(node);
-    std::vector<Connection> kept;
-    for (const auto& c : connections_) {
-        if (c.source.node == node || c.destination.node == node) {
+    // The node's own connections, in connection order, from its index: each other end hears
+    // of the disconnection, then the connections go from the scene and from both ends' index.
+    if (auto own = connectionsByNode_.find(node.get()); own != connectionsByNode_.end()) {
+        const std::vector<Connection> gone = own->second;
+        for (const auto& c : gone) {
             const PlugRef& other = c.source.node == node ? c.destination : c.source;
             if (other.node != node)
                 for (auto& l : std::vector(attributeChanged))
                     l(other, "disconnect", nullptr);
-        } else {
-            kept.push_back(c);
         }
-    }
-    connections_ = std::move(kept);
-    if (auto own = connectionsByNode_.find(node.get()); own != connectionsByNode_.end()) {
-        std::vector<Connection> gone = std::move(own->second);
-        connectionsByNode_.erase(own);
-        for (const auto& c : gone)
+        connectionsByNode_.erase(node.get());
+        for (const auto& c : gone) {
+            connections_.erase(c.order);
             unindexConnection(c);
+        }
     }
     unindexName(node);
     node->alive_ = false;
@@ -464,7 +461,7 @@ void Scene::remove(const NodePtr& node) {
                            [&](const std::weak_ptr<Node>& w) { return w.lock() == node; }),
             siblings.end());
     }
-    nodes_.erase(std::remove(nodes_.begin(), nodes_.end(), node), nodes_.end());
+    nodes_.erase(node->created_);
 }
 
 bool Scene::resolvePlug(const std::string& text, PlugRef& plug, std::string* error) const {
@@ -603,10 +600,11 @@ bool Scene::connect(const PlugRef& source, const PlugRef& destination, std::stri
             *error = "The destination is already connected.";
         return false;
     }
-    connections_.push_back({source, destination});
-    connectionsByNode_[source.node.get()].push_back(connections_.back());
+    Connection made{source, destination, ++connected_};
+    connections_.emplace(made.order, made);
+    connectionsByNode_[source.node.get()].push_back(made);
     if (destination.node != source.node)
-        connectionsByNode_[destination.node.get()].push_back(connections_.back());
+        connectionsByNode_[destination.node.get()].push_back(made);
     for (auto& l : std::vector(attributeChanged))
         l(destination, "connect", &source);
     for (auto& l : std::vector(attributeChanged))
@@ -615,18 +613,36 @@ bool Scene::connect(const PlugRef& source, const PlugRef& destination, std::stri
 }
 
 bool Scene::disconnect(const PlugRef& source, const PlugRef& destination) {
-    auto it = std::find_if(connections_.begin(), connections_.end(), [&](const Connection& c) {
+    const auto& own = connectionsOf(source.node);
+    auto it = std::find_if(own.begin(), own.end(), [&](const Connection& c) {
         return c.source == source && c.destination == destination;
     });
-    if (it == connections_.end())
+    if (it == own.end())
         return false;
-    unindexConnection(*it);
-    connections_.erase(it);
+    Connection gone = *it;
+    connections_.erase(gone.order);
+    unindexConnection(gone);
     for (auto& l : std::vector(attributeChanged))
         l(destination, "disconnect", &source);
     for (auto& l : std::vector(attributeChanged))
         l(source, "disconnect", &destination);
     return true;
+}
+
+std::vector<NodePtr> Scene::nodes() const {
+    std::vector<NodePtr> all;
+    all.reserve(nodes_.size());
+    for (const auto& [created, n] : nodes_)
+        all.push_back(n);
+    return all;
+}
+
+std::vector<Connection> Scene::connections() const {
+    std::vector<Connection> all;
+    all.reserve(connections_.size());
+    for (const auto& [order, c] : connections_)
+        all.push_back(c);
+    return all;
 }
 
 std::vector<PlugRef> Scene::sourcesOf(const PlugRef& destination) const {
@@ -646,7 +662,7 @@ std::vector<PlugRef> Scene::destinationsOf(const PlugRef& source) const {
 }
 
 void Scene::clearScene() {
-    for (auto& n : nodes_)
+    for (auto& [created, n] : nodes_)
         n->alive_ = false;
     nodes_.clear();
     connections_.clear();
@@ -679,7 +695,7 @@ Value fileValue(const Node& node, const std::string& path, Value v) {
 } // namespace
 
 void Scene::writeScene(std::string& script) const {
-    for (const auto& n : nodes_) {
+    for (const auto& [created, n] : nodes_) {
         script += "createNode " + quoteText(n->typeName()) + " -name " + quoteText(n->name());
         if (NodePtr p = n->parent())
             script += " -parent " + quoteText(p->fullPathName());
@@ -694,7 +710,7 @@ void Scene::writeScene(std::string& script) const {
         }
         n->writeExtra(script);
     }
-    for (const auto& c : connections_)
+    for (const auto& [order, c] : connections_)
         script += "connectAttr " + quoteText(c.source.node->fullPathName() + "." + c.source.path) +
                   " " + quoteText(c.destination.node->fullPathName() + "." + c.destination.path) +
                   ";\n";

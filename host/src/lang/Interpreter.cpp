@@ -44,6 +44,36 @@ int wrapped(long long v) {
 bool isStringLike(const Value& v) {
     return v.type() == Value::Type::String;
 }
+
+// Whether evaluating e may change the variable called name: a call of anything but size or a
+// command may change any variable, an assignment or ++/-- changes its target.
+bool mayChange(const ExprPtr& e, const std::string& name) {
+    if (!e)
+        return false;
+    switch (e->kind) {
+    case Expr::Kind::Command:
+        return true;
+    case Expr::Kind::Call:
+        if (e->name != "size")
+            return true;
+        break;
+    case Expr::Kind::Assign:
+    case Expr::Kind::IncDec: {
+        const ExprPtr& target = e->children[0];
+        if (target->kind == Expr::Kind::Var
+                ? target->name == name
+                : target->kind != Expr::Kind::Index || target->children[0]->name == name)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    for (const auto& c : e->children)
+        if (mayChange(c, name))
+            return true;
+    return false;
+}
 } // namespace
 
 Interpreter::Interpreter(CommandRegistry& commands, Output& output)
@@ -169,6 +199,29 @@ Interpreter::VarPtr Interpreter::lookup(const std::string& name) {
     return g == globals_.end() ? nullptr : g->second;
 }
 
+Interpreter::VarPtr Interpreter::variableOf(const ExprPtr& e) {
+    VarPtr var = lookup(e->name);
+    if (!var)
+        error(e->line, "\"" + e->name + "\" is an undeclared variable.");
+    return var;
+}
+
+// "$s += text" on a string variable: the text is appended to the variable's own, which
+// gives what "$s = $s + text" gives without copying the text the variable holds.
+bool Interpreter::appendInPlace(const ExprPtr& target, const Value& tail, int line) {
+    if (target->kind != Expr::Kind::Var)
+        return false;
+    VarPtr var = variableOf(target);
+    if (var->isArray || var->type != VarType::String || var->value.type() != Value::Type::String)
+        return false;
+    std::string text = tail.asString();
+    if (var->value.text().size() + text.size() > kMaxTextLength)
+        error(line,
+              "The text would be longer than " + std::to_string(kMaxTextLength) + " characters.");
+    var->value.appendText(text);
+    return true;
+}
+
 Interpreter::VarPtr Interpreter::declare(const std::string& name, VarType type, bool isArray,
                                          bool global) {
     auto var = std::make_shared<Var>(Var{type, isArray, Value()});
@@ -243,6 +296,9 @@ Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
     case Stmt::Kind::Empty:
         return Flow::Normal;
     case Stmt::Kind::Expr:
+        // The value of the statement before is let go first: a text it shares with a variable
+        // would otherwise be copied by an append to that variable.
+        last = Value();
         last = eval(st->expr);
         return Flow::Normal;
     case Stmt::Kind::Block:
@@ -463,14 +519,19 @@ Value Interpreter::eval(const ExprPtr& e) {
     switch (e->kind) {
     case Expr::Kind::Literal:
         return e->literal;
-    case Expr::Kind::Var: {
-        VarPtr var = lookup(e->name);
-        if (!var)
-            error(e->line, "\"" + e->name + "\" is an undeclared variable.");
-        return var->value;
-    }
+    case Expr::Kind::Var:
+        return variableOf(e)->value;
     case Expr::Kind::Index: {
-        Value arr = eval(e->children[0]);
+        // A variable's array is read in place unless the index may change it; otherwise the
+        // array is taken as it was before the index was evaluated.
+        const ExprPtr& base = e->children[0];
+        VarPtr var;
+        Value copy;
+        if (base->kind == Expr::Kind::Var && !mayChange(e->children[1], base->name))
+            var = variableOf(base);
+        else
+            copy = eval(base);
+        const Value& arr = var ? var->value : copy;
         int i = eval(e->children[1]).asInt();
         if (!arr.isArray())
             error(e->line, "\"" + e->children[0]->name + "\" is not an array.");
@@ -527,6 +588,8 @@ Value Interpreter::eval(const ExprPtr& e) {
     }
     case Expr::Kind::Assign: {
         Value v = eval(e->children[1]);
+        if (e->op == "+=" && appendInPlace(e->children[0], v, e->line))
+            return eval(e->children[0]);
         if (e->op != "=") {
             Value cur = eval(e->children[0]);
             v = binaryOp(e->op.substr(0, 1), cur, v, e->line);
@@ -551,6 +614,8 @@ Value Interpreter::eval(const ExprPtr& e) {
 Value Interpreter::sizeFunction(const std::string&, const std::vector<ExprPtr>& args, int line) {
     if (args.size() != 1)
         error(line, "size takes one argument.");
+    if (args[0]->kind == Expr::Kind::Var)
+        return Value::ofInt(static_cast<int>(variableOf(args[0])->value.size()));
     return Value::ofInt(static_cast<int>(eval(args[0]).size()));
 }
 

@@ -86,6 +86,9 @@ class Interpreter {
     void checkStack(int line, std::size_t extra = 0);
     void assign(const lang::ExprPtr& target, const Value& v, int line);
     VarPtr lookup(const std::string& name);
+    // The variable a Var expression names; an undeclared one ends the script.
+    VarPtr variableOf(const lang::ExprPtr& e);
+    bool appendInPlace(const lang::ExprPtr& target, const Value& tail, int line);
     VarPtr declare(const std::string& name, lang::VarType type, bool isArray, bool global);
     static Value convert(const Value& v, lang::VarType type, bool isArray);
     [[noreturn]] void error(int line, const std::string& text);

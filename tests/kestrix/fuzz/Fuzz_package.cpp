@@ -24,14 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         return dir;
     }();
+    // Read as the plug-in reads it: the stored block, descrambled range by range as libzip
+    // reads it. The wholly descrambled block must open and list the same.
     std::vector<unsigned char> block(data, data + size);
-    descramblePackage(block.data(), block.size());
-    ZipArchive archive;
+    std::vector<unsigned char> whole = block;
+    descramblePackage(whole.data(), whole.size());
+    ZipArchive archive, wholeArchive;
     std::string detail;
-    if (!archive.initFromMemory(block.data(), block.size(), detail))
+    bool opened = archive.initFromMemory(block.data(), block.size(), detail, descramblePackagePart);
+    if (opened != wholeArchive.initFromMemory(whole.data(), whole.size(), detail))
+        __builtin_trap();
+    if (!opened)
         return 0;
-    std::vector<std::string> names;
+    std::vector<std::string> names, wholeNames;
     ZipArchive::listEntries(&archive, names, detail);
+    ZipArchive::listEntries(&wholeArchive, wholeNames, detail);
+    if (names != wholeNames)
+        __builtin_trap();
+    wholeArchive.close(0, detail);
     for (size_t i = 0; i < names.size() && i < 8; ++i) {
         ZipArchive::hasEntry(&archive, baseName(names[i]), detail);
         std::string tempPath;

@@ -86,6 +86,7 @@ struct PlugRef {
 
 struct Connection {
     PlugRef source, destination;
+    unsigned long long order = 0; // the scene's connection count when it was made
 };
 
 class OPENMAYA_EXPORT Scene : public SceneParticipant {
@@ -109,7 +110,8 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
     // The shortest path that names only this node: its name, or "a|camShape" when another
     // node has the same name.
     std::string partialPathName(const NodePtr& node) const;
-    const std::vector<NodePtr>& nodes() const { return nodes_; }
+    // Every node, in creation order.
+    std::vector<NodePtr> nodes() const;
     bool rename(const NodePtr& node, const std::string& newName, std::string* error);
     // Removes a node with its children and connections.
     void remove(const NodePtr& node);
@@ -127,7 +129,8 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
 
     bool connect(const PlugRef& source, const PlugRef& destination, std::string* error);
     bool disconnect(const PlugRef& source, const PlugRef& destination);
-    const std::vector<Connection>& connections() const { return connections_; }
+    // Every connection, in connection order.
+    std::vector<Connection> connections() const;
     // The connections a node takes part in, as source or destination, in connection order.
     const std::vector<Connection>& connectionsOf(const NodePtr& node) const;
     std::vector<PlugRef> sourcesOf(const PlugRef& destination) const;
@@ -160,14 +163,17 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
     void unindexConnection(const Connection& connection);
 
     std::map<std::string, NodeTypeSpec> types_;
-    std::vector<NodePtr> nodes_;
-    std::vector<Connection> connections_;
+    // The nodes by their creation count, so that one goes away without moving the others.
+    std::map<unsigned long long, NodePtr> nodes_;
+    // The connections by their order, so that one goes away without touching the others.
+    std::map<unsigned long long, Connection> connections_;
     // Lookups that a scene of tens of thousands of nodes needs: the nodes by their own name, in
     // creation order (the order of nodes_), and each node's connections in connection order.
     std::unordered_map<std::string, std::vector<NodePtr>> nodesByName_;
     std::unordered_map<const Node*, std::vector<Connection>> connectionsByNode_;
     unsigned long long created_ = 0;
     bool connectionOrderReversed_ = false;
+    unsigned long long connected_ = 0;
 };
 
 // The live node an MObject refers to, or null (not a node, or removed from the scene).

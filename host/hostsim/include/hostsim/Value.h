@@ -1,7 +1,9 @@
 // A value of the host language: nothing, int, float, string or an array of one of them.
 #pragma once
 #include <MTypes.h>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostsim {
@@ -41,6 +43,13 @@ class OPENMAYA_EXPORT Value {
     std::vector<double>& floats() { return floats_; }
     std::vector<std::string>& strings() { return strings_; }
 
+    // A string value's text, read in place. Copies of a string value share its text until one
+    // of them changes, so passing a long text around costs nothing.
+    const std::string& text() const;
+    // Appends to a string value's text; a text shared with other copies is copied first, so
+    // repeated appends to one variable take time in proportion to what they add.
+    void appendText(std::string_view tail);
+
     // The text the script output shows for a result: arrays as space-separated items.
     std::string display() const;
 
@@ -48,7 +57,7 @@ class OPENMAYA_EXPORT Value {
     Type type_ = Type::None;
     int i_ = 0;
     double f_ = 0;
-    std::string s_;
+    std::shared_ptr<std::string> s_; // String: the text, shared between copies; null when empty
     std::vector<int> ints_;
     std::vector<double> floats_;
     std::vector<std::string> strings_;
