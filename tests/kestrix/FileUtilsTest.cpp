@@ -1,6 +1,8 @@
 // Path parts, folder creation, whole-file reads and writes, temporary names.
 #include "FileUtils.h"
 
+#include <files/FileSystem.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -120,31 +122,36 @@ TEST_F(FileUtilsTest, WholeFileReadsAndWrites) {
     EXPECT_NE(detail.find(longPath), std::string::npos);
 }
 
-TEST_F(FileUtilsTest, TemporaryNamesArePrivateAndNeverFollowLinks) {
+TEST_F(FileUtilsTest, TemporaryFilesArePrivateAndOnlyInAFolderNoOtherUserMaySwapThemIn) {
+    files::FileSystem& system = files::systemFileSystem();
     const char* old = std::getenv("TMPDIR");
     std::string saved = old ? old : "";
+    fs::create_directories(at("open"));
+    fs::permissions(at("open"), fs::perms::all); // writable by all, no sticky bit
+    setenv("TMPDIR", at("open").c_str(), 1);
+    std::string unsafe = system.temporaryFolder();
     setenv("TMPDIR", dir_.c_str(), 1);
-    std::string name = tempFilePath();
+    std::string folder = system.temporaryFolder();
     if (old)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
+    EXPECT_NE(unsafe, at("open"));
+    EXPECT_EQ(folder, dir_.string());
 
-    EXPECT_EQ(fs::path(name).parent_path(), dir_);
-    EXPECT_EQ(fs::path(name).filename().string().rfind("~KX", 0), 0u);
-    EXPECT_FALSE(fs::exists(name));
-
-    std::string detail;
-    int fd = -1;
-    ASSERT_TRUE(createPrivateFile((name + ".a.mel").c_str(), fd, detail));
-    ASSERT_GE(fd, 0);
-    close(fd);
+    std::string path, reason;
+    std::unique_ptr<files::NewFile> file = system.createTemporary(folder, ".a.mel", path, reason);
+    ASSERT_TRUE(file) << reason;
+    EXPECT_EQ(fs::path(path).parent_path(), dir_);
+    EXPECT_EQ(fs::path(path).filename().string().rfind("~KX", 0), 0u);
+    EXPECT_EQ(path.substr(path.size() - 6), ".a.mel");
+    ASSERT_TRUE(file->append("x", 1) && file->commit());
     struct stat st;
-    ASSERT_EQ(stat((name + ".a.mel").c_str(), &st), 0);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_FALSE(createPrivateFile((name + ".a.mel").c_str(), fd, detail)); // taken
-    fs::create_symlink(at("target"), name + ".b.mel");
-    EXPECT_FALSE(createPrivateFile((name + ".b.mel").c_str(), fd, detail));
-    EXPECT_FALSE(fs::exists(at("target"))); // nothing made through the link
-    EXPECT_NE(detail.find("temporary file"), std::string::npos);
+    // An uncommitted temporary file goes with its object.
+    std::string other;
+    system.createTemporary(folder, ".b.mel", other, reason).reset();
+    EXPECT_FALSE(other.empty());
+    EXPECT_FALSE(fs::exists(other));
 }
