@@ -4,8 +4,6 @@
 #include "FileUtils.h"
 #include "PackageCodec.h"
 
-#include <unistd.h>
-
 bool readPackage(const char* path, unsigned char*& block, uint64_t& size,
                  const std::string& accessWord, std::string& detail) {
     detail.clear();
@@ -59,16 +57,17 @@ bool writeEntryFile(const char* path, unsigned char* data, uint64_t size,
     return writeWholeFile(path, data, size, detail);
 }
 
-bool writeEntryFile(int fd, const char* path, unsigned char* data, uint64_t size,
+bool writeEntryFile(files::NewFile& file, const char* path, unsigned char* data, uint64_t size,
                     const std::string& accessWord, std::string& detail) {
-    if (!decipherForWriting(data, size, accessWord, detail)) {
-        ::close(fd);
+    if (!decipherForWriting(data, size, accessWord, detail))
         return false;
-    }
     if (data == nullptr) {
-        ::close(fd);
         detail = "The memory data is NULL.";
         return false;
     }
-    return writeAllAndClose(fd, path, data, size, detail);
+    if (!file.append(data, static_cast<std::size_t>(size)) || !file.commit()) {
+        detail = formatDetail("Error writing the file: \"%s\".", path ? path : "");
+        return false;
+    }
+    return true;
 }

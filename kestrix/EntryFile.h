@@ -1,5 +1,7 @@
 // Reading the package file into memory and writing one deciphered script entry to a file.
 #pragma once
+#include <files/FileSystem.h>
+
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,7 @@ bool readStoredPackage(const char* path, unsigned char*& block, uint64_t& size,
 // Deciphers the entry bytes in place and writes them to the path.
 bool writeEntryFile(const char* path, unsigned char* data, uint64_t size,
                     const std::string& accessWord, std::string& detail);
-// The same, written through the descriptor of a file just created at the path (closed here,
-// also on failure); the path only names the file in the detail.
-bool writeEntryFile(int fd, const char* path, unsigned char* data, uint64_t size,
+// The same, written to a file just created at the path and committed; the path only names the
+// file in the detail.
+bool writeEntryFile(files::NewFile& file, const char* path, unsigned char* data, uint64_t size,
                     const std::string& accessWord, std::string& detail);

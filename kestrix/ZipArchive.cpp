@@ -14,11 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 const char zipEntryComment[] = "Kestrix suite archive";
@@ -36,7 +33,7 @@ constexpr uint64_t endRecordSize = 22; // the end of central directory record
 constexpr size_t sinkBufferBytes = 256 * 1024;
 
 struct ReservedFileSink {
-    int fd = -1;
+    files::NewFile* file = nullptr; // the archive's; it outlives the sink
     zip_int64_t position = 0;
     zip_int64_t length = 0;
     std::unique_ptr<char[]> buffer{new char[sinkBufferBytes]};
@@ -46,7 +43,8 @@ struct ReservedFileSink {
 };
 
 bool flushSink(ReservedFileSink& sink) {
-    bool ok = writeAllAt(sink.fd, sink.buffer.get(), sink.buffered, sink.bufferStart);
+    bool ok = sink.file->writeAt(static_cast<uint64_t>(sink.bufferStart), sink.buffer.get(),
+                                 sink.buffered);
     sink.bufferStart += static_cast<zip_int64_t>(sink.buffered);
     sink.buffered = 0;
     return ok;
@@ -63,7 +61,7 @@ bool sinkWrite(ReservedFileSink& sink, const char* data, size_t len) {
         if (!flushSink(sink))
             return false;
         if (len >= sinkBufferBytes)
-            return writeAllAt(sink.fd, data, len, at);
+            return sink.file->writeAt(static_cast<uint64_t>(at), data, len);
         sink.bufferStart = at;
     }
     auto offset = static_cast<size_t>(at - sink.bufferStart);
@@ -72,17 +70,17 @@ bool sinkWrite(ReservedFileSink& sink, const char* data, size_t len) {
     return true;
 }
 
-bool writeReservedBytes(int fd) {
+bool writeReservedBytes(files::NewFile& file) {
     static const char zeros[reservedBytes] = {};
-    return ::ftruncate(fd, 0) == 0 && writeAllAt(fd, zeros, reservedBytes, 0);
+    return file.resize(0) && file.writeAt(0, zeros, reservedBytes);
 }
 
 // An archive without entries: the reserved bytes and an end record that points after them.
-bool writeEmptyArchive(int fd) {
+bool writeEmptyArchive(files::NewFile& file) {
     char end[22] = {0x50, 0x4b, 0x05, 0x06};
     end[16] = reservedBytes & 0xff;
     end[17] = (reservedBytes >> 8) & 0xff;
-    return writeReservedBytes(fd) && writeAllAt(fd, end, sizeof end, reservedBytes);
+    return writeReservedBytes(file) && file.writeAt(reservedBytes, end, sizeof end);
 }
 
 zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
@@ -112,7 +110,7 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&sink->error, data, len);
     case ZIP_SOURCE_BEGIN_WRITE:
-        if (!writeReservedBytes(sink->fd))
+        if (!writeReservedBytes(*sink->file))
             return fail(ZIP_ER_WRITE);
         sink->position = sink->length = sink->bufferStart = reservedBytes;
         sink->buffered = 0;
@@ -137,7 +135,7 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_TELL_WRITE:
         return sink->position;
     case ZIP_SOURCE_COMMIT_WRITE:
-        if (!flushSink(*sink) || ::ftruncate(sink->fd, sink->length) != 0)
+        if (!flushSink(*sink) || !sink->file->resize(static_cast<uint64_t>(sink->length)))
             return fail(ZIP_ER_WRITE);
         return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
@@ -146,10 +144,8 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_c
         // libzip removes the file of an archive left without entries; the file stays a valid
         // empty archive instead.
         sink->buffered = 0;
-        return writeEmptyArchive(sink->fd) ? 0 : fail(ZIP_ER_WRITE);
+        return writeEmptyArchive(*sink->file) ? 0 : fail(ZIP_ER_WRITE);
     case ZIP_SOURCE_FREE:
-        if (sink->fd >= 0)
-            ::close(sink->fd);
         zip_error_fini(&sink->error);
         delete sink;
         return 0;
@@ -371,48 +367,39 @@ std::string quoted(const std::string& text) {
 // failed rename keeps the old one. A failed entry leaves nothing behind; a link at the name is
 // replaced, never written through; a folder, a read-only file and another user's file there
 // are refused. `shown` is the target's text in reasons.
-bool extractIndexInto(zip_t* za, zip_uint64_t index, int folderFd, const std::string& fileName,
-                      const std::string& shown, std::string& reason) {
-    struct stat old;
-    if (::fstatat(folderFd, fileName.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(old.st_mode)) {
-            reason = "would replace the folder " + quoted(shown);
-            return false;
-        }
-        if (S_ISREG(old.st_mode) && !mayReplaceFileAt(folderFd, fileName, old, shown, reason))
-            return false;
-    }
-    auto writeFailure = [&](int error) {
-        return "could not be written to " + quoted(shown) + " (" + std::strerror(error) + ")";
-    };
-    std::string temp;
-    int fd = createReplacementFileAt(folderFd, fileName, temp);
-    if (fd < 0) {
-        reason = writeFailure(errno);
+bool extractIndexInto(zip_t* za, zip_uint64_t index, files::Folder& folder,
+                      const std::string& fileName, const std::string& shown, std::string& reason) {
+    files::Info old = folder.info(fileName);
+    if (old.kind == files::Kind::Folder) {
+        reason = "would replace the folder " + quoted(shown);
         return false;
     }
-    uint64_t at = 0;
+    if (old.kind == files::Kind::File && !mayReplaceFile(old, shown, reason))
+        return false;
+    auto writeFailure = [&](const std::string& why) {
+        return "could not be written to " + quoted(shown) + " (" + why + ")";
+    };
+    std::string why;
+    std::unique_ptr<files::NewFile> file = folder.replace(fileName, why);
+    if (!file) {
+        reason = writeFailure(why);
+        return false;
+    }
     bool ok = readEntryData(
         za, index,
         [&](const char* data, size_t n) {
-            if (!writeAllAt(fd, data, n, at)) {
-                reason = writeFailure(errno);
+            if (!file->append(data, n)) {
+                reason = writeFailure(file->failure());
                 return false;
             }
-            at += n;
             return true;
         },
         reason);
-    if (::close(fd) != 0 && ok) {
-        reason = writeFailure(errno);
+    // A failed entry leaves nothing behind: the new file goes with its object.
+    if (ok && !file->commit()) {
+        reason = writeFailure(file->failure());
         ok = false;
     }
-    if (ok && ::renameat(folderFd, temp.c_str(), folderFd, fileName.c_str()) != 0) {
-        reason = writeFailure(errno);
-        ok = false;
-    }
-    if (!ok)
-        ::unlinkat(folderFd, temp.c_str(), 0);
     return ok;
 }
 
@@ -448,7 +435,7 @@ bool acceptableEntryName(const std::string& name) {
 struct LazyFile {
     std::string path;
     uint64_t size = 0;
-    int fd = -1;
+    std::unique_ptr<files::ReadFile> file;
     zip_error_t error;
 };
 
@@ -459,28 +446,27 @@ zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_sour
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                               ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
                                               ZIP_SOURCE_SUPPORTS, -1);
-    case ZIP_SOURCE_OPEN:
-        file->fd = ::open(file->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (file->fd < 0) {
-            zip_error_set(&file->error, ZIP_ER_OPEN, errno);
+    case ZIP_SOURCE_OPEN: {
+        files::OpenRead status = files::OpenRead::Failed;
+        std::string reason;
+        file->file = files::fileSystem().openRead(file->path, status, reason);
+        if (!file->file) {
+            zip_error_set(&file->error, ZIP_ER_OPEN,
+                          status == files::OpenRead::Missing ? ENOENT : 0);
             return -1;
         }
         return 0;
+    }
     case ZIP_SOURCE_READ: {
-        for (;;) {
-            ssize_t n = ::read(file->fd, data, len);
-            if (n >= 0)
-                return n;
-            if (errno != EINTR) {
-                zip_error_set(&file->error, ZIP_ER_READ, errno);
-                return -1;
-            }
+        std::int64_t n = file->file->read(data, static_cast<size_t>(len));
+        if (n < 0) {
+            zip_error_set(&file->error, ZIP_ER_READ, 0);
+            return -1;
         }
+        return n;
     }
     case ZIP_SOURCE_CLOSE:
-        if (file->fd >= 0)
-            ::close(file->fd);
-        file->fd = -1;
+        file->file.reset();
         return 0;
     case ZIP_SOURCE_STAT: {
         auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &file->error);
@@ -497,8 +483,6 @@ zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_sour
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&file->error, data, len);
     case ZIP_SOURCE_FREE:
-        if (file->fd >= 0)
-            ::close(file->fd);
         zip_error_fini(&file->error);
         delete file;
         return 0;
@@ -607,31 +591,24 @@ zip_source_t* lazyFileSource(zip_t* za, const std::string& path, uint64_t size) 
 // The bytes of files added to an archive that are held in memory until it is finalized.
 constexpr uint64_t heldBytesBudget = 16u << 20;
 
-// Opens the source for reading when it is a regular file (never waiting on a pipe); its
-// descriptor and attributes, or -1 with the reason.
-int openSource(const std::string& path, struct stat& st, std::string& reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+// Opens the source for reading when it is a regular file (never waiting on a pipe), or nullptr
+// with the reason.
+std::unique_ptr<files::ReadFile> openSource(const std::string& path, std::string& reason) {
+    files::OpenRead status = files::OpenRead::Failed;
+    std::unique_ptr<files::ReadFile> file = files::fileSystem().openRead(path, status, reason);
+    if (status == files::OpenRead::Folder || status == files::OpenRead::NotRegular)
         reason = "it is not a regular file";
-        return -1;
-    }
-    return fd;
+    return file;
 }
 
 // Reads the open source to its end into a new malloc block (freed by the caller, or handed to
-// libzip), through the system calls alone: one read for a file that keeps the size it had
-// when opened.
-bool readSource(int fd, const struct stat& st, unsigned char*& data, uint64_t& size) {
+// libzip): one read for a file that keeps the size it had when opened.
+bool readSource(files::ReadFile& file, unsigned char*& data, uint64_t& size) {
     data = nullptr;
     size = 0;
     // One byte more than the file holds, so the end shows in the first read when the size
     // stays; a file that grew meanwhile is read to its end all the same.
-    size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    size_t capacity = static_cast<size_t>(file.size()) + 1;
     auto* block = static_cast<unsigned char*>(std::malloc(capacity));
     size_t done = 0;
     bool ok = block != nullptr;
@@ -646,9 +623,7 @@ bool readSource(int fd, const struct stat& st, unsigned char*& data, uint64_t& s
             capacity *= 2;
         }
         size_t want = capacity - done;
-        ssize_t n = ::read(fd, block + done, want);
-        if (n < 0 && errno == EINTR)
-            continue;
+        std::int64_t n = file.read(block + done, want);
         if (n < 0)
             ok = false;
         if (n <= 0)
@@ -706,8 +681,7 @@ void ZipArchive::reset() {
     archive = nullptr;
     memorySource = nullptr;
     mode = Mode::Invalid;
-    targetPath.clear();
-    tempPath.clear();
+    newFile.reset();
     heldBytes = 0;
     readBlock = nullptr;
     readBlockSize = 0;
@@ -733,20 +707,16 @@ std::vector<bool> ZipArchive::namesWithNul(int64_t count) const {
             },
             size, static_cast<uint64_t>(count));
     }
-    int fd = ::open(readPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+    files::OpenRead status = files::OpenRead::Failed;
+    std::string reason;
+    std::unique_ptr<files::ReadFile> file = files::fileSystem().openRead(readPath, status, reason);
+    if (!file)
         return std::vector<bool>(static_cast<size_t>(count), false);
-    }
-    auto withNul = entryNamesWithNul(
-        [fd](uint64_t at, void* buffer, size_t n) {
+    return entryNamesWithNul(
+        [&file](uint64_t at, void* buffer, size_t n) {
             auto* bytes = static_cast<char*>(buffer);
             while (n > 0) {
-                ssize_t got = ::pread(fd, bytes, n, static_cast<off_t>(at));
-                if (got < 0 && errno == EINTR)
-                    continue;
+                std::int64_t got = file->readAt(at, bytes, n);
                 if (got <= 0)
                     return false;
                 bytes += got;
@@ -755,9 +725,7 @@ std::vector<bool> ZipArchive::namesWithNul(int64_t count) const {
             }
             return true;
         },
-        static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(count));
-    ::close(fd);
-    return withNul;
+        file->size(), static_cast<uint64_t>(count));
 }
 
 bool ZipArchive::isOpen(const ZipArchive* archive, int forWrite) {
@@ -834,9 +802,9 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
     // The archive is written to a new file beside the target and renamed over it when it is
     // complete (close), so a failed write leaves the old file as it was. A link at the path
     // keeps pointing where it did: the file it names is the one replaced.
+    files::FileSystem& fs = files::fileSystem();
     std::string target = path;
-    struct stat st;
-    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (!path.empty() && fs.info(path, false).kind == files::Kind::Link) {
         std::error_code ec;
         auto resolved = std::filesystem::canonical(path, ec);
         if (!ec)
@@ -850,33 +818,26 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
     // but a regular file (a pipe or a device), which the new archive would replace.
     if (path.empty())
         return refuse("no path was given");
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return refuse("it is a folder");
-        if (!S_ISREG(st.st_mode))
-            return refuse("it is not a regular file");
-        if (::access(target.c_str(), W_OK) != 0)
-            return refuse("the file is read-only");
-    }
-    std::string temp;
-    int fd = createReplacementFile(target, temp);
-    if (fd < 0 || !writeReservedBytes(fd)) {
-        int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-        }
-        return refuse(std::strerror(error));
-    }
+    files::Info there = fs.info(target, true);
+    if (there.kind == files::Kind::Folder)
+        return refuse("it is a folder");
+    if (there.kind != files::Kind::Missing && there.kind != files::Kind::File)
+        return refuse("it is not a regular file");
+    if (there.kind == files::Kind::File && !there.weMayWrite)
+        return refuse("the file is read-only");
+    std::string why;
+    std::unique_ptr<files::NewFile> file = fs.replace(target, why);
+    if (!file)
+        return refuse(why);
+    if (!writeReservedBytes(*file))
+        return refuse(file->failure());
     auto* sink = new ReservedFileSink;
-    sink->fd = fd;
+    sink->file = file.get();
     zip_error_init(&sink->error);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_function_create(sinkCallback, sink, &error);
     if (!source) {
-        ::close(fd);
-        ::unlink(temp.c_str());
         zip_error_fini(&sink->error);
         delete sink;
         zip_error_fini(&error);
@@ -886,14 +847,12 @@ bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail
     std::string reason = za ? "" : zip_error_strerror(&error);
     zip_error_fini(&error);
     if (!za) {
-        zip_source_free(source); // closes the file
-        ::unlink(temp.c_str());
+        zip_source_free(source); // the new file goes with `file`
         return refuse(reason);
     }
     archive = za;
     mode = Mode::Writing;
-    targetPath = target;
-    tempPath = temp;
+    newFile = std::move(file);
     return true;
 }
 
@@ -912,17 +871,16 @@ bool ZipArchive::close(int forWrite, std::string& detail) {
         detail = "Error finalize the mz_zip_archive handle after writing.";
         return false;
     }
-    std::string temp = tempPath, target = targetPath;
     CompressorRoom room;
     if (zip_close(archive) != 0) {
         zip_discard(archive);
-        ::unlink(temp.c_str());
-        reset();
+        reset(); // removes the new file
         detail = "Error finalize the mz_zip_archive handle after writing.";
         return false;
     }
+    std::unique_ptr<files::NewFile> file = std::move(newFile);
     reset();
-    if (!commitReplacementFile(temp, target)) {
+    if (!file->commit()) {
         detail = "Error close the mz_zip_archive handle after writing & finalizing.";
         return false;
     }
@@ -931,8 +889,7 @@ bool ZipArchive::close(int forWrite, std::string& detail) {
 
 void ZipArchive::discard() {
     if (isOpen(this, 1)) {
-        zip_discard(archive); // closes the new file
-        ::unlink(tempPath.c_str());
+        zip_discard(archive); // the new file goes in reset()
     } else if (isOpen(this, 0)) {
         zip_discard(archive);
     }
@@ -990,11 +947,8 @@ bool extractNamed(zip_t* za, zip_int64_t index, const std::string& name, const s
         parts.pop_back();
     }
     std::string reason;
-    int root = openExtractionRoot(folder, reason);
-    int entryFolder = root < 0 ? -1 : openFoldersBelow(root, folder, parts, reason);
-    if (root >= 0)
-        ::close(root);
-    if (entryFolder < 0) {
+    std::unique_ptr<files::Folder> entryFolder = openEntryFolder(folder, parts, reason);
+    if (!entryFolder) {
         detail = refusedEntry(name, reason);
         return false;
     }
@@ -1004,10 +958,9 @@ bool extractNamed(zip_t* za, zip_int64_t index, const std::string& name, const s
             reason = "is not in the archive";
         std::string shown =
             folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-        ok = index >= 0 && extractIndexInto(za, static_cast<zip_uint64_t>(index), entryFolder,
+        ok = index >= 0 && extractIndexInto(za, static_cast<zip_uint64_t>(index), *entryFolder,
                                             fileName, shown, reason);
     }
-    ::close(entryFolder);
     if (!ok)
         detail = refusedEntry(name, reason);
     return ok;
@@ -1179,12 +1132,12 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
                           "lost");
         // The source opens now, once: its size picks the way it is added, and its time is
         // the entry's.
-        struct stat st;
         std::string sourceProblem;
-        int fd = openSource(fullPaths[i], st, sourceProblem);
-        if (fd < 0)
+        std::unique_ptr<files::ReadFile> source = openSource(fullPaths[i], sourceProblem);
+        if (!source)
             return refuse(sourceProblem);
-        auto size = static_cast<uint64_t>(st.st_size);
+        uint64_t size = source->size();
+        std::int64_t modified = source->modified();
         // Small files are read now and held until the archive is finalized, as long as they
         // fit the budget together; the others are read from their files at finalize, a block
         // at a time. So memory stays bounded whatever the input, and archives of many small
@@ -1195,12 +1148,12 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
             unsigned char* bytes = nullptr;
             uint64_t read = 0;
             // The block read goes to libzip as it is, which frees it with the archive.
-            added = readSource(fd, st, bytes, read);
-            ::close(fd);
+            added = readSource(*source, bytes, read);
+            source.reset();
             added = added && addOwnedEntryBytes(name, bytes, read, detail);
             heldBytes += read;
         } else {
-            ::close(fd);
+            source.reset();
             added = addFileEntry(name, fullPaths[i], size);
         }
         if (!added)
@@ -1211,7 +1164,8 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
         if (index < 0 || zip_file_set_comment(archive, static_cast<zip_uint64_t>(index),
                                               zipEntryComment, zipEntryCommentLength, 0) != 0)
             return refuse(zip_strerror(archive));
-        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), st.st_mtime, 0);
+        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), static_cast<time_t>(modified),
+                           0);
     }
     return true;
 }
@@ -1252,20 +1206,35 @@ bool ZipArchive::extractEntryToTemp(const std::string& entryPath, const std::str
             return false;
         hasData = true;
     }
-    std::string path;
-    int fd = -1;
-    if (!createPrivateTempFile(baseName(entryPath), fd, path, detail))
+    // Without a safe temporary folder, or when no file can be made in it, the working folder
+    // is used.
+    files::FileSystem& fs = files::fileSystem();
+    std::string folder = fs.temporaryFolder();
+    if (folder.empty())
+        std::printf("GetTempPath failed with error %d.\n", EACCES);
+    std::string path, why;
+    std::unique_ptr<files::NewFile> file =
+        fs.createTemporary(folder, "." + baseName(entryPath), path, why);
+    if (!file && !folder.empty()) {
+        std::printf("GetTempFileName failed with error %d.\n", errno);
+        folder.clear();
+        file = fs.createTemporary(folder, "." + baseName(entryPath), path, why);
+    }
+    if (!file) {
+        detail =
+            formatDetail("Unable to create the temporary file: \"%s\"",
+                         (folder.empty() ? "~KX" : folder + "/~KX") + "*." + baseName(entryPath)) +
+            " (" + why + ").";
         return false;
-    // An empty entry still has data: it becomes an empty script file. The bytes go through the
-    // descriptor made with the file, never through its name again.
+    }
+    // An empty entry still has data: it becomes an empty script file. The bytes go to the file
+    // made for them, never through its name again.
     unsigned char none = 0;
     unsigned char* data = !hasData ? nullptr : bytes.empty() ? &none : bytes.data();
     bool ok =
-        writeEntryFile(fd, path.c_str(), data, hasData ? bytes.size() : 0, accessWord, detail);
-    if (!ok) {
-        std::remove(path.c_str());
-        return false;
-    }
+        writeEntryFile(*file, path.c_str(), data, hasData ? bytes.size() : 0, accessWord, detail);
+    if (!ok)
+        return false; // the file goes with its object
     tempPath = path;
     return ok;
 }

@@ -3,7 +3,10 @@
 // away is discarded (a new archive is dropped, the file at its path stays as it was). Every
 // operation but isOpen gives a bool and fills a detail text with the reason of a failure.
 #pragma once
+#include <files/FileSystem.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +23,8 @@ struct ZipArchive {
     zip* archive = nullptr;
     zip_source* memorySource = nullptr; // the source over the memory block while reading it
     Mode mode = Mode::Invalid;
-    // While writing: the file the archive replaces at close, and the new file it is written to.
-    std::string targetPath;
-    std::string tempPath;
+    // While writing: the new file the archive is written to, which replaces its path at close.
+    std::unique_ptr<files::NewFile> newFile;
     uint64_t heldBytes = 0; // bytes of added files held in memory until the archive is finalized
 
     ZipArchive() = default;

@@ -1,6 +1,9 @@
-// The few operating-system services the backup plug-in needs beyond the host: disk space,
-// file times, removing a folder tree and writing text files in the stored line-break form.
+// The few file-system services the backup plug-in needs beyond the host: disk space, file
+// times, removing a folder tree and writing text files in the stored line-break form. All go
+// through the plug-in's file system (files::fileSystem()); paths are the host's text.
 #pragma once
+#include <files/FileSystem.h>
+
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -22,7 +25,7 @@ bool lastWriteLocal(const std::string& path, int parts[6]);
 // Whether a folder can be listed: Missing when nothing is at the path, Unreadable when listing
 // it fails (no permission, an input/output error, a file in its place); reason then holds the
 // system's text.
-enum class ListState { Listable, Missing, Unreadable };
+using ListState = files::ListState;
 ListState folderListState(const std::string& path, std::string& reason);
 
 // Creates the folder (not its parents) only when nothing is at the path yet. exists tells a
@@ -30,7 +33,7 @@ ListState folderListState(const std::string& path, std::string& reason);
 bool makeNewFolder(const std::string& path, bool& exists);
 
 // What removeBelow did.
-enum class RemoveOutcome { Removed, LinkOnTheWay, Missing, NotAFolder, Failed };
+using RemoveOutcome = files::RemoveOutcome;
 
 // Removes the folder root/parts[0]/.../parts[n-1] and everything in it. The root is opened as
 // given; every part below it is looked at without following links: a link among the parts

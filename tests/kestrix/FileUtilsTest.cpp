@@ -1,6 +1,8 @@
 // Path parts, folder creation, whole-file reads and writes, temporary names.
 #include "FileUtils.h"
 
+#include <files/FileSystem.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -120,66 +122,63 @@ TEST_F(FileUtilsTest, WholeFileReadsAndWrites) {
     EXPECT_NE(detail.find(longPath), std::string::npos);
 }
 
-TEST_F(FileUtilsTest, TemporaryNamesArePrivateAndNeverFollowLinks) {
+TEST_F(FileUtilsTest, TemporaryFilesArePrivateAndOnlyInAFolderNoOtherUserMaySwapThemIn) {
+    files::FileSystem& system = files::systemFileSystem();
     const char* old = std::getenv("TMPDIR");
     std::string saved = old ? old : "";
+    fs::create_directories(at("open"));
+    fs::permissions(at("open"), fs::perms::all); // writable by all, no sticky bit
+    setenv("TMPDIR", at("open").c_str(), 1);
+    std::string unsafe = system.temporaryFolder();
     setenv("TMPDIR", dir_.c_str(), 1);
-    std::string name = tempFilePath();
+    std::string folder = system.temporaryFolder();
     if (old)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
+    EXPECT_NE(unsafe, at("open"));
+    EXPECT_EQ(folder, dir_.string());
 
-    EXPECT_EQ(fs::path(name).parent_path(), dir_);
-    EXPECT_EQ(fs::path(name).filename().string().rfind("~KX", 0), 0u);
-    EXPECT_FALSE(fs::exists(name));
-
-    std::string detail;
-    int fd = -1;
-    ASSERT_TRUE(createPrivateFile((name + ".a.mel").c_str(), fd, detail));
-    ASSERT_GE(fd, 0);
-    close(fd);
+    std::string path, reason;
+    std::unique_ptr<files::NewFile> file = system.createTemporary(folder, ".a.mel", path, reason);
+    ASSERT_TRUE(file) << reason;
+    EXPECT_EQ(fs::path(path).parent_path(), dir_);
+    EXPECT_EQ(fs::path(path).filename().string().rfind("~KX", 0), 0u);
+    EXPECT_EQ(path.substr(path.size() - 6), ".a.mel");
+    ASSERT_TRUE(file->append("x", 1) && file->commit());
     struct stat st;
-    ASSERT_EQ(stat((name + ".a.mel").c_str(), &st), 0);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_FALSE(createPrivateFile((name + ".a.mel").c_str(), fd, detail)); // taken
-    fs::create_symlink(at("target"), name + ".b.mel");
-    EXPECT_FALSE(createPrivateFile((name + ".b.mel").c_str(), fd, detail));
-    EXPECT_FALSE(fs::exists(at("target"))); // nothing made through the link
-    EXPECT_NE(detail.find("temporary file"), std::string::npos);
+    // An uncommitted temporary file goes with its object.
+    std::string other;
+    system.createTemporary(folder, ".b.mel", other, reason).reset();
+    EXPECT_FALSE(other.empty());
+    EXPECT_FALSE(fs::exists(other));
 }
 
 // A script's temporary file comes from one exclusive create: "~KX" and six random characters,
-// then the script's name, private to the owner; a name too long for any folder is refused with
-// the temporary file's text and leaves nothing.
+// then the script's name, private to the owner; a name too long for any folder is refused and
+// leaves nothing.
 TEST_F(FileUtilsTest, PrivateTempFilesComeFromOneCreate) {
-    const char* old = std::getenv("TMPDIR");
-    std::string saved = old ? old : "";
-    setenv("TMPDIR", dir_.c_str(), 1);
-    std::string path, detail, longPath, longDetail;
-    int fd = -1, longFd = -1;
-    bool made = createPrivateTempFile("a.mel", fd, path, detail);
-    bool longMade =
-        createPrivateTempFile(std::string(300, 'n') + ".mel", longFd, longPath, longDetail);
-    if (old)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    files::FileSystem& system = files::fileSystem();
+    std::string path, why, longPath, longWhy;
+    std::unique_ptr<files::NewFile> file =
+        system.createTemporary(dir_.string(), ".a.mel", path, why);
+    std::unique_ptr<files::NewFile> longFile = system.createTemporary(
+        dir_.string(), "." + std::string(300, 'n') + ".mel", longPath, longWhy);
 
-    ASSERT_TRUE(made) << detail;
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(write(fd, "x", 1), 1);
-    close(fd);
-    std::string file = fs::path(path).filename().string();
+    ASSERT_TRUE(file) << why;
+    ASSERT_TRUE(file->append("x", 1) && file->commit());
+    std::string name = fs::path(path).filename().string();
     EXPECT_EQ(fs::path(path).parent_path(), dir_);
-    EXPECT_EQ(file.size(), std::string("~KX123456.a.mel").size());
-    EXPECT_EQ(file.rfind("~KX", 0), 0u);
-    EXPECT_EQ(file.substr(9), ".a.mel");
+    EXPECT_EQ(name.size(), std::string("~KX123456.a.mel").size());
+    EXPECT_EQ(name.rfind("~KX", 0), 0u);
+    EXPECT_EQ(name.substr(9), ".a.mel");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 1);
-    EXPECT_FALSE(longMade);
-    EXPECT_NE(longDetail.find("Unable to create the temporary file"), std::string::npos);
+    EXPECT_FALSE(longFile);
+    EXPECT_FALSE(longWhy.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

@@ -59,7 +59,9 @@ std::vector<std::string> HostFixture::lines(hostsim::OutputKind kind) const {
     return r;
 }
 
-std::string HostFixture::quote(const std::string& text) { return hostsim::quoteText(text); }
+std::string HostFixture::quote(const std::string& text) {
+    return hostsim::quoteText(text);
+}
 
 std::string HostFixture::readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

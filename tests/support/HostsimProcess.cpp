@@ -1,9 +1,7 @@
 #include "HostsimProcess.h"
 
 #include <array>
-#include <csignal>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,41 +48,6 @@ HostsimRun runHostsim(const std::vector<std::string>& args, const std::string& w
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (spawned == 0)
-        collect(run, fds[0], pid);
-    close(fds[0]);
-    return run;
-}
-
-HostsimRun runHostsimWithFileSizeLimit(const std::vector<std::string>& args,
-                                       unsigned long long fileSizeLimit,
-                                       const std::string& workingFolder) {
-    HostsimRun run;
-    std::vector<std::string> argv = commandLine(args);
-    std::vector<char*> cargs;
-    for (auto& a : argv)
-        cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0)
-        return run;
-    pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        struct rlimit limit {
-            static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)
-        };
-        signal(SIGXFSZ, SIG_IGN);
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || dup2(fds[1], STDOUT_FILENO) < 0 ||
-            dup2(fds[1], STDERR_FILENO) < 0 ||
-            (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0))
-            _exit(127);
-        close(fds[0]);
-        close(fds[1]);
-        execv(HOSTSIM_EXE, cargs.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid > 0)
         collect(run, fds[0], pid);
     close(fds[0]);
     return run;

@@ -12,9 +12,3 @@ struct HostsimRun {
 // The arguments are passed as they are, without a shell; the runner starts in workingFolder
 // when one is given.
 HostsimRun runHostsim(const std::vector<std::string>& args, const std::string& workingFolder = "");
-
-// The same with the size of every file the runner writes held to fileSizeLimit bytes
-// (RLIMIT_FSIZE) and SIGXFSZ ignored: a write past the limit fails as on a full disk.
-HostsimRun runHostsimWithFileSizeLimit(const std::vector<std::string>& args,
-                                       unsigned long long fileSizeLimit,
-                                       const std::string& workingFolder = "");

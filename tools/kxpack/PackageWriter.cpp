@@ -6,6 +6,8 @@
 #include "PackageCodec.h"
 #include "ZipArchive.h"
 
+#include <files/FileSystem.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -31,7 +33,7 @@ bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned 
     // The archive is written under a new name beside the output first, then scrambled into
     // a second new file that replaces the output only when complete: a failure leaves an
     // existing output file as it was.
-    const std::string archivePath = siblingTempName(outputPath);
+    const std::string archivePath = files::siblingName(outputPath);
     ZipArchive archive;
     if (!archive.open(archivePath, 1, detail))
         return false;
@@ -57,21 +59,17 @@ bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned 
     if (!ok)
         return false;
     descramblePackage(block, size); // the scramble is its own inverse
-    std::string tempPath;
-    int fd = createReplacementFile(outputPath, tempPath);
-    if (fd < 0) {
+    std::string why;
+    std::unique_ptr<files::NewFile> file = files::fileSystem().replace(outputPath, why);
+    if (!file) {
         delete[] block;
-        detail = "cannot write beside \"" + outputPath + "\": " + std::strerror(errno);
+        detail = "cannot write beside \"" + outputPath + "\": " + why;
         return false;
     }
-    ok = writeAllAndClose(fd, tempPath.c_str(), block, size, detail);
+    ok = file->append(block, static_cast<std::size_t>(size));
     delete[] block;
-    if (!ok) {
-        std::remove(tempPath.c_str());
-        return false;
-    }
-    if (!commitReplacementFile(tempPath, outputPath)) {
-        detail = "cannot replace \"" + outputPath + "\": " + std::strerror(errno);
+    if (!ok || !file->commit()) {
+        detail = "cannot replace \"" + outputPath + "\": " + file->failure();
         return false;
     }
     return true;
