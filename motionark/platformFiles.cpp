@@ -72,27 +72,22 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
 
 bool listSubFolderNames(const std::string& folder, std::vector<std::string>& names) {
     names.clear();
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
+    files::FileSystem& system = files::fileSystem();
+    std::vector<files::Entry> entries;
+    std::string reason;
+    if (system.listFolder(folder.empty() ? "." : folder, &entries, reason) !=
+        files::ListState::Listable)
         return false;
-    // The listing's type is that of the entry itself, which is where folder + name leads only
-    // when the folder text ends with "/" (or is empty).
-    const bool typeApplies = folder.empty() || folder.back() == '/';
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        bool isFolder = false;
-        if (typeApplies && entry->d_type == DT_DIR) {
-            isFolder = true;
-        } else if (!typeApplies || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            isFolder = ::stat((folder + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        }
+    // The listing's kind is that of the entry itself, which is where folder + name leads only
+    // when the folder text ends with "/" (or is empty); links are followed.
+    const bool kindApplies = folder.empty() || folder.back() == '/';
+    for (const files::Entry& entry : entries) {
+        bool isFolder = kindApplies && entry.kind == files::Kind::Folder;
+        if (!kindApplies || entry.kind == files::Kind::Link)
+            isFolder = system.info(folder + entry.name, true).kind == files::Kind::Folder;
         if (isFolder)
-            names.emplace_back(name);
+            names.push_back(entry.name);
     }
-    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return true;
 }

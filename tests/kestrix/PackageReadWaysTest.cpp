@@ -139,7 +139,11 @@ TEST_F(PackageReadWaysTest, EveryCorpusPackageReadsTheSameWithPartialDescramble)
             changed[at] ^= static_cast<unsigned char>(0x5a + at);
             expectSameBothWays(changed, name + " changed at " + std::to_string(at), false);
         }
-        for (size_t cut : {stored.size() - 1, stored.size() - 22, stored.size() / 2, size_t{30}}) {
+        // Cuts that fit the input (the corpus also holds inputs of a few bytes).
+        for (size_t back : {size_t{1}, size_t{22}, stored.size() / 2, stored.size() - 30}) {
+            if (back == 0 || back > stored.size())
+                continue;
+            size_t cut = stored.size() - back;
             Bytes shorter(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(cut));
             expectSameBothWays(shorter, name + " cut to " + std::to_string(cut), false);
         }
