@@ -50,12 +50,13 @@ MStatus MThreadPool::createTask(MThreadFunc func, void* data, MThreadRootTask* r
         ++root->running;
     }
     // The task starts at once on a worker; the caller goes on until it joins.
-    bool started = hostsim::PoolWorkers::instance().start([func, data, root] {
-        func(data);
-        std::lock_guard<std::mutex> guard(root->lock);
-        if (--root->running == 0)
-            root->finished.notify_all();
-    });
+    bool started =
+        hostsim::PoolWorkers::instance().start([func, data] { func(data); },
+                                               [root] {
+                                                   std::lock_guard<std::mutex> guard(root->lock);
+                                                   if (--root->running == 0)
+                                                       root->finished.notify_all();
+                                               });
     if (!started) {
         std::lock_guard<std::mutex> guard(root->lock);
         --root->running;

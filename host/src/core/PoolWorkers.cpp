@@ -20,10 +20,10 @@ PoolWorkers::~PoolWorkers() {
             t.join();
 }
 
-bool PoolWorkers::start(std::function<void()> work) {
+bool PoolWorkers::start(std::function<void()> work, std::function<void()> done) {
     std::lock_guard<std::mutex> guard(lock_);
-    queue_.push_back(std::move(work));
-    if (static_cast<std::size_t>(waiting_) >= queue_.size()) {
+    queue_.push_back({std::move(work), std::move(done)});
+    if (static_cast<std::size_t>(free_) >= queue_.size()) {
         wake_.notify_one();
         return true;
     }
@@ -43,16 +43,20 @@ int PoolWorkers::threadCount() {
 
 void PoolWorkers::serve() {
     std::unique_lock<std::mutex> guard(lock_);
+    ++free_;
     for (;;) {
-        ++waiting_;
         wake_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
-        --waiting_;
         if (queue_.empty())
             return; // stopping, and nothing is left to run
-        auto work = std::move(queue_.front());
+        Job job = std::move(queue_.front());
         queue_.pop_front();
+        --free_;
         guard.unlock();
-        work();
+        job.work();
+        guard.lock();
+        ++free_;
+        guard.unlock();
+        job.done();
         guard.lock();
     }
 }

@@ -17,8 +17,9 @@ class PoolWorkers {
     static PoolWorkers& instance();
     ~PoolWorkers();
 
-    // Hands work to a worker; false when no worker could be started for it.
-    bool start(std::function<void()> work);
+    // Hands work to a worker; false when no worker could be started for it. The worker counts as
+    // free again before it runs done, so work handed on after done has run finds it waiting.
+    bool start(std::function<void()> work, std::function<void()> done);
     // How many worker threads there are (for tests: regions reuse them).
     int threadCount();
 
@@ -28,9 +29,12 @@ class PoolWorkers {
 
     std::mutex lock_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
+    struct Job {
+        std::function<void()> work, done;
+    };
+    std::deque<Job> queue_;
     std::vector<std::thread> threads_;
-    int waiting_ = 0; // workers waiting for work
+    int free_ = 0; // workers not running work
     bool stopping_ = false;
 };
 
