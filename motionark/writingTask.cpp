@@ -45,14 +45,10 @@ void writePairs(backupWriteJob& job, MStringArray& list) {
 // thread at a time.
 class pairStream {
   public:
-    ~pairStream() {
-        for (MStringArray* batch : batches_)
-            delete batch;
-    }
     void put(std::unique_ptr<MStringArray> batch) {
         {
             std::lock_guard<std::mutex> guard(lock_);
-            batches_.push_back(batch.release());
+            batches_.push_back(std::move(batch));
         }
         ready_.notify_one();
     }
@@ -69,7 +65,7 @@ class pairStream {
         ready_.wait(guard, [this] { return closed_ || !batches_.empty(); });
         if (batches_.empty())
             return nullptr;
-        std::unique_ptr<MStringArray> batch(batches_.front());
+        std::unique_ptr<MStringArray> batch = std::move(batches_.front());
         batches_.pop_front();
         return batch;
     }
@@ -77,7 +73,7 @@ class pairStream {
   private:
     std::mutex lock_;
     std::condition_variable ready_;
-    std::deque<MStringArray*> batches_;
+    std::deque<std::unique_ptr<MStringArray>> batches_;
     bool closed_ = false;
 };
 
