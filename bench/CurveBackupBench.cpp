@@ -274,9 +274,12 @@ int main(int argc, char** argv) {
         std::string arg = "/" + std::to_string(kind);
         double plugin = reporter.time("BM_CaptureAndWrite" + arg);
         double floor = reporter.time("BM_PlainWriteFloor" + arg);
-        if (plugin > 0 && !sameFilesWritten(kind))
-            std::cout << "the plug-in's " << kKindNames[kind]
-                      << " files differ from the floor's bytes\n";
+        // The floor's bytes are those of a capture made whole first (captureCurves) and written
+        // as the stored text: the idle handler, which writes while it captures, must match them.
+        if (plugin > 0)
+            std::cout << "the plug-in's " << gFloorFiles[kind].size() << " " << kKindNames[kind]
+                      << (sameFilesWritten(kind) ? " files hold the floor's bytes, byte for byte\n"
+                                                 : " files differ from the floor's bytes\n");
         if (plugin > 0 && floor > 0)
             std::cout << "capture and write / plain writing of the same bytes, " << kKindNames[kind]
                       << " keys: " << plugin / floor << "x\n";

@@ -454,90 +454,106 @@ MStringArray captureCurves(const MObjectArray& curves) {
 }
 
 void captureCurves(const MObjectArray& curves, const MString& lineEnd, MStringArray& pairs) {
-    if (curves.length() == 0)
-        return;
-    animUtil reader;
-    reader.getUiUnits();
-    const MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
-    MString keyBlock, text;
-
-    for (unsigned int c = 0; c < curves.length(); ++c) {
-        const MObject& curve = curves[c];
-        if (!reader.setObj(curve)) {
-            if (curve.isNull())
-                continue;
-            MFnDependencyNode nodeFn;
-            if (!nodeFn.setObject(curve))
-                continue;
-            MStatus named;
-            MString name = nodeFn.name(&named);
-            if (!named)
-                continue;
-            pairs.append(folder + replaceAll(name, ":", "@") + ".anic");
-            pairs.append("DELETED");
-            continue;
-        }
-        MString object = reader.getObjectName();
-        MString stem = replaceAll(reader.getCurveName(), ":", "@");
-        if (stem.length() == 0)
-            continue;
-        MString attribute = reader.getAttributeName();
-        MStatus status;
-        bool weighted = reader.isWeighted(&status);
-        if (!status)
-            continue;
-        MString pre = reader.getPreInfinity(&status);
-        if (!status)
-            continue;
-        MString post = reader.getPostInfinity(&status);
-        if (!status)
-            continue;
-        keyBlock = "";
-        if (!reader.appendKeyData(keyBlock, lineEnd))
-            continue;
-        pairs.append(folder + stem + ".anic");
-        const char* input = reader.getInputType(&status);
-        const char* output = reader.getOutputType(&status);
-
-        // One text per curve, built by appending only; it is reused from curve to curve, so
-        // its storage grows to the longest text once.
-        text = "animVersion 1.1;";
-        text += lineEnd;
-        text += "anim ";
-        text += attribute;
-        text += " ";
-        text += attribute;
-        text += " ";
-        text += object;
-        text += " 0 0 0;";
-        text += lineEnd;
-        text += "animData {";
-        text += lineEnd;
-        text += "  input ";
-        text += input;
-        text += ";";
-        text += lineEnd;
-        text += "  output ";
-        text += output;
-        text += ";";
-        text += lineEnd;
-        text += weighted ? "  weighted 1;" : "  weighted 0;";
-        text += lineEnd;
-        text += "  preInfinity ";
-        text += pre;
-        text += ";";
-        text += lineEnd;
-        text += "  postInfinity ";
-        text += post;
-        text += ";";
-        text += lineEnd;
-        text += "  keys {";
-        text += lineEnd;
-        text += keyBlock;
-        text += "  }";
-        text += lineEnd;
-        text += "}";
-        text += lineEnd;
-        pairs.append(text);
+    curveCapture capture(curves, lineEnd);
+    while (capture.next(pairs)) {
     }
+}
+
+curveCapture::curveCapture(const MObjectArray& curves, const MString& lineEnd)
+    : curves_(curves), lineEnd_(lineEnd) {}
+
+bool curveCapture::next(MStringArray& pairs) {
+    if (at_ >= curves_.length())
+        return false;
+    if (at_ == 0) {
+        reader_.getUiUnits();
+        folder_ = backupRoot + rescueStore.currentPointFolder() + "/";
+    }
+    captureCurve(curves_[at_++], pairs);
+    return true;
+}
+
+void curveCapture::captureCurve(const MObject& curve, MStringArray& pairs) {
+    animUtil& reader = reader_;
+    const MString& lineEnd = lineEnd_;
+    if (!reader.setObj(curve)) {
+        if (curve.isNull())
+            return;
+        MFnDependencyNode nodeFn;
+        if (!nodeFn.setObject(curve))
+            return;
+        MStatus named;
+        MString name = nodeFn.name(&named);
+        if (!named)
+            return;
+        pairs.append(folder_ + replaceAll(name, ":", "@") + ".anic");
+        pairs.append("DELETED");
+        return;
+    }
+    MString object = reader.getObjectName();
+    MString stem = replaceAll(reader.getCurveName(), ":", "@");
+    if (stem.length() == 0)
+        return;
+    MString attribute = reader.getAttributeName();
+    MStatus status;
+    bool weighted = reader.isWeighted(&status);
+    if (!status)
+        return;
+    MString pre = reader.getPreInfinity(&status);
+    if (!status)
+        return;
+    MString post = reader.getPostInfinity(&status);
+    if (!status)
+        return;
+    MString& keyBlock = keyBlock_;
+    keyBlock = "";
+    if (!reader.appendKeyData(keyBlock, lineEnd))
+        return;
+    pairs.append(folder_ + stem + ".anic");
+    const char* input = reader.getInputType(&status);
+    const char* output = reader.getOutputType(&status);
+
+    // One text per curve, built by appending only; it is reused from curve to curve, so its
+    // storage grows to the longest text once.
+    MString& text = text_;
+    text = "animVersion 1.1;";
+    text += lineEnd;
+    text += "anim ";
+    text += attribute;
+    text += " ";
+    text += attribute;
+    text += " ";
+    text += object;
+    text += " 0 0 0;";
+    text += lineEnd;
+    text += "animData {";
+    text += lineEnd;
+    text += "  input ";
+    text += input;
+    text += ";";
+    text += lineEnd;
+    text += "  output ";
+    text += output;
+    text += ";";
+    text += lineEnd;
+    text += weighted ? "  weighted 1;" : "  weighted 0;";
+    text += lineEnd;
+    text += "  preInfinity ";
+    text += pre;
+    text += ";";
+    text += lineEnd;
+    text += "  postInfinity ";
+    text += post;
+    text += ";";
+    text += lineEnd;
+    text += "  keys {";
+    text += lineEnd;
+    text += keyBlock;
+    text += "  }";
+    text += lineEnd;
+    text += "}";
+    text += lineEnd;
+    // The list gets a copy of its own, made from the characters: it may be handed to the writing
+    // task while this text is rebuilt for the next curve.
+    pairs.append(MString(text.asChar(), static_cast<int>(text.length())));
 }

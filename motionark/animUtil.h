@@ -8,6 +8,8 @@
 #include <MString.h>
 #include <MStringArray.h>
 
+#include "writingTask.h"
+
 class animUtil : public MFnAnimCurve {
   public:
     animUtil() = default;
@@ -65,3 +67,21 @@ MStringArray captureCurves(const MObjectArray& curves);
 // The same, appended to the pairs, with the line break given (newLine, or "\r\n" for the
 // stored form).
 void captureCurves(const MObjectArray& curves, const MString& lineEnd, MStringArray& pairs);
+
+// Captures the curves one at a time, so that the writing task can write the pairs captured so
+// far while the others are read: the same pairs, in the same order, as captureCurves. The user's
+// units and the point folder are read when the first curve is captured.
+class curveCapture : public captureSource {
+  public:
+    curveCapture(const MObjectArray& curves, const MString& lineEnd);
+    bool next(MStringArray& pairs) override;
+
+  private:
+    void captureCurve(const MObject& curve, MStringArray& pairs);
+
+    const MObjectArray& curves_;
+    MString lineEnd_;
+    unsigned int at_ = 0;
+    animUtil reader_;
+    MString folder_, keyBlock_, text_;
+};

@@ -4,6 +4,7 @@
 #include "constraintRescue.h"
 #include "errorReport.h"
 #include "motionArkGlobals.h"
+#include "pendingCurveIndex.h"
 #include "writingTask.h"
 
 #include <MAnimMessage.h>
@@ -12,11 +13,8 @@
 #include <MMessage.h>
 #include <MObject.h>
 #include <MObjectArray.h>
-#include <MObjectHandle.h>
 #include <MSceneMessage.h>
 #include <MThreadPool.h>
-
-#include <unordered_map>
 
 namespace {
 
@@ -32,47 +30,12 @@ const SceneSlot kSceneSlots[] = {{1, MSceneMessage::kAfterOpen, onSceneChanged},
                                  {5, MSceneMessage::kBeforeOpen, onSceneLeaving},
                                  {6, MSceneMessage::kMayaExiting, onSceneLeaving}};
 
-#if MAYA_API_VERSION >= 200900
-// The positions of the pending curves by their host hash code, beside pendingCurves: one
-// statement can edit tens of thousands of curves, and a search of the whole list for each of
-// them would take quadratic time. Equal hash codes are told apart by comparing the curves.
-std::unordered_multimap<unsigned int, unsigned int> pendingIndex;
-unsigned int pendingIndexed = 0; // how many entries of pendingCurves the index covers
-#endif
-
-// Whether the curve is in pendingCurves already.
-bool isPending(const MObject& curve) {
-#if MAYA_API_VERSION >= 200900
-    if (pendingIndexed > pendingCurves.length()) {
-        pendingIndex.clear(); // the list was cleared behind the index's back
-        pendingIndexed = 0;
-    }
-    for (; pendingIndexed < pendingCurves.length(); ++pendingIndexed)
-        pendingIndex.emplace(MObjectHandle(pendingCurves[pendingIndexed]).hashCode(),
-                             pendingIndexed);
-    // A curve's code stays the same while it lives, so a live curve is found under its code.
-    // One that is gone has the code 0 now and is looked for in the whole list.
-    unsigned int code = MObjectHandle(curve).hashCode();
-    if (code != 0) {
-        auto [first, last] = pendingIndex.equal_range(code);
-        for (auto it = first; it != last; ++it)
-            if (pendingCurves[it->second] == curve)
-                return true;
-        return false;
-    }
-#endif
-    for (unsigned int k = 0; k < pendingCurves.length(); ++k)
-        if (pendingCurves[k] == curve)
-            return true;
-    return false;
-}
+// Finds the curves already queued without searching the whole queue.
+pendingCurveIndex pendingIndex;
 
 void endCurveIdle() {
     pendingCurves.clear();
-#if MAYA_API_VERSION >= 200900
     pendingIndex.clear();
-    pendingIndexed = 0;
-#endif
     MMessage::removeCallback(curveIdleCallbackId);
     curveIdleCallbackId = 0;
 }
@@ -128,7 +91,7 @@ void onCurveEdited(MObjectArray& editedCurves, void*) {
     if (MFileIO::isReadingFile())
         return; // keys a scene file brings are not edits
     for (unsigned int i = 0; i < editedCurves.length(); ++i)
-        if (!isPending(editedCurves[i]))
+        if (!pendingIndex.contains(pendingCurves, editedCurves[i]))
             pendingCurves.append(editedCurves[i]);
     if (curveIdleCallbackId == 0)
         curveIdleCallbackId = MEventMessage::addEventCallback(idleEventName, onCurveIdle, nullptr);
@@ -139,6 +102,7 @@ void onCurveIdle(void*) {
 }
 
 void writePendingCurves(bool leaving) {
+    pendingIndex.dropDuplicates(pendingCurves);
     if (pendingCurves.length() != 0 && !rescueStore.ensurePoint()) {
         if (leaving) {
             MString message = "Error on writing backups, no rescue point is known: ";
@@ -156,12 +120,11 @@ void writePendingCurves(bool leaving) {
     // Host-visible texts users' scripts match on: the messages and line numbers of this road.
     static const writeReportLines lines = {
         kSourceMotionArk, 276, 288, "Error on create folder for curve backup.", 292, 294};
-    // The texts are made in the stored form, with "\r\n" line breaks, straight into the list
-    // the writing task takes over: no second pass over them, no copy.
+    // The texts are made in the stored form, with "\r\n" line breaks, and captured one curve at
+    // a time while the writing task writes the curves captured before.
     static const MString storedLineBreak("\r\n");
-    auto* pairs = new MStringArray;
-    captureCurves(pendingCurves, storedLineBreak, *pairs);
-    writeCapture(pairs, true, lines);
+    curveCapture capture(pendingCurves, storedLineBreak);
+    writeCapture(capture, true, lines);
     endCurveIdle();
 }
 

@@ -1,7 +1,8 @@
 // The host's thread pool. A plug-in takes the pool with init (counted) and gives it back with
 // release; newParallelRegion runs a region function on the calling thread, which creates tasks
-// under the region's root task and runs them with executeAndJoin. Every task runs on a worker
-// thread, and executeAndJoin returns only when all of them have finished, so the caller waits.
+// under the region's root task and runs them with executeAndJoin. Every task runs on a thread of
+// the pool; it may start as soon as it is created, while the region function goes on, and
+// executeAndJoin returns only when all of them have finished, so the caller waits.
 #pragma once
 #include <MStatus.h>
 #include <MTypes.h>

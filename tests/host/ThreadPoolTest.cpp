@@ -8,6 +8,9 @@
 #include <hostsim/ThreadPool.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -108,4 +111,58 @@ TEST_F(ThreadPoolTest, HostRefusesCallsOffItsMainThreadButQueuesIdleCommands) {
     // The idle command runs on the main thread.
     runIdle();
     EXPECT_EQ(outputText(), "queued from a task\n");
+}
+
+namespace {
+// A task that says when it has started and records its thread; the region function waits for
+// that start before it joins, as a region that keeps working beside its task does.
+struct StartedTask {
+    std::mutex lock;
+    std::condition_variable started;
+    bool running = false, seenByRegion = false;
+    std::thread::id thread;
+};
+
+MThreadRetVal signalStart(void* data) {
+    auto* t = static_cast<StartedTask*>(data);
+    std::lock_guard<std::mutex> guard(t->lock);
+    t->running = true;
+    t->thread = std::this_thread::get_id();
+    t->started.notify_all();
+    return 0;
+}
+
+void regionBesideItsTask(void* data, MThreadRootTask* root) {
+    auto* t = static_cast<StartedTask*>(data);
+    MThreadPool::createTask(signalStart, t, root);
+    std::unique_lock<std::mutex> guard(t->lock);
+    // Generous: only a task that never starts before the join runs into it.
+    t->seenByRegion =
+        t->started.wait_for(guard, std::chrono::seconds(60), [t] { return t->running; });
+    guard.unlock();
+    MThreadPool::executeAndJoin(root);
+}
+
+void regionWithoutJoin(void* data, MThreadRootTask* root) {
+    MThreadPool::createTask(task, data, root);
+}
+} // namespace
+
+// A task starts when it is created, on a thread the pool keeps from one region to the next; the
+// region's caller goes on meanwhile, and a task the region did not join is joined before the
+// region ends.
+TEST_F(ThreadPoolTest, TasksStartAtOnceOnAKeptThread) {
+    ASSERT_OK(MThreadPool::init());
+    StartedTask first, second;
+    ASSERT_OK(MThreadPool::newParallelRegion(regionBesideItsTask, &first));
+    ASSERT_OK(MThreadPool::newParallelRegion(regionBesideItsTask, &second));
+    EXPECT_TRUE(first.seenByRegion);
+    EXPECT_TRUE(second.seenByRegion);
+    EXPECT_NE(first.thread, std::this_thread::get_id());
+    EXPECT_EQ(second.thread, first.thread);
+
+    TaskRun job;
+    ASSERT_OK(MThreadPool::newParallelRegion(regionWithoutJoin, &job));
+    EXPECT_TRUE(job.done);
+    EXPECT_EQ(job.taskThread, first.thread);
 }

@@ -475,6 +475,26 @@ TEST_F(CurveBackupTest, TenEditsBeforeIdleWriteOneFileOnce) {
     EXPECT_FALSE(fs::exists(dir / "a_translateX.anic"));
 }
 
+// A curve renamed between two edits is still one curve: it is captured and written once, under
+// its new name (a name the system refuses shows how many files were tried).
+TEST_F(CurveBackupTest, CurveRenamedBetweenEditsIsWrittenOnce) {
+    load();
+    const std::string longName(300, 'n');
+    ASSERT_OK(run("createNode transform -n a; createNode transform -n b; motionArk -e -enable true;"
+                  "setKeyframe -t 1 -v 1 a.tx; setKeyframe -t 1 -v 1 b.tx;"
+                  "rename a_translateX " +
+                  longName + "; setKeyframe -t 2 -v 2 a.tx; setKeyframe -t 2 -v 2 b.tx;"));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    runIdle();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors(), std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
+                                                 (pointDir() / (longName + ".anic")).string() +
+                                                 ",File: .\\motionArk Line:294"});
+    EXPECT_EQ(keyLines(readFile(pointDir() / "b_translateX.anic")).size(), 2u);
+}
+
 TEST_F(CurveBackupTest, OpenQueuesNothingAndStartsANewPoint) {
     ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx; file -save;"));
     load();

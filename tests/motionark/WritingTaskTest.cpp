@@ -7,6 +7,14 @@
 #include "writingTask.h"
 
 #include <MEventMessage.h>
+#include <MGlobal.h>
+#include <hostsim/ThreadPool.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +43,14 @@ class WritingTaskTest : public HostFixture {
         return MThreadPool::newParallelRegion(backupRegion, &job);
     }
     std::string path(const char* name) const { return (folder / name).string(); }
+    // Every file under a folder and its bytes, by relative path.
+    std::map<std::string, std::string> filesIn(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+        return files;
+    }
     fs::path folder;
     backupWriteJob job;
 };
@@ -87,6 +103,131 @@ TEST_F(WritingTaskTest, EmptyCaptureMakesNoFolder) {
     ASSERT_OK(write({}));
     EXPECT_FALSE(fs::exists(tempDir() / "backup"));
     EXPECT_EQ(writeBackupFiles(nullptr), MThreadRetVal());
+}
+
+namespace {
+// A capture of listed items, each giving its entries (path, text, ...), shown as an error line
+// when it is captured, so that the order of the capture's messages and the failure reports can
+// be seen. Records whether any item was captured off the main thread.
+class listedCapture : public captureSource {
+  public:
+    explicit listedCapture(std::vector<std::vector<std::string>> items,
+                           std::function<void(std::size_t)> before = {})
+        : items_(std::move(items)), before_(std::move(before)) {}
+    bool next(MStringArray& pairs) override {
+        if (at_ == items_.size())
+            return false;
+        if (before_)
+            before_(at_);
+        offMainThread = offMainThread || std::this_thread::get_id() != mainThread_;
+        MGlobal::displayError(("captured " + std::to_string(at_)).c_str());
+        for (const auto& entry : items_[at_])
+            pairs.append(entry.c_str());
+        ++at_;
+        return true;
+    }
+    bool offMainThread = false;
+
+  private:
+    std::vector<std::vector<std::string>> items_;
+    std::function<void(std::size_t)> before_;
+    std::size_t at_ = 0;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+};
+
+const writeReportLines kCurveLines = {
+    kSourceMotionArk, 276, 288, "Error on create folder for curve backup.", 292, 294};
+
+} // namespace
+
+// A capture handed on while it is made writes what the same pairs captured first write: the same
+// files with the same bytes (a path given twice holds the later text), the same failures, the same
+// standard output and messages in the same order; the capture runs on the main thread, and the task
+// writes while it goes on.
+TEST_F(WritingTaskTest, CaptureHandedOnWhileMadeWritesWhatOneMadeFirstWrites) {
+    std::vector<std::vector<std::string>> items;
+    for (int i = 0; i < 14; ++i)
+        items.push_back({path(("c" + std::to_string(i) + ".anic").c_str()),
+                         "animVersion 1.1;\r\nkeys " + std::to_string(i * 7)});
+    items[2] = {}; // a curve that gives no pair
+    items[3] = {path("twice.anic"), "first", path("d.cons"), "DELETED"};
+    items[5] = {path("blocked.anic"), "never"}; // a folder is in its place
+    items[6] = {"", "no path: skipped"};
+    items[12] = {path("twice.anic"), "later\r\nwins"}; // several batches after the first
+    auto run = [&](bool handedOn, listedCapture* capture) {
+        fs::remove_all(tempDir() / "backup");
+        fs::create_directories(folder / "blocked.anic");
+        writeFile(folder / "blocked.anic" / "inside", "kept");
+        clearOutput();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        if (handedOn) {
+            writeCapture(*capture, true, kCurveLines);
+        } else {
+            auto* pairs = new MStringArray;
+            while (capture->next(*pairs)) {
+            }
+            writeCapture(pairs, true, kCurveLines);
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out = testing::internal::GetCapturedStdout();
+        return std::make_tuple(filesIn(folder), out, err, errors());
+    };
+    listedCapture first(items);
+    const auto madeFirst = run(false, &first);
+    // The capture waits at item 9 until the task has written the first pair's file.
+    bool writtenMeanwhile = false;
+    listedCapture handedOn(items, [&](std::size_t at) {
+        if (at != 9)
+            return;
+        for (int i = 0; i < 3000 && !writtenMeanwhile; ++i) {
+            writtenMeanwhile = fs::exists(folder / "c0.anic");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto streamed = run(true, &handedOn);
+    EXPECT_EQ(streamed, madeFirst);
+    EXPECT_TRUE(writtenMeanwhile);
+    EXPECT_FALSE(handedOn.offMainThread);
+    EXPECT_EQ(std::get<0>(streamed).at("twice.anic"), "later\r\nwins\r\n");
+    EXPECT_EQ(std::get<0>(streamed).size(), 12u); // 10 .anic, d.cons and blocked.anic/inside
+    EXPECT_EQ(std::get<1>(streamed), "Error opening file");
+    EXPECT_EQ(std::get<3>(streamed).size(), 15u); // 14 captured, then the failed file
+}
+
+// A capture that cannot be written is still made whole before the failure is shown, as when it
+// was made first; nothing is written.
+TEST_F(WritingTaskTest, CaptureThatCannotBeWrittenIsMadeWholeBeforeTheFailureShows) {
+    struct Case {
+        const char* name;
+        bool folderBlocked, poolFails;
+        const char* shown;
+    } cases[] = {
+        {"folder", true, false,
+         "[MotionArk] Error on create folder for curve backup.,File: .\\motionArk Line:292"},
+        {"pool", false, true, "[MotionArk] Insufficient Memory!!,File: .\\motionArk Line:276"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tempDir() / "backup");
+        if (c.folderBlocked)
+            writeFile(tempDir() / "backup" / "shot{ma}D$%scenes", "a file in its place");
+        if (c.poolFails) {
+            while (hostsim::ThreadPoolState::initCount() != 0)
+                MThreadPool::release();
+            hostsim::ThreadPoolState::setInitFails(true);
+        }
+        clearOutput();
+        listedCapture capture({{}, {path("a.anic"), "a"}, {path("b.anic"), "b"}});
+        testing::internal::CaptureStderr();
+        writeCapture(capture, true, kCurveLines);
+        testing::internal::GetCapturedStderr();
+        hostsim::ThreadPoolState::setInitFails(false);
+        EXPECT_EQ(errors(),
+                  (std::vector<std::string>{"captured 0", "captured 1", "captured 2", c.shown}));
+        EXPECT_FALSE(fs::exists(folder / "a.anic"));
+        EXPECT_FALSE(fs::exists(folder / "b.anic"));
+    }
 }
 
 TEST_F(WritingTaskTest, ErrorReportOnScriptOutputAndStandardError) {

@@ -1,19 +1,26 @@
-// The host's thread pool: tasks run on worker threads while the region's caller waits.
+// The host's thread pool: tasks run on the pool's kept worker threads while the region's caller
+// goes on; the region ends when every task has finished.
 #include <MThreadPool.h>
 #include <hostsim/ThreadPool.h>
 
-#include <exception>
-#include <thread>
+#include "core/PoolWorkers.h"
+
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
-// The tasks of one parallel region, not yet run.
+// The tasks of one parallel region: how many run on workers, and those that found no worker
+// and run on the caller's thread when it joins.
 class MThreadRootTask {
   public:
     struct Task {
         MThreadFunc func;
         void* data;
     };
-    std::vector<Task> tasks;
+    std::mutex lock;
+    std::condition_variable finished;
+    int running = 0;
+    std::vector<Task> deferred;
 };
 
 using hostsim::ThreadPoolState;
@@ -31,33 +38,42 @@ MStatus MThreadPool::newParallelRegion(MThreadCallbackFunc func, void* data) {
         return MS::kFailure;
     MThreadRootTask root;
     func(data, &root);
-    // Tasks the region created but did not run are run now, so nothing outlives the region.
-    return root.tasks.empty() ? MStatus(MS::kSuccess) : executeAndJoin(&root);
+    // Tasks the region did not join are joined now, so nothing outlives the region.
+    return executeAndJoin(&root);
 }
 
 MStatus MThreadPool::createTask(MThreadFunc func, void* data, MThreadRootTask* root) {
     if (!func || !root)
         return MS::kInvalidParameter;
-    root->tasks.push_back({func, data});
+    {
+        std::lock_guard<std::mutex> guard(root->lock);
+        ++root->running;
+    }
+    // The task starts at once on a worker; the caller goes on until it joins.
+    bool started =
+        hostsim::PoolWorkers::instance().start([func, data] { func(data); },
+                                               [root] {
+                                                   std::lock_guard<std::mutex> guard(root->lock);
+                                                   if (--root->running == 0)
+                                                       root->finished.notify_all();
+                                               });
+    if (!started) {
+        std::lock_guard<std::mutex> guard(root->lock);
+        --root->running;
+        root->deferred.push_back({func, data});
+    }
     return MS::kSuccess;
 }
 
 MStatus MThreadPool::executeAndJoin(MThreadRootTask* root) {
     if (!root)
         return MS::kInvalidParameter;
-    auto tasks = std::move(root->tasks);
-    root->tasks.clear();
-    std::vector<std::thread> workers;
-    MStatus result;
-    for (const auto& task : tasks) {
-        try {
-            workers.emplace_back([task] { task.func(task.data); });
-        } catch (const std::exception&) {
-            // No thread could be made: the task runs on the caller's thread instead.
-            task.func(task.data);
-        }
-    }
-    for (auto& w : workers)
-        w.join();
-    return result;
+    // No worker could be started for these: they run on the caller's thread instead.
+    auto deferred = std::move(root->deferred);
+    root->deferred.clear();
+    for (const auto& task : deferred)
+        task.func(task.data);
+    std::unique_lock<std::mutex> guard(root->lock);
+    root->finished.wait(guard, [root] { return root->running == 0; });
+    return MS::kSuccess;
 }
