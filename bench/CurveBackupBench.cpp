@@ -274,8 +274,8 @@ int main(int argc, char** argv) {
         std::string arg = "/" + std::to_string(kind);
         double plugin = reporter.time("BM_CaptureAndWrite" + arg);
         double floor = reporter.time("BM_PlainWriteFloor" + arg);
-        // The floor's bytes are those of a capture made whole first (captureCurves) and written
-        // as the stored text: the idle handler, which writes while it captures, must match them.
+        // The floor's bytes are those of the same capture written as the stored text: the idle
+        // handler's files must match them.
         if (plugin > 0)
             std::cout << "the plug-in's " << gFloorFiles[kind].size() << " " << kKindNames[kind]
                       << (sameFilesWritten(kind) ? " files hold the floor's bytes, byte for byte\n"

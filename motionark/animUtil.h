@@ -68,13 +68,13 @@ MStringArray captureCurves(const MObjectArray& curves);
 // stored form).
 void captureCurves(const MObjectArray& curves, const MString& lineEnd, MStringArray& pairs);
 
-// Captures the curves one at a time, so that the writing task can write the pairs captured so
-// far while the others are read: the same pairs, in the same order, as captureCurves. The user's
-// units and the point folder are read when the first curve is captured.
-class curveCapture : public captureSource {
+// Captures the curves one at a time, appending each curve's pair: what captureCurves runs. The
+// user's units and the point folder are read when the first curve is captured.
+class curveCapture {
   public:
     curveCapture(const MObjectArray& curves, const MString& lineEnd);
-    bool next(MStringArray& pairs) override;
+    // Captures the next curve; false when none was left.
+    bool next(MStringArray& pairs);
 
   private:
     void captureCurve(const MObject& curve, MStringArray& pairs);

@@ -120,11 +120,14 @@ void writePendingCurves(bool leaving) {
     // Host-visible texts users' scripts match on: the messages and line numbers of this road.
     static const writeReportLines lines = {
         kSourceMotionArk, 276, 288, "Error on create folder for curve backup.", 292, 294};
-    // The texts are made in the stored form, with "\r\n" line breaks, and captured one curve at
-    // a time while the writing task writes the curves captured before.
+    // The texts are made in the stored form, with "\r\n" line breaks, straight into the list
+    // the writing task takes over: no second pass over them, no copy. The whole capture is made
+    // before the region starts: the host does not promise on which thread it runs the region
+    // function, and the curves can only be read on the main thread.
     static const MString storedLineBreak("\r\n");
-    curveCapture capture(pendingCurves, storedLineBreak);
-    writeCapture(capture, true, lines);
+    auto* pairs = new MStringArray;
+    captureCurves(pendingCurves, storedLineBreak, *pairs);
+    writeCapture(pairs, true, lines);
     endCurveIdle();
 }
 

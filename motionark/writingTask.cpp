@@ -7,11 +7,8 @@
 
 #include <MThreadPool.h>
 
-#include <condition_variable>
-#include <deque>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 namespace {
@@ -38,92 +35,6 @@ void writePairs(backupWriteJob& job, MStringArray& list) {
                 ++job.keptCopies;
         }
     }
-}
-
-// The pairs captured so far, handed from the main thread to the writing task in batches, in
-// capture order. The lock guards the batches and the end mark only; each batch belongs to one
-// thread at a time.
-class pairStream {
-  public:
-    void put(std::unique_ptr<MStringArray> batch) {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            batches_.push_back(std::move(batch));
-        }
-        ready_.notify_one();
-    }
-    void close() {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            closed_ = true;
-        }
-        ready_.notify_one();
-    }
-    // The next batch, waiting for it; null once the stream is closed and empty.
-    std::unique_ptr<MStringArray> take() {
-        std::unique_lock<std::mutex> guard(lock_);
-        ready_.wait(guard, [this] { return closed_ || !batches_.empty(); });
-        if (batches_.empty())
-            return nullptr;
-        std::unique_ptr<MStringArray> batch = std::move(batches_.front());
-        batches_.pop_front();
-        return batch;
-    }
-
-  private:
-    std::mutex lock_;
-    std::condition_variable ready_;
-    std::deque<std::unique_ptr<MStringArray>> batches_;
-    bool closed_ = false;
-};
-
-// How many pairs the main thread captures before it hands them on: few enough that the task
-// starts writing early, enough that handing over costs little.
-constexpr unsigned int kPairsPerBatch = 4;
-
-struct streamedWriteJob {
-    backupWriteJob write;
-    pairStream stream;
-    captureSource* source = nullptr;
-};
-
-// Captures what is left of the source on the main thread, handing the pairs on in batches, and
-// closes the stream.
-void captureRest(streamedWriteJob& job) {
-    auto batch = std::make_unique<MStringArray>();
-    while (job.source->next(*batch)) {
-        if (batch->length() >= 2 * kPairsPerBatch) {
-            job.stream.put(std::move(batch));
-            batch = std::make_unique<MStringArray>();
-        }
-    }
-    if (batch->length() != 0)
-        job.stream.put(std::move(batch));
-    job.stream.close();
-}
-
-// The task of a streamed capture: writes each batch as it comes.
-MThreadRetVal writeStreamedFiles(void* data) {
-    auto* job = static_cast<streamedWriteJob*>(data);
-    while (std::unique_ptr<MStringArray> batch = job->stream.take())
-        writePairs(job->write, *batch);
-    return 0;
-}
-
-// The region of a streamed capture: the task starts, the calling (main) thread captures the rest
-// and then waits for the task.
-void streamedRegion(void* data, MThreadRootTask* root) {
-    auto* job = static_cast<streamedWriteJob*>(data);
-    MThreadPool::createTask(writeStreamedFiles, job, root);
-    captureRest(*job);
-    MThreadPool::executeAndJoin(root);
-}
-
-// What a capture that cannot be written still shows: the rest is captured and dropped.
-void dropRest(captureSource& source) {
-    MStringArray dropped;
-    while (source.next(dropped))
-        dropped.clear();
 }
 
 } // namespace
@@ -179,47 +90,6 @@ void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeRepor
         }
     }
     reportFailedFiles(job, lines.source, lines.failedFilesLine);
-}
-
-void writeCapture(captureSource& source, bool storedLineBreaks, const writeReportLines& lines) {
-    auto first = std::make_unique<MStringArray>();
-    while (first->length() == 0 && source.next(*first)) {
-    }
-    if (first->length() == 0) { // nothing to write: no folder is made
-        writeCapture(first.release(), storedLineBreaks, lines);
-        return;
-    }
-    // The point folder is made here, on the main thread, before the task starts.
-    if (!createFolder(backupRoot + rescueStore.currentPointFolder())) {
-        dropRest(source);
-        if (lines.folderMessage)
-            reportError(lines.folderMessage, lines.source, lines.folderLine);
-        return;
-    }
-    streamedWriteJob job;
-    job.source = &source;
-    job.write.storedLineBreaks = storedLineBreaks;
-    job.write.printFailuresAfter = true;
-    job.stream.put(std::move(first));
-    // A region that cannot start runs nothing: the capture goes on only in one that does.
-    MStatus status = MThreadPool::newParallelRegion(streamedRegion, &job);
-    if (!status) {
-        status = MThreadPool::init();
-        if (!status) {
-            dropRest(source);
-            reportError("Insufficient Memory!!", lines.source, lines.noPool);
-            return;
-        }
-        status = MThreadPool::newParallelRegion(streamedRegion, &job);
-        if (!status) {
-            dropRest(source);
-            reportError("Error on adding task!!", lines.source, lines.noTask);
-            return;
-        }
-    }
-    for (unsigned int k = 0; k < job.write.failedFiles.length(); ++k)
-        std::cout << "Error opening file" << std::flush;
-    reportFailedFiles(job.write, lines.source, lines.failedFilesLine);
 }
 
 void reportFailedFiles(const backupWriteJob& job, const char* source, int line) {

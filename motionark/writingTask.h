@@ -15,15 +15,6 @@ struct backupWriteJob {
     bool printFailuresAfter = false;
 };
 
-// A capture made on the main thread one item at a time.
-class captureSource {
-  public:
-    virtual ~captureSource() = default;
-    // Captures the next item, appending its pairs (none, when it gives none); false when no item
-    // was left.
-    virtual bool next(MStringArray& pairs) = 0;
-};
-
 // The region function for MThreadPool::newParallelRegion, with a backupWriteJob as data: runs
 // writeBackupFiles as one task and returns when it has finished.
 void backupRegion(void* job, MThreadRootTask* root);
@@ -55,11 +46,6 @@ void writeCapture(const MStringArray& capture, const writeReportLines& lines);
 // The same for a capture made on the heap, which the writing task takes over (without a copy);
 // storedLineBreaks: its texts hold their line breaks as "\r\n" already.
 void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeReportLines& lines);
-// The same for a capture made while the task writes: once the first pair is captured and the point
-// folder made, the task starts and writes the pairs captured so far, in their order, while the
-// main thread captures the rest inside the region. Whatever goes wrong is shown, as above, after
-// the whole capture was made, so the messages come in the same order as for a capture made first.
-void writeCapture(captureSource& source, bool storedLineBreaks, const writeReportLines& lines);
 
 // Shows once what the task could not write: "Error on writing backup file, the earlier copy is
 // kept: PATH", or for several files "Error on writing N backup files, the earlier copies are
