@@ -147,7 +147,8 @@ void collectKeyNumbers(int kind, const MString& text) {
 }
 
 void prepareFloor(int kind) {
-    MStringArray pairs = captureCurves(gCurves[kind]);
+    MStringArray pairs;
+    captureCurves(gCurves[kind], newLine, pairs);
     for (unsigned int k = 1; k < pairs.length(); k += 2)
         collectKeyNumbers(kind, pairs[k]);
     fs::path folder = gTemp / ("floor-" + std::string(kKindNames[kind]));
@@ -173,7 +174,8 @@ void BM_CaptureAndWrite(benchmark::State& state) {
 
 void BM_Capture(benchmark::State& state) {
     for (auto _ : state) {
-        MStringArray pairs = captureCurves(gCurves[state.range(0)]);
+        MStringArray pairs;
+        captureCurves(gCurves[state.range(0)], newLine, pairs);
         benchmark::DoNotOptimize(pairs.length());
     }
     state.SetLabel(kKindNames[state.range(0)]);

@@ -375,13 +375,12 @@ bool openPackageAndLoadScript(const std::string& path, bool wholeDescramble = fa
     std::string detail, temp;
     ZipArchive archive;
     bool read = wholeDescramble
-                    ? readPackage(path.c_str(), block, size, callerReadAccessWord(), detail)
-                    : readStoredPackage(path.c_str(), block, size, callerReadAccessWord(), detail);
-    bool ok =
-        read &&
-        archive.initFromMemory(block, size, detail,
-                               wholeDescramble ? nullptr : descramblePackagePart) &&
-        archive.extractEntryToTemp("scripts/hello.mel", callerWriteAccessWord(), temp, detail);
+                    ? readPackage(path.c_str(), block, size, readAccessWord(), detail)
+                    : readStoredPackage(path.c_str(), block, size, readAccessWord(), detail);
+    bool ok = read &&
+              archive.initFromMemory(block, size, detail,
+                                     wholeDescramble ? nullptr : descramblePackagePart) &&
+              archive.extractEntryToTemp("scripts/hello.mel", writeAccessWord(), temp, detail);
     if (!temp.empty())
         std::remove(temp.c_str());
     if (ZipArchive::isOpen(&archive, 0))

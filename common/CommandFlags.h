@@ -23,11 +23,13 @@ enum class FlagMode {
     Any,          // both, reading its arguments in query mode too
 };
 
-// What a handler is given: the parsed arguments, its own flag (short name) and the mode.
+// What a handler is given: the parsed arguments, its own flag (short name), the mode and the
+// object the dispatch acts for (a context command's flags act on that command; null otherwise).
 struct FlagCall {
     const MArgParser& args;
     const char* flag;
     bool query;
+    void* target = nullptr;
 };
 
 using FlagHandler = MStatus (*)(const FlagCall& call);
@@ -44,8 +46,8 @@ struct CommandFlag {
 
 // How the flags that are set are handled.
 enum class FlagDispatch {
-    FirstSet,             // only the first flag set, in order of precedence
-    EveryOutsideQuery,    // in query mode the first set; otherwise every flag set, in order
+    FirstSet,          // only the first flag set, in order of precedence
+    EveryOutsideQuery, // in query mode the first set; otherwise every flag set, in order
 };
 
 // True when the precedence numbers are 0 to count - 1, each once (checked at compile time by
@@ -131,9 +133,10 @@ inline bool actsIn(FlagMode mode, bool query) {
 // Looks at the flags in order of precedence and runs the handlers of those set, as `how` says.
 // A flag set in a mode it does not act in ends the dispatch with wrongMode. anySet tells whether
 // any flag was set. A failed handler, or a failed look at a flag, ends the dispatch with its
-// status.
-inline MStatus dispatchFlags(std::span<const CommandFlag> flags, const MArgParser& args,
-                             bool query, FlagDispatch how, MStatus wrongMode, bool& anySet) {
+// status. Each handler is given `target`.
+inline MStatus dispatchFlags(std::span<const CommandFlag> flags, const MArgParser& args, bool query,
+                             FlagDispatch how, MStatus wrongMode, bool& anySet,
+                             void* target = nullptr) {
     anySet = false;
     for (std::size_t rank = 0; rank < flags.size(); ++rank) {
         for (const CommandFlag& f : flags) {
@@ -148,7 +151,7 @@ inline MStatus dispatchFlags(std::span<const CommandFlag> flags, const MArgParse
             anySet = true;
             if (!actsIn(f.mode, query))
                 return wrongMode;
-            status = f.handle(FlagCall{args, f.shortName, query});
+            status = f.handle(FlagCall{args, f.shortName, query, target});
             if (!status || query || how == FlagDispatch::FirstSet)
                 return status;
         }

@@ -23,13 +23,3 @@ std::string writeAccessWord() {
     static char buffer[11];
     return spell(buffer, kestrix_settings::writeAccessLetters);
 }
-
-std::string callerReadAccessWord() {
-    static char buffer[11];
-    return spell(buffer, kestrix_settings::readAccessLetters);
-}
-
-std::string callerWriteAccessWord() {
-    static char buffer[11];
-    return spell(buffer, kestrix_settings::writeAccessLetters);
-}

@@ -1,9 +1,12 @@
-// The two access words that guard the package reader and the script entry writer. The guarded
-// side and the calling side each build their word; a guarded operation refuses any other text.
+// The two access words that gate the operations that give the package's content out in the clear:
+// `readAccessWord` reading the package file into memory, `writeAccessWord` writing a deciphered
+// script entry to a file. A caller passes the operation's word, and the operation refuses any
+// other text with a detail saying it has no access. The words are build settings compiled into
+// the same plug-in as their checks, so the gate is no protection from code in the process: it
+// makes every place that takes deciphered content out name that operation's word, so that none
+// does so by accident.
 #pragma once
 #include <string>
 
 std::string readAccessWord();
 std::string writeAccessWord();
-std::string callerReadAccessWord();
-std::string callerWriteAccessWord();

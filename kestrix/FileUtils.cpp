@@ -32,16 +32,6 @@ std::string formatDetail(const char* format, const std::string& path) {
     return out;
 }
 
-std::string dirName(const std::string& path) {
-    std::string copy = path;
-    if (endsWithSlash(copy))
-        copy.pop_back();
-    auto pos = lastSeparator(copy);
-    if (pos == std::string::npos || pos == 0)
-        return "";
-    return copy.substr(0, pos);
-}
-
 std::string baseName(const std::string& path) {
     std::string copy = path;
     if (endsWithSlash(copy))
@@ -72,17 +62,6 @@ bool makeDir(const std::string& folder, std::string& detail) {
         return false;
     }
     files::fileSystem().makeFolders(folder);
-    return true;
-}
-
-bool makeDirFor(const std::string& path, std::string& detail) {
-    detail.clear();
-    std::string folder = endsWithSlash(path) ? path.substr(0, path.size() - 1) : dirName(path);
-    if (folder.empty()) {
-        detail = "The dir parameter is empty.";
-        return false;
-    }
-    makeDir(folder, detail);
     return true;
 }
 
@@ -168,7 +147,7 @@ bool writeWholeFile(const char* path, const unsigned char* data, uint64_t size,
     std::string p = path ? path : "";
     if (data == nullptr) {
         if (endsWithSlash(p))
-            return makeDirFor(p, detail);
+            return makeDir(p.substr(0, p.size() - 1), detail);
         detail = "The memory data is NULL.";
         return false;
     }

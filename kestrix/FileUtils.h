@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <string>
 
-std::string dirName(const std::string& path);
 std::string baseName(const std::string& path);
 std::string stemName(const std::string& path);
 std::string extensionOf(const std::string& path);
 // Creates the folder and its missing parents through the file system; true unless the folder
 // text is empty (a folder that can't be made shows up when a file in it is opened).
 bool makeDir(const std::string& folder, std::string& detail);
-// makeDir on the folder part of the path (the path itself when it ends with "/").
-bool makeDirFor(const std::string& path, std::string& detail);
 std::string intToString(int32_t value);
 // Reads the whole regular file into a new[] block the caller frees with delete[]. Anything but
 // a regular file (a folder, a pipe, a device) is refused without waiting on it.

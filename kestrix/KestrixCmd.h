@@ -8,6 +8,8 @@ class KestrixCmd : public MPxCommand {
     MStatus doIt(const MArgList& args) override;
     static void* creator();
     static MSyntax newSyntax();
+
+    static constexpr const char* kName = "Kestrix";
 };
 
 double pluginVersion();

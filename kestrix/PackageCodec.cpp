@@ -77,8 +77,8 @@ __attribute__((target("avx2"))) void xorWordsAvx2(unsigned char* bytes, const un
         auto* p = reinterpret_cast<__m256i*>(bytes + i);
         const auto* q = reinterpret_cast<const __m256i*>(mask + i);
         for (int k = 0; k < 4; ++k)
-            _mm256_storeu_si256(p + k, _mm256_xor_si256(_mm256_loadu_si256(p + k),
-                                                        _mm256_loadu_si256(q + k)));
+            _mm256_storeu_si256(
+                p + k, _mm256_xor_si256(_mm256_loadu_si256(p + k), _mm256_loadu_si256(q + k)));
     }
     xorWordsPortable(bytes + i, mask + i, n - i);
 }
@@ -162,8 +162,7 @@ void descramblePackage(unsigned char* block, uint64_t length) {
     toggleScramblePart(block, 0, length, length, ks::packagePeriod);
 }
 
-void descramblePackagePart(unsigned char* bytes, uint64_t offset, uint64_t count,
-                           uint64_t length) {
+void descramblePackagePart(unsigned char* bytes, uint64_t offset, uint64_t count, uint64_t length) {
     toggleScramblePart(bytes, offset, count, length, ks::packagePeriod);
 }
 

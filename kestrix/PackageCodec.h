@@ -7,8 +7,7 @@
 void descramblePackage(unsigned char* block, uint64_t length);
 // The same for the count bytes at offset of a block of the given length, so a block can be
 // descrambled piece by piece as it is read; every byte still changes exactly once.
-void descramblePackagePart(unsigned char* bytes, uint64_t offset, uint64_t count,
-                           uint64_t length);
+void descramblePackagePart(unsigned char* bytes, uint64_t offset, uint64_t count, uint64_t length);
 // The toggle-bit scramble of a period (the package scramble is that of the package period):
 // bytes [offset, offset + count) of a block of the given length, in place, a word at a time.
 void toggleScramblePart(unsigned char* bytes, uint64_t offset, uint64_t count, uint64_t length,

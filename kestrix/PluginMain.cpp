@@ -2,12 +2,18 @@
 #include "KestrixCmd.h"
 #include "ScriptPackage.h"
 
+#include <PluginCommands.h>
+
 #include <MFnPlugin.h>
 #include <MGlobal.h>
 #include <MObject.h>
 #include <MTypes.h>
 
 namespace {
+
+constexpr PluginCommand kCommands[] = {
+    {KestrixCmd::kName, KestrixCmd::creator, KestrixCmd::newSyntax},
+};
 
 MStatus finishLoad() {
     MGlobal::displayInfo("==================================== Kestrix Pro Load Info Start "
@@ -23,12 +29,10 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     try {
         const char* version = pluginVersionString();
         MFnPlugin plugin(obj, "Kestrix", version, "Any");
-        MStatus status =
-            plugin.registerCommand("Kestrix", KestrixCmd::creator, KestrixCmd::newSyntax);
-        if (!status) {
-            status.perror("[Kestrix] Error on registering Kestrix Command :(");
+        MStatus status = registerCommands(plugin, kCommands,
+                                          "[Kestrix] Error on registering Kestrix Command :(");
+        if (!status)
             return status;
-        }
         setPluginFolder(plugin.loadPath());
         status = openPackage();
         if (!status) {
@@ -45,9 +49,8 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     try {
         MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
-        MStatus status = plugin.deregisterCommand("Kestrix");
-        if (!status)
-            status.perror("[Kestrix] Deregister Kestrix Command error.");
+        // A command that cannot be deregistered is shown; the package is closed all the same.
+        deregisterCommands(plugin, kCommands, "[Kestrix] Deregister Kestrix Command error.");
         MGlobal::executeCommand(
             "if(`exists KX_cleanUpAfterUnloadKestrix`){KX_cleanUpAfterUnloadKestrix;}", false,
             false);

@@ -33,7 +33,8 @@ unsigned u16(const std::vector<unsigned char>& d, std::size_t at) {
 }
 
 std::uint32_t u32(const std::vector<unsigned char>& d, std::size_t at) {
-    return static_cast<std::uint32_t>(u16(d, at)) | (static_cast<std::uint32_t>(u16(d, at + 2)) << 16);
+    return static_cast<std::uint32_t>(u16(d, at)) |
+           (static_cast<std::uint32_t>(u16(d, at + 2)) << 16);
 }
 
 bool bitAt(const std::vector<unsigned char>& d, std::size_t row, int x) {

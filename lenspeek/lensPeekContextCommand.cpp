@@ -3,19 +3,36 @@
 
 #include "lensPeekContext.h"
 
+#include <CommandFlags.h>
+
 #include <MArgParser.h>
 #include <MDagPath.h>
 #include <MDagPathArray.h>
 #include <MString.h>
 #include <MSyntax.h>
 
+// The first flag set, in table order, acts: in edit mode it changes the setting, in query mode
+// it gives it.
+const CommandFlag lensPeekContextCommand::kFlags[] = {
+    {"-re", "-resetBeforeSave", MSyntax::kBoolean, MSyntax::kNoArg, FlagMode::QueryAndEdit, 0,
+     &lensPeekContextCommand::resetBeforeSaveFlag},
+    {"-cam", "-camera", MSyntax::kString, MSyntax::kNoArg, FlagMode::QueryAndEdit, 1,
+     &lensPeekContextCommand::cameraFlag},
+    {"-sp", "-snap", MSyntax::kBoolean, MSyntax::kNoArg, FlagMode::QueryAndEdit, 2,
+     &lensPeekContextCommand::snapFlag},
+};
+
 namespace {
-const char* const kResetFlag = "-re";
-const char* const kResetFlagLong = "-resetBeforeSave";
-const char* const kCameraFlag = "-cam";
-const char* const kCameraFlagLong = "-camera";
-const char* const kSnapFlag = "-sp";
-const char* const kSnapFlagLong = "-snap";
+
+// Reads the flag's on/off argument; a failure is shown with `what`.
+MStatus readSwitch(const FlagCall& call, const char* what, bool& on) {
+    on = true;
+    MStatus status = call.args.getFlagArgument(call.flag, 0, on);
+    if (!status)
+        status.perror(what);
+    return status;
+}
+
 } // namespace
 
 lensPeekContextCommand::~lensPeekContextCommand() = default;
@@ -29,57 +46,65 @@ MPxContext* lensPeekContextCommand::makeObj() {
     return context;
 }
 
+MStatus lensPeekContextCommand::resetBeforeSaveFlag(const FlagCall& call) {
+    auto* self = static_cast<lensPeekContextCommand*>(call.target);
+    if (call.query) {
+        self->setResult(self->context->isResetBeforeSave());
+        return MS::kSuccess;
+    }
+    bool on = true;
+    MStatus status = readSwitch(call, "Reset before save flag parsing failed.", on);
+    if (status)
+        self->context->setResetBeforeSave(on);
+    return status;
+}
+
+MStatus lensPeekContextCommand::cameraFlag(const FlagCall& call) {
+    auto* self = static_cast<lensPeekContextCommand*>(call.target);
+    if (!call.query) {
+        self->context->clearModifiedCameras();
+        return MS::kSuccess;
+    }
+    MDagPathArray cameras = self->context->getModifiedCameras();
+    MString names;
+    for (unsigned int i = 0; i < cameras.length(); ++i)
+        names += cameras[i].partialPathName() + " ";
+    self->setResult(names);
+    return MS::kSuccess;
+}
+
+MStatus lensPeekContextCommand::snapFlag(const FlagCall& call) {
+    auto* self = static_cast<lensPeekContextCommand*>(call.target);
+    if (call.query) {
+        self->setResult(self->context->isSnap());
+        return MS::kSuccess;
+    }
+    bool on = true;
+    MStatus status = readSwitch(call, "Snapping flag parsing failed.", on);
+    if (status)
+        self->context->setSnap(on);
+    return status;
+}
+
 MStatus lensPeekContextCommand::appendSyntax() {
     MSyntax mySyntax = syntax();
-    if (!mySyntax.addFlag(kResetFlag, kResetFlagLong, MSyntax::kBoolean))
-        return MS::kFailure;
-    if (!mySyntax.addFlag(kCameraFlag, kCameraFlagLong, MSyntax::kString))
-        return MS::kFailure;
-    if (!mySyntax.addFlag(kSnapFlag, kSnapFlagLong, MSyntax::kBoolean))
+    if (!addFlags(mySyntax, kFlags))
         return MS::kFailure;
     return MS::kSuccess;
+}
+
+MStatus lensPeekContextCommand::actOnFlags(bool query) {
+    if (!context)
+        return MS::kFailure;
+    bool anySet = false;
+    return dispatchFlags(kFlags, parser(), query, FlagDispatch::FirstSet, MS::kSuccess, anySet,
+                         this);
 }
 
 MStatus lensPeekContextCommand::doEditFlags() {
-    if (!context)
-        return MS::kFailure;
-    MArgParser argData = parser();
-    if (argData.isFlagSet(kResetFlag)) {
-        bool on = true;
-        MStatus status = argData.getFlagArgument(kResetFlag, 0, on);
-        if (!status) {
-            status.perror("Reset before save flag parsing failed.");
-            return status;
-        }
-        context->setResetBeforeSave(on);
-    } else if (argData.isFlagSet(kCameraFlag)) {
-        context->clearModifiedCameras();
-    } else if (argData.isFlagSet(kSnapFlag)) {
-        bool on = true;
-        MStatus status = argData.getFlagArgument(kSnapFlag, 0, on);
-        if (!status) {
-            status.perror("Snapping flag parsing failed.");
-            return status;
-        }
-        context->setSnap(on);
-    }
-    return MS::kSuccess;
+    return actOnFlags(false);
 }
 
 MStatus lensPeekContextCommand::doQueryFlags() {
-    if (!context)
-        return MS::kFailure;
-    MArgParser argData = parser();
-    if (argData.isFlagSet(kResetFlag)) {
-        setResult(context->isResetBeforeSave());
-    } else if (argData.isFlagSet(kCameraFlag)) {
-        MDagPathArray cameras = context->getModifiedCameras();
-        MString names;
-        for (unsigned int i = 0; i < cameras.length(); ++i)
-            names += cameras[i].partialPathName() + " ";
-        setResult(names);
-    } else if (argData.isFlagSet(kSnapFlag)) {
-        setResult(context->isSnap());
-    }
-    return MS::kSuccess;
+    return actOnFlags(true);
 }

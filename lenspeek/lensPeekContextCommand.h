@@ -4,6 +4,8 @@
 #include <MPxContextCommand.h>
 
 class lensPeekContext;
+struct CommandFlag;
+struct FlagCall;
 
 class lensPeekContextCommand : public MPxContextCommand {
   public:
@@ -17,6 +19,16 @@ class lensPeekContextCommand : public MPxContextCommand {
 
     static void* creator();
 
+    static constexpr const char* kName = "lensPeekToolContext";
+
   private:
+    // The flag handlers: each acts on the context made last, as its mode says.
+    static MStatus resetBeforeSaveFlag(const FlagCall& call);
+    static MStatus cameraFlag(const FlagCall& call);
+    static MStatus snapFlag(const FlagCall& call);
+    static const CommandFlag kFlags[];
+
+    MStatus actOnFlags(bool query);
+
     lensPeekContext* context = nullptr; // the context made last; owned by the host
 };

@@ -3,20 +3,25 @@
 #include "lensPeekContext.h"
 #include "lensPeekContextCommand.h"
 
+#include <PluginCommands.h>
+
 #include <MFnPlugin.h>
 #include <MGlobal.h>
 #include <MMessage.h>
 #include <MObject.h>
 
+namespace {
+constexpr PluginCommand kCommands[] = {
+    {lensPeekContextCommand::kName, lensPeekContextCommand::creator, nullptr,
+     PluginCommand::Kind::Context},
+};
+} // namespace
+
 PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "Kestrix", "1.1", "Any");
     // The tool's cursor files ship next to the plug-in.
     setCursorFolder(plugin.loadPath());
-    MStatus status =
-        plugin.registerContextCommand("lensPeekToolContext", lensPeekContextCommand::creator);
-    if (!status)
-        status.perror("[Kestrix] Error on registering lensPeek Tool :(");
-    return status;
+    return registerCommands(plugin, kCommands, "[Kestrix] Error on registering lensPeek Tool :(");
 }
 
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
@@ -27,8 +32,6 @@ PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     // The host deletes the contexts after this: they must not remove these callbacks again.
     callbackIds.clear();
     MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
-    MStatus status = plugin.deregisterContextCommand("lensPeekToolContext");
-    if (!status)
-        status.perror("[Kestrix] Error on deregistering lensPeek Tool :(");
-    return status;
+    return deregisterCommands(plugin, kCommands,
+                              "[Kestrix] Error on deregistering lensPeek Tool :(");
 }

@@ -391,8 +391,7 @@ bool animUtil::fixedTangentFields(unsigned int i, TangentType inType, TangentTyp
     return true;
 }
 
-template <typename Start, typename ReadKey>
-MStatus animUtil::readKeys(Start start, ReadKey readKey) const {
+MStatus animUtil::appendKeyData(MString& block, const MString& lineEnd) const {
     MStatus status;
     AnimCurveType type = animCurveType(&status);
     if (!status) {
@@ -403,54 +402,26 @@ MStatus animUtil::readKeys(Start start, ReadKey readKey) const {
     status = unitFactor(type, factor);
     if (!status)
         return status;
-    status = start();
-    if (!status)
-        return status;
     unsigned int count = numKeyframes(&status);
     if (!status) {
         report("Errror on animUtil::getKeyData get numKeyframes", 471);
         return status;
     }
-    // A key that cannot be read is left out; the keys after it are still read.
-    for (unsigned int i = 0; i < count; ++i)
-        readKey(i, factor);
+    // Each key's fields go straight onto the block. A key that cannot be read is left out (the
+    // rare key whose read fails is cut off again, so the block holds whole lines only); the keys
+    // after it are still read.
+    for (unsigned int i = 0; i < count; ++i) {
+        const unsigned int kept = block.length();
+        block += "    ";
+        if (!keyFields(i, factor, block)) {
+            const MString whole(block.asChar(), static_cast<int>(kept));
+            block = whole;
+            continue;
+        }
+        block += ";";
+        block += lineEnd;
+    }
     return MS::kSuccess;
-}
-
-MStatus animUtil::getKeyData(MStringArray& lines) const {
-    // One line buffer serves every key, so its storage is reused.
-    MString line;
-    return readKeys([&lines] { return lines.clear(); },
-                    [&](unsigned int i, double factor) {
-                        line = "    ";
-                        if (!keyFields(i, factor, line))
-                            return;
-                        line += ";";
-                        lines.append(line);
-                    });
-}
-
-MStatus animUtil::appendKeyData(MString& block, const MString& lineEnd) const {
-    // Each key's fields go straight onto the block; the rare key whose read fails is cut off
-    // again, so the block holds whole lines only.
-    return readKeys([] { return MStatus(MS::kSuccess); },
-                    [&](unsigned int i, double factor) {
-                        const unsigned int kept = block.length();
-                        block += "    ";
-                        if (!keyFields(i, factor, block)) {
-                            const MString whole(block.asChar(), static_cast<int>(kept));
-                            block = whole;
-                            return;
-                        }
-                        block += ";";
-                        block += lineEnd;
-                    });
-}
-
-MStringArray captureCurves(const MObjectArray& curves) {
-    MStringArray pairs;
-    captureCurves(curves, newLine, pairs);
-    return pairs;
 }
 
 void captureCurves(const MObjectArray& curves, const MString& lineEnd, MStringArray& pairs) {

@@ -29,18 +29,12 @@ class animUtil : public MFnAnimCurve {
     bool isWeighted(MStatus* status = nullptr) const;
     MString getPreInfinity(MStatus* status = nullptr) const;
     MString getPostInfinity(MStatus* status = nullptr) const;
-    // Replaces the lines with one key line per readable key.
-    MStatus getKeyData(MStringArray& lines) const;
-    // Appends the same key lines to block, each followed by lineEnd: one text for the whole
-    // key block instead of a string per key.
+    // Appends one key line per readable key to block, each followed by lineEnd: one text for the
+    // whole key block instead of a string per key.
     MStatus appendKeyData(MString& block, const MString& lineEnd) const;
 
   private:
     MStatus followPairBlend(const MObject& pairBlend);
-    // Reads the keys in index order, handing each key's index and the unit factor to readKey;
-    // start runs once the unit factor is known, before the keys are counted.
-    template <typename Start, typename ReadKey>
-    MStatus readKeys(Start start, ReadKey readKey) const;
     // The steps of the key read: the unit factor of the curve's values, and one key's fields
     // (false, reported, when one of its reads fails).
     MStatus unitFactor(AnimCurveType type, double& factor) const;
@@ -61,11 +55,9 @@ class animUtil : public MFnAnimCurve {
 // it does not know.
 const char* tangentTypeName(int type);
 
-// One (path, text) pair per readable curve: the ".anic" text of the curve, or "DELETED" for a
-// curve that can no longer be read but whose node can still be named.
-MStringArray captureCurves(const MObjectArray& curves);
-// The same, appended to the pairs, with the line break given (newLine, or "\r\n" for the
-// stored form).
+// Appends one (path, text) pair per readable curve to the pairs: the ".anic" text of the curve,
+// with the line break given (newLine, or "\r\n" for the stored form), or "DELETED" for a curve
+// that can no longer be read but whose node can still be named.
 void captureCurves(const MObjectArray& curves, const MString& lineEnd, MStringArray& pairs);
 
 // Captures the curves one at a time, appending each curve's pair: what captureCurves runs. The

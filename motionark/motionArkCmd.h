@@ -10,4 +10,6 @@ class motionArk : public MPxCommand {
 
     static void* creator();
     static MSyntax newSyntax();
+
+    static constexpr const char* kName = "motionArk";
 };

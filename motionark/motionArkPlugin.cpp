@@ -6,6 +6,8 @@
 #include "motionArkGlobals.h"
 #include "useRescue.h"
 
+#include <PluginCommands.h>
+
 #include <MFnPlugin.h>
 #include <MGlobal.h>
 #include <MMessage.h>
@@ -15,6 +17,10 @@
 namespace {
 constexpr const char* kVendor = "Kestrix";
 constexpr const char* kVersion = "2.0";
+constexpr PluginCommand kCommands[] = {
+    {motionArk::kName, motionArk::creator, motionArk::newSyntax},
+    {useRescue::kName, useRescue::creator, useRescue::newSyntax},
+};
 } // namespace
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
@@ -27,12 +33,8 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
                     781);
 
     MFnPlugin plugin(obj, kVendor, kVersion, "Any");
-    MStatus status = plugin.registerCommand("motionArk", motionArk::creator, motionArk::newSyntax);
-    if (!status)
-        status.perror("[Kestrix] [motionArk] Error on registering Command:(");
-    status = plugin.registerCommand("useRescue", useRescue::creator, useRescue::newSyntax);
-    if (!status)
-        status.perror("[Kestrix] [motionArk] Error on registering Command:(");
+    MStatus status =
+        registerCommands(plugin, kCommands, "[Kestrix] [motionArk] Error on registering Command:(");
 
     MGlobal::displayInfo(
         "[Kestrix] [motionArk] motionArk 2.0 loaded: animation backup by the Kestrix team.");
@@ -71,12 +73,8 @@ PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
         status.perror("[Kestrix] [motionArk] Error removeConstraintRescueCallback 2");
 
     MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
-    status = plugin.deregisterCommand("motionArk");
-    if (!status)
-        status.perror("[Kestrix] [motionArk] Deregister Command error.");
-    status = plugin.deregisterCommand("useRescue");
-    if (!status)
-        status.perror("[Kestrix] [motionArk] Deregister Command error.");
+    status =
+        deregisterCommands(plugin, kCommands, "[Kestrix] [motionArk] Deregister Command error.");
 
     MGlobal::executeCommandOnIdle("changeMinitoolBoxIcon_via_backupState", false);
     return status;

@@ -10,4 +10,6 @@ class useRescue : public MPxCommand {
 
     static void* creator();
     static MSyntax newSyntax();
+
+    static constexpr const char* kName = "useRescue";
 };

@@ -1,8 +1,8 @@
 // A handle that tells whether the object an MObject refers to still exists, and gives a hash
 // code of that object.
 #pragma once
-#include <MTypes.h>
 #include <MObject.h>
+#include <MTypes.h>
 
 class OPENMAYA_EXPORT MObjectHandle {
   public:
@@ -21,10 +21,18 @@ class OPENMAYA_EXPORT MObjectHandle {
     bool isValid() const;
     bool isAlive() const;
 
-    bool operator==(const MObject& object) const { return object_ == object; }
-    bool operator==(const MObjectHandle& object) const { return object_ == object.object_; }
-    bool operator!=(const MObject& object) const { return object_ != object; }
-    bool operator!=(const MObjectHandle& object) const { return object_ != object.object_; }
+    bool operator==(const MObject& object) const {
+        return object_ == object;
+    }
+    bool operator==(const MObjectHandle& object) const {
+        return object_ == object.object_;
+    }
+    bool operator!=(const MObject& object) const {
+        return object_ != object;
+    }
+    bool operator!=(const MObjectHandle& object) const {
+        return object_ != object.object_;
+    }
     MObjectHandle& operator=(const MObject& object) {
         object_ = object;
         return *this;

@@ -2,6 +2,6 @@
 #include <MFnCamera.h>
 MStatus probe(MFnCamera& camera) {
     MFnCamera::RollOrder order = camera.filmRollOrder();
-    return camera.setFilmRollOrder(order == MFnCamera::kRotateTranslate ? MFnCamera::kTranslateRotate
-                                                                          : order);
+    return camera.setFilmRollOrder(
+        order == MFnCamera::kRotateTranslate ? MFnCamera::kTranslateRotate : order);
 }

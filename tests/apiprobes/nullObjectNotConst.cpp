@@ -1,3 +1,5 @@
 // MObject::kNullObj is not const.
 #include <MObject.h>
-MObject& probe() { return MObject::kNullObj; }
+MObject& probe() {
+    return MObject::kNullObj;
+}

@@ -1,3 +1,5 @@
 // MFnPlugin takes an MObject&: no temporary object.
 #include <MFnPlugin.h>
-void probe() { MFnPlugin plugin{MObject()}; }
+void probe() {
+    MFnPlugin plugin{MObject()};
+}

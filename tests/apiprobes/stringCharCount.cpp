@@ -1,3 +1,5 @@
 // numChars, from 2010 on.
 #include <MString.h>
-unsigned int probe(const MString& text) { return text.numChars(); }
+unsigned int probe(const MString& text) {
+    return text.numChars();
+}

@@ -1,3 +1,5 @@
 // toLowerCase and toUpperCase hand back the text itself.
 #include <MString.h>
-MString& probe(MString& text) { return text.toLowerCase().toUpperCase(); }
+MString& probe(MString& text) {
+    return text.toLowerCase().toUpperCase();
+}

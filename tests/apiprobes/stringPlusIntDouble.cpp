@@ -4,4 +4,6 @@ MString probe(const MString& text) {
     MString (MString::*join)(double) const = &MString::operator+;
     return (text.*join)(1) + 2 + "c" + MString("d") + 1u;
 }
-MString probeFree(const MString& text) { return "a" + text; }
+MString probeFree(const MString& text) {
+    return "a" + text;
+}

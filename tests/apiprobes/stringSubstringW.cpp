@@ -1,3 +1,5 @@
 // substringW, from 2010 on.
 #include <MString.h>
-MString probe(const MString& text) { return text.substringW(0, 1); }
+MString probe(const MString& text) {
+    return text.substringW(0, 1);
+}

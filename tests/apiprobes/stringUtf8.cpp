@@ -1,3 +1,5 @@
 // asUTF8, from 2010 on.
 #include <MString.h>
-const char* probe(const MString& text) { return text.asUTF8(); }
+const char* probe(const MString& text) {
+    return text.asUTF8();
+}

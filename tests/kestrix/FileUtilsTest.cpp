@@ -24,11 +24,6 @@ struct PathCase {
 };
 
 const PathCase pathCases[] = {
-    {dirName, "dirName", "C:/a/b.txt", "C:/a"},
-    {dirName, "dirName", "a\\b.txt", "a"},
-    {dirName, "dirName", "a/b/", "a"},
-    {dirName, "dirName", "b.txt", ""},
-    {dirName, "dirName", "/b.txt", ""},
     {baseName, "baseName", "a/b.txt", "b.txt"},
     {baseName, "baseName", "a/b/", "b"},
     {baseName, "baseName", "a//", ""},
@@ -40,7 +35,6 @@ const PathCase pathCases[] = {
     {extensionOf, "extensionOf", "a.d/b", "d/b"},
     {extensionOf, "extensionOf", "a/b.", ""},
     {extensionOf, "extensionOf", "a.b/", ""},
-    {dirName, "dirName", "", ""},
     {baseName, "baseName", "", ""},
 };
 
@@ -71,15 +65,10 @@ TEST(PathPartsTest, ResultsAreTheCallersOwnAndIntToString) {
     EXPECT_EQ(intToString(0), "0");
 }
 
-TEST_F(FileUtilsTest, MakeDirForCreatesTheFolderOfAPathOrTheFolderItself) {
+TEST_F(FileUtilsTest, MakeDirCreatesTheFolderAndItsParents) {
     std::string detail = "old";
-    EXPECT_TRUE(makeDirFor(at("a/b/c.txt"), detail));
+    EXPECT_TRUE(makeDir(at("a/b"), detail));
     EXPECT_TRUE(fs::is_directory(at("a/b")));
-    EXPECT_FALSE(fs::exists(at("a/b/c.txt")));
-    EXPECT_TRUE(makeDirFor(at("d/e/"), detail));
-    EXPECT_TRUE(fs::is_directory(at("d/e")));
-    EXPECT_FALSE(makeDirFor("c.txt", detail));
-    EXPECT_EQ(detail, "The dir parameter is empty.");
     EXPECT_TRUE(makeDir(at("a/b"), detail)); // exists already
     EXPECT_FALSE(makeDir("", detail));
     EXPECT_EQ(detail, "The dir parameter is empty.");

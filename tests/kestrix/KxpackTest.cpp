@@ -58,7 +58,7 @@ TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOthe
     unsigned char* block = nullptr;
     uint64_t size = 0;
     std::string detail;
-    ASSERT_TRUE(readPackage(out.c_str(), block, size, callerReadAccessWord(), detail)) << detail;
+    ASSERT_TRUE(readPackage(out.c_str(), block, size, readAccessWord(), detail)) << detail;
     ZipArchive archive;
     ASSERT_TRUE(archive.initFromMemory(block, size, detail));
     std::vector<std::string> names;
@@ -68,8 +68,7 @@ TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOthe
     for (const auto& [name, text] :
          {std::pair{"scripts/a.mel", a}, std::pair{"scripts/ui/b.MEL", b}}) {
         std::string temp;
-        ASSERT_TRUE(archive.extractEntryToTemp(name, callerWriteAccessWord(), temp, detail))
-            << detail;
+        ASSERT_TRUE(archive.extractEntryToTemp(name, writeAccessWord(), temp, detail)) << detail;
         std::ifstream in(temp, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

@@ -139,7 +139,7 @@ TEST(PackageCodecTest, PackageFromTheWriterGivesEveryScriptBackByteForByte) {
     uint64_t size = 0;
     EXPECT_FALSE(readPackage(package.c_str(), block, size, "WrongWords", detail));
     EXPECT_EQ(detail, "You have no access to read the package to memory!");
-    ASSERT_TRUE(readPackage(package.c_str(), block, size, callerReadAccessWord(), detail));
+    ASSERT_TRUE(readPackage(package.c_str(), block, size, readAccessWord(), detail));
     // The descrambled block is a zip archive after 1024 reserved zero bytes.
     EXPECT_EQ(std::vector<unsigned char>(block, block + 1024), std::vector<unsigned char>(1024, 0));
     EXPECT_EQ(block[1024], 'P');
@@ -152,8 +152,8 @@ TEST(PackageCodecTest, PackageFromTheWriterGivesEveryScriptBackByteForByte) {
         std::string out = (dir / "out").string();
         EXPECT_FALSE(writeEntryFile(out.c_str(), bytes.data(), bytes.size(), "WrongWords", detail));
         EXPECT_EQ(detail, "You have no access to write the source from memory!");
-        ASSERT_TRUE(writeEntryFile(out.c_str(), bytes.data(), bytes.size(), callerWriteAccessWord(),
-                                   detail));
+        ASSERT_TRUE(
+            writeEntryFile(out.c_str(), bytes.data(), bytes.size(), writeAccessWord(), detail));
         unsigned char* back = nullptr;
         uint64_t backSize = 0;
         ASSERT_TRUE(readWholeFile(out.c_str(), back, backSize, detail));

@@ -63,7 +63,7 @@ Reading readPackageBlock(const Bytes& block, bool partial, const fs::path& work,
         r.shown += "read " + std::to_string(read) + std::to_string(found) + " " + detail + " " +
                    std::string(bytes.begin(), bytes.end()) + "\n";
         std::string temp;
-        archive.extractEntryToTemp(name, callerWriteAccessWord(), temp, detail);
+        archive.extractEntryToTemp(name, writeAccessWord(), temp, detail);
         r.shown += "script " + std::to_string(!temp.empty()) + " " + detail + "\n";
         if (!temp.empty()) {
             Bytes script = fileBytes(temp);

@@ -2,7 +2,10 @@
 #include "BackupFixture.h"
 
 #include <MSceneMessage.h>
+#include <hostsim/Commands.h>
 #include <hostsim/ThreadPool.h>
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +59,37 @@ TEST_F(PluginLoadTest, BackupCommandHasItsSyntax) {
     EXPECT_EQ(outputText().find("Invalid flag"), std::string::npos) << outputText();
     EXPECT_FALSE(run("motionArk -nosuchflag"));
     EXPECT_NE(outputText().find("Invalid flag"), std::string::npos);
+}
+
+TEST_F(PluginLoadTest, FirstCommandThatFailsToRegisterOrDeregisterFailsTheLoadOrUnload) {
+    const std::string registering = "[Kestrix] [motionArk] Error on registering Command:(";
+    const std::string deregistering = "[Kestrix] [motionArk] Deregister Command error.";
+    auto count = [this](const std::string& prefix) {
+        auto errs = errors();
+        return std::count_if(errs.begin(), errs.end(),
+                             [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+    };
+    // Another command holds the first name: the second still registers, the load fails.
+    auto& commands = host().commands();
+    hostsim::CommandEntry holder;
+    holder.name = "motionArk";
+    holder.run = [](std::vector<hostsim::ArgItem>, hostsim::Value&) { return MStatus(); };
+    ASSERT_OK(commands.add(holder));
+    EXPECT_FALSE(host().loadPlugin("motionArk"));
+    ASSERT_OK(commands.remove("motionArk"));
+    EXPECT_EQ(count(registering), 1) << outputText();
+    EXPECT_FALSE(host().isPluginLoaded("motionArk"));
+
+    // The first command gone before the unload: the second is still deregistered, and the
+    // unload reports the failure.
+    clearOutput();
+    loadPlugin("motionArk");
+    ASSERT_OK(commands.remove("motionArk"));
+    clearOutput();
+    EXPECT_FALSE(host().unloadPlugin("motionArk"));
+    EXPECT_EQ(count(deregistering), 1) << outputText();
+    EXPECT_FALSE(host().isPluginLoaded("motionArk"));
+    EXPECT_FALSE(run("useRescue -q -consNumber"));
 }
 
 using PluginUnloadTest = BackupFixture;

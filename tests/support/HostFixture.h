@@ -2,6 +2,7 @@
 // runs host-language text, fires scene and idle events and reads the script output.
 #pragma once
 #include <MStatus.h>
+#include <MString.h>
 #include <hostsim/Host.h>
 #include <hostsim/Text.h>
 
@@ -11,8 +12,16 @@
 #include <string>
 #include <vector>
 
-#define EXPECT_OK(expr) EXPECT_TRUE(static_cast<bool>(expr)) << "status failed: " #expr
-#define ASSERT_OK(expr) ASSERT_TRUE(static_cast<bool>(expr)) << "status failed: " #expr
+// Passes when the status is a success; a failure names the expression and the status's text.
+inline ::testing::AssertionResult statusIsOk(const char* expression, const MStatus& status) {
+    if (status)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "status failed: " << expression << ": " << status.errorString().asChar();
+}
+
+#define EXPECT_OK(expr) EXPECT_PRED_FORMAT1(statusIsOk, expr)
+#define ASSERT_OK(expr) ASSERT_PRED_FORMAT1(statusIsOk, expr)
 
 class HostFixture : public ::testing::Test {
   protected:

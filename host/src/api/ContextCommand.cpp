@@ -44,8 +44,8 @@ bool validContextName(const std::string& name) {
 
 } // namespace
 
-MStatus runContextCommand(const std::string& command, const std::string& owner,
-                          void* (*creator)(), const MArgList& args, Value& result) {
+MStatus runContextCommand(const std::string& command, const std::string& owner, void* (*creator)(),
+                          const MArgList& args, Value& result) {
     Tools& tools = Tools::instance();
     std::unique_ptr<MPxContextCommand> maker(static_cast<MPxContextCommand*>(creator()));
     if (!maker)

@@ -11,7 +11,7 @@ namespace hostsim {
 
 // One run of a context command: create (the name from the arguments or a new one), or edit and
 // query an existing context that this command made. The contexts are kept by Tools.
-MStatus runContextCommand(const std::string& command, const std::string& owner,
-                          void* (*creator)(), const MArgList& args, Value& result);
+MStatus runContextCommand(const std::string& command, const std::string& owner, void* (*creator)(),
+                          const MArgList& args, Value& result);
 
 } // namespace hostsim

@@ -130,8 +130,7 @@ MArgParser::MArgParser(const MSyntax& syntaxArg, const MArgList& args, MStatus* 
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
-        if (isMode(item, "-q", "-query", syntax.query) ||
-            isMode(item, "-e", "-edit", syntax.edit))
+        if (isMode(item, "-q", "-query", syntax.query) || isMode(item, "-e", "-edit", syntax.edit))
             continue;
         if (!item.flagWord) {
             state_->objects.push_back(item.value);

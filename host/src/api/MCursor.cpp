@@ -21,7 +21,8 @@ MCursor::MCursor(short width, short height, short hotSpotX, short hotSpotY, unsi
     shape_->height = height;
     shape_->hotX = hotSpotX;
     shape_->hotY = hotSpotY;
-    std::size_t bytes = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
+    std::size_t bytes =
+        static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
     shape_->bits.assign(bits, bits + bytes);
     shape_->mask.assign(mask, mask + bytes);
 }

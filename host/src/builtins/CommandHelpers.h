@@ -3,10 +3,10 @@
 
 #include <MArgDatabase.h>
 #include <MArgList.h>
+#include <MStatus.h>
 #include <MString.h>
 #include <MStringArray.h>
 #include <MSyntax.h>
-#include <MStatus.h>
 #include <hostsim/Host.h>
 
 #include <functional>

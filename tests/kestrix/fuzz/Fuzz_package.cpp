@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < names.size() && i < 8; ++i) {
         ZipArchive::hasEntry(&archive, baseName(names[i]), detail);
         std::string tempPath;
-        archive.extractEntryToTemp(names[i], callerWriteAccessWord(), tempPath, detail);
+        archive.extractEntryToTemp(names[i], writeAccessWord(), tempPath, detail);
         if (!tempPath.empty())
             std::remove(tempPath.c_str());
     }
