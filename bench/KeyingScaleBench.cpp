@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int backup : {1, 0}) {
-        double t1 = reporter.time(keyingName(1000, backup)), t5 = reporter.time(keyingName(5000, backup)),
+        double t1 = reporter.time(keyingName(1000, backup)),
+               t5 = reporter.time(keyingName(5000, backup)),
                t20 = reporter.time(keyingName(20000, backup));
         if (t1 > 0 && t5 > 0 && t20 > 0)
             std::cout << "growth with backup " << (backup ? "on" : "off")

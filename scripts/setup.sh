@@ -4,7 +4,7 @@
 # With "deliverables", also what building the deliverables' own libzip from Debian's source
 # package needs: dpkg-dev (apt-get source) and a source entry for Debian's archive.
 set -euo pipefail
-packages=(cmake ninja-build ccache g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+packages=(cmake ninja-build ccache g++ clang clang-format libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
           libzip-dev libboost-nowide-dev libboost1.74-dev zlib1g-dev libssl-dev zip unzip python3)
 if [[ "${1:-}" == deliverables ]]; then
     packages+=(dpkg-dev)
