@@ -439,6 +439,20 @@ struct LazyFile {
     zip_error_t error;
 };
 
+// A source's answer to ZIP_SOURCE_STAT: size bytes, stored as they are, not encrypted.
+zip_int64_t statOfStoredBytes(void* data, zip_uint64_t len, uint64_t size, zip_error_t* error) {
+    auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, error);
+    if (!st)
+        return -1;
+    zip_stat_init(st);
+    st->size = st->comp_size = size;
+    st->comp_method = ZIP_CM_STORE;
+    st->encryption_method = ZIP_EM_NONE;
+    st->valid =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    return sizeof(*st);
+}
+
 zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
     auto* file = static_cast<LazyFile*>(state);
     switch (cmd) {
@@ -468,18 +482,8 @@ zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_sour
     case ZIP_SOURCE_CLOSE:
         file->file.reset();
         return 0;
-    case ZIP_SOURCE_STAT: {
-        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &file->error);
-        if (!st)
-            return -1;
-        zip_stat_init(st);
-        st->size = st->comp_size = file->size;
-        st->comp_method = ZIP_CM_STORE;
-        st->encryption_method = ZIP_EM_NONE;
-        st->valid =
-            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-        return sizeof(*st);
-    }
+    case ZIP_SOURCE_STAT:
+        return statOfStoredBytes(data, len, file->size, &file->error);
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&file->error, data, len);
     case ZIP_SOURCE_FREE:
@@ -536,18 +540,8 @@ zip_int64_t decodingBlockCallback(void* state, void* data, zip_uint64_t len, zip
     }
     case ZIP_SOURCE_TELL:
         return static_cast<zip_int64_t>(source->offset);
-    case ZIP_SOURCE_STAT: {
-        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &source->error);
-        if (!st)
-            return -1;
-        zip_stat_init(st);
-        st->size = st->comp_size = source->size;
-        st->comp_method = ZIP_CM_STORE;
-        st->encryption_method = ZIP_EM_NONE;
-        st->valid =
-            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-        return sizeof(*st);
-    }
+    case ZIP_SOURCE_STAT:
+        return statOfStoredBytes(data, len, source->size, &source->error);
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&source->error, data, len);
     case ZIP_SOURCE_FREE:
