@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HostScript.h"
 #include "MedianRuns.h"
 
 #include <chrono>
@@ -31,15 +32,6 @@ fs::path gTemp;
 int gSceneSize = 0; // objects in the scene now
 int gTime = 1;
 
-bool run(const std::string& text) {
-    auto& host = hostsim::Host::instance();
-    bool ok = static_cast<bool>(host.execute(text));
-    if (!ok)
-        std::cerr << host.output().text();
-    host.output().clear();
-    return ok;
-}
-
 std::string keyStatement(int objects, int time) {
     std::string text = "setKeyframe -t " + std::to_string(time) + " -v 1.5";
     for (int o = 0; o < objects; ++o)
@@ -51,12 +43,12 @@ std::string keyStatement(int objects, int time) {
 // waiting for the idle moment.
 bool makeScene(int objects) {
     auto& host = hostsim::Host::instance();
-    if (!run("motionArk -enable false; file -new -f;"))
+    if (!runHostScript("motionArk -enable false; file -new -f;"))
         return false;
-    if (!run("for ($o = 0; $o < " + std::to_string(objects) +
-             "; $o++) createNode transform -n (\"o\" + $o);"))
+    if (!runHostScript("for ($o = 0; $o < " + std::to_string(objects) +
+                       "; $o++) createNode transform -n (\"o\" + $o);"))
         return false;
-    if (!run(keyStatement(objects, gTime++)))
+    if (!runHostScript(keyStatement(objects, gTime++)))
         return false;
     host.runIdle();
     gSceneSize = objects;
@@ -71,7 +63,7 @@ void BM_KeyCurves(benchmark::State& state) {
         state.SkipWithError("set-up failed");
         return;
     }
-    if (!run(std::string("motionArk -enable ") + (backup ? "true" : "false") + ";")) {
+    if (!runHostScript(std::string("motionArk -enable ") + (backup ? "true" : "false") + ";")) {
         state.SkipWithError("motionArk -enable failed");
         return;
     }
@@ -120,7 +112,8 @@ int main(int argc, char** argv) {
     host.setCurrentFile((gTemp / "scenes" / "shot.ma").string());
     // The plug-in asks the suite's script for its backup root when it loads.
     std::string root = (gTemp / "backup").string() + "/";
-    if (!run("global proc string getMotionArkUsrDirForWindows() { return \"" + root + "\"; }") ||
+    if (!runHostScript("global proc string getMotionArkUsrDirForWindows() { return \"" + root +
+                       "\"; }") ||
         !host.loadPlugin("motionArk")) {
         std::cerr << host.output().text();
         return 1;

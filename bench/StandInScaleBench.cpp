@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HostScript.h"
 #include "MedianRuns.h"
 
 #include <iostream>
@@ -18,15 +19,6 @@ namespace {
 constexpr int kAppends[] = {2000, 4000, 8000, 16000};
 constexpr int kDeletes[] = {1000, 4000, 16000};
 
-bool run(const std::string& text) {
-    auto& host = hostsim::Host::instance();
-    bool ok = static_cast<bool>(host.execute(text));
-    if (!ok)
-        std::cerr << host.output().text();
-    host.output().clear();
-    return ok;
-}
-
 // One script that appends count times; the variable is a procedure's own, so each run starts
 // from an empty one.
 void timeAppends(benchmark::State& state, const std::string& declaration,
@@ -35,7 +27,7 @@ void timeAppends(benchmark::State& state, const std::string& declaration,
     std::string script = "proc appendRun() { " + declaration + " for ($i = 0; $i < " +
                          std::to_string(count) + "; $i++) " + append + " }\nappendRun();";
     for (auto _ : state) {
-        if (!run(script)) {
+        if (!runHostScript(script)) {
             state.SkipWithError("the script failed");
             return;
         }
@@ -67,13 +59,13 @@ BENCHMARK(BM_TextAppend)
 
 // A new scene of count objects with a keyed translateX each (a curve connected to it).
 bool makeKeyedScene(int count) {
-    if (!run("file -new -f; for ($o = 0; $o < " + std::to_string(count) +
-             "; $o++) createNode transform -n (\"o\" + $o);"))
+    if (!runHostScript("file -new -f; for ($o = 0; $o < " + std::to_string(count) +
+                       "; $o++) createNode transform -n (\"o\" + $o);"))
         return false;
     std::string key = "setKeyframe -t 1 -v 1.5";
     for (int o = 0; o < count; ++o)
         key += " o" + std::to_string(o) + ".tx";
-    return run(key + ";");
+    return runHostScript(key + ";");
 }
 
 // Deletes every keyed object of the scene, one delete each, in creation order.
@@ -85,7 +77,7 @@ void BM_DeleteKeyed(benchmark::State& state) {
         state.PauseTiming();
         bool made = makeKeyedScene(count);
         state.ResumeTiming();
-        if (!made || !run(deletes)) {
+        if (!made || !runHostScript(deletes)) {
             state.SkipWithError("the scene could not be made or emptied");
             return;
         }
