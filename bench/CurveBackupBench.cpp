@@ -8,7 +8,7 @@
 // RAM disk and once on a real disk.
 #include "animUtil.h"
 #include "curveBackup.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 #include "writingTask.h"
 
 #include <MObject.h>
@@ -108,11 +108,19 @@ bool makeScene() {
 
 // The backup root and the scene's rescue point, as the plug-in's load sets them; backup on.
 bool setUpStore() {
-    backupRoot = MString((gTemp / "backup").string().c_str()) + "/";
+    motionArkSession::begin();
+    motionArkSession& s = session();
+    s.backupRoot = MString((gTemp / "backup").string().c_str()) + "/";
     hostsim::Host::instance().setCurrentFile((gTemp / "scenes" / "shot.ma").string());
-    backupEnabled = true;
-    return static_cast<bool>(rescueStore.updateSceneFolder(false)) &&
+    s.backupEnabled = true;
+    return static_cast<bool>(s.rescueStore.updateSceneFolder(false)) &&
            static_cast<bool>(MThreadPool::init());
+}
+
+// The folder the backups of the session go to.
+fs::path pointFolder() {
+    const rescuePointStore& store = session().rescueStore;
+    return fs::path((store.root() + store.currentPointFolder()).asChar());
 }
 
 // The bytes the writing task stores for a text: every "\n" as "\r\n", one more line break.
@@ -186,7 +194,7 @@ void BM_Capture(benchmark::State& state) {
 // then written, each to a temporary file renamed over the earlier copy.
 void BM_WriteOnly(benchmark::State& state) {
     // The handler makes the point folder on the main thread before the task writes.
-    fs::create_directories((backupRoot + rescueStore.currentPointFolder()).asChar());
+    fs::create_directories(pointFolder());
     for (auto _ : state) {
         state.PauseTiming();
         backupWriteJob job;
@@ -242,7 +250,7 @@ BENCHMARK(BM_NumberText)->Arg(kSimple)->Arg(kRealistic)->Unit(benchmark::kMillis
 
 // Checks that the plug-in's files hold the floor's bytes, so both sides write the same.
 bool sameFilesWritten(int kind) {
-    fs::path point = fs::path((backupRoot + rescueStore.currentPointFolder()).asChar());
+    fs::path point = pointFolder();
     for (const auto& [path, bytes] : gFloorFiles[kind]) {
         std::FILE* f = std::fopen((point / fs::path(path).filename()).c_str(), "rb");
         if (!f)
@@ -297,6 +305,7 @@ int main(int argc, char** argv) {
                       << " numbers alone: " << numbers / floor << "x\n";
     }
     MThreadPool::release();
+    motionArkSession::end();
     std::error_code ec;
     fs::remove_all(gTemp, ec);
     benchmark::Shutdown();

@@ -2,7 +2,7 @@
 
 #include "errorReport.h"
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 
 #include <MAngle.h>
 #include <MDistance.h>
@@ -95,8 +95,31 @@ MStatus animUtil::setObj(const MObject& curve) {
     }
     if (curve.isNull())
         return status;
+    MPlug plug;
+    status = findDrivenPlug(plug);
+    if (!status)
+        return status;
+    status = readDrivenNames(plug);
+    if (!status)
+        return status;
+    attributeName = channelName(attributeName);
+
+    MObject node = plug.node(&status);
+    if (!status) {
+        report("Errror on animUtil:: get MObject of pairBlendNode", 165);
+        return status;
+    }
+    if (node.apiType() == MFn::kPairBlend)
+        return followPairBlend(node);
+    return MS::kSuccess;
+}
+
+// The keyed plug: the first plug fed by one of the curve's plugs. The host lists a node's
+// connections in no promised order, and a driven-key curve has its input connected too. The
+// curve's name is read on the way.
+MStatus animUtil::findDrivenPlug(MPlug& plug) {
     MPlugArray connections;
-    status = getConnections(connections);
+    MStatus status = getConnections(connections);
     if (!status)
         return status;
     // A curve that drives nothing cannot be read (a removed curve has lost its connections).
@@ -105,10 +128,6 @@ MStatus animUtil::setObj(const MObject& curve) {
     curveName = name(&status);
     if (!status)
         return status;
-    if (curve.isNull())
-        return status;
-    // The keyed plug: the first plug fed by one of the curve's plugs. The host lists a node's
-    // connections in no promised order, and a driven-key curve has its input connected too.
     MPlugArray driven;
     for (unsigned int i = 0; i < connections.length() && driven.length() == 0; ++i) {
         connections[i].connectedTo(driven, false, true, &status);
@@ -117,8 +136,13 @@ MStatus animUtil::setObj(const MObject& curve) {
     }
     if (driven.length() == 0)
         return MS::kFailure;
-    const MPlug& plug = driven[0];
+    plug = driven[0];
+    return MS::kSuccess;
+}
 
+// The keyed plug's name, split into object and attribute, and its attribute's partial name.
+MStatus animUtil::readDrivenNames(const MPlug& plug) {
+    MStatus status;
     drivenPlugName = plug.name(&status);
     if (!status) {
         report("Errror on animUtil:: get Obj_Attr", 116);
@@ -130,48 +154,37 @@ MStatus animUtil::setObj(const MObject& curve) {
         report("Errror on animUtil:: split Obj_Attr", 119);
         return status ? MStatus(MS::kFailure) : status;
     }
-    if (curve.isNull())
-        return status;
     attributeName = plug.partialName(false, false, false, false, false, true, &status);
     if (!status) {
         report("Errror on animUtil:: get partialName", 124);
         return status;
     }
-    if (curve.isNull())
-        return status;
+    return readKeyedObjectPath(plug);
+}
+
+// A keyed DAG node is named by its shortest unique path.
+MStatus animUtil::readKeyedObjectPath(const MPlug& plug) {
+    MStatus status;
     MObject keyed = plug.node(&status);
     if (!status) {
         report("Errror on animUtil:: get keyedObj MObject", 130);
         return status;
     }
-    if (keyed.hasFn(MFn::kDagNode)) {
-        MFnDagNode dagFn;
-        status = dagFn.setObject(keyed);
-        if (!status) {
-            report("Errror on animUtil:: initial tempFn", 135);
-            return status;
-        }
-        MString path = dagFn.partialPathName(&status);
-        if (!status) {
-            report("Errror on animUtil:: get partialPathName of keydObj", 138);
-            return status;
-        }
-        drivenPlugParts[0] = path;
-    }
-
-    attributeName = channelName(attributeName);
-
-    MObject node = plug.node(&status);
+    if (!keyed.hasFn(MFn::kDagNode))
+        return status;
+    MFnDagNode dagFn;
+    status = dagFn.setObject(keyed);
     if (!status) {
-        report("Errror on animUtil:: get MObject of pairBlendNode", 165);
+        report("Errror on animUtil:: initial tempFn", 135);
         return status;
     }
-    if (node.apiType() == MFn::kPairBlend) {
-        status = followPairBlend(node);
-        if (!status)
-            return status;
+    MString path = dagFn.partialPathName(&status);
+    if (!status) {
+        report("Errror on animUtil:: get partialPathName of keydObj", 138);
+        return status;
     }
-    return MS::kSuccess;
+    drivenPlugParts[0] = path;
+    return status;
 }
 
 // The object a pair blend drives: the first plain transform fed by a child of "outTranslate"
@@ -438,93 +451,107 @@ bool curveCapture::next(MStringArray& pairs) {
         return false;
     if (at_ == 0) {
         reader_.getUiUnits();
-        folder_ = backupRoot + rescueStore.currentPointFolder() + "/";
+        folder_ = session().rescueStore.pointFolderPath();
     }
     captureCurve(curves_[at_++], pairs);
     return true;
 }
 
 void curveCapture::captureCurve(const MObject& curve, MStringArray& pairs) {
-    animUtil& reader = reader_;
-    const MString& lineEnd = lineEnd_;
-    if (!reader.setObj(curve)) {
-        if (curve.isNull())
-            return;
-        MFnDependencyNode nodeFn;
-        if (!nodeFn.setObject(curve))
-            return;
-        MStatus named;
-        MString name = nodeFn.name(&named);
-        if (!named)
-            return;
-        pairs.append(folder_ + replaceAll(name, ":", "@") + ".anic");
-        pairs.append("DELETED");
+    if (!reader_.setObj(curve)) {
+        appendDeleted(curve, pairs);
         return;
     }
-    MString object = reader.getObjectName();
-    MString stem = replaceAll(reader.getCurveName(), ":", "@");
+    MString stem = replaceAll(reader_.getCurveName(), ":", "@");
     if (stem.length() == 0)
         return;
-    MString attribute = reader.getAttributeName();
-    MStatus status;
-    bool weighted = reader.isWeighted(&status);
-    if (!status)
-        return;
-    MString pre = reader.getPreInfinity(&status);
-    if (!status)
-        return;
-    MString post = reader.getPostInfinity(&status);
-    if (!status)
-        return;
-    MString& keyBlock = keyBlock_;
-    keyBlock = "";
-    if (!reader.appendKeyData(keyBlock, lineEnd))
+    curveFields fields;
+    if (!readCurve(fields))
         return;
     pairs.append(folder_ + stem + ".anic");
-    const char* input = reader.getInputType(&status);
-    const char* output = reader.getOutputType(&status);
+    makeText(fields);
+    // The list gets a copy of its own, made from the characters: it may be handed to the writing
+    // task while this text is rebuilt for the next curve.
+    pairs.append(MString(text_.asChar(), static_cast<int>(text_.length())));
+}
 
+void curveCapture::appendDeleted(const MObject& curve, MStringArray& pairs) {
+    if (curve.isNull())
+        return;
+    MFnDependencyNode nodeFn;
+    if (!nodeFn.setObject(curve))
+        return;
+    MStatus named;
+    MString name = nodeFn.name(&named);
+    if (!named)
+        return;
+    pairs.append(folder_ + replaceAll(name, ":", "@") + ".anic");
+    pairs.append("DELETED");
+}
+
+bool curveCapture::readCurve(curveFields& fields) {
+    const animUtil& reader = reader_;
+    fields.object = reader.getObjectName();
+    fields.attribute = reader.getAttributeName();
+    MStatus status;
+    fields.weighted = reader.isWeighted(&status);
+    if (!status)
+        return false;
+    fields.pre = reader.getPreInfinity(&status);
+    if (!status)
+        return false;
+    fields.post = reader.getPostInfinity(&status);
+    if (!status)
+        return false;
+    keyBlock_ = "";
+    if (!reader.appendKeyData(keyBlock_, lineEnd_))
+        return false;
+    // The types are written whether or not they could be read.
+    fields.input = reader.getInputType(&status);
+    fields.output = reader.getOutputType(&status);
+    return true;
+}
+
+void curveCapture::makeText(const curveFields& fields) {
+    const MString& lineEnd = lineEnd_;
     // One text per curve, built by appending only; it is reused from curve to curve, so its
     // storage grows to the longest text once.
     MString& text = text_;
     text = "animVersion 1.1;";
     text += lineEnd;
     text += "anim ";
-    text += attribute;
+    text += fields.attribute;
     text += " ";
-    text += attribute;
+    text += fields.attribute;
     text += " ";
-    text += object;
+    text += fields.object;
     text += " 0 0 0;";
     text += lineEnd;
     text += "animData {";
     text += lineEnd;
     text += "  input ";
-    text += input;
+    text += fields.input;
     text += ";";
     text += lineEnd;
     text += "  output ";
-    text += output;
+    text += fields.output;
     text += ";";
     text += lineEnd;
-    text += weighted ? "  weighted 1;" : "  weighted 0;";
+    text += fields.weighted ? "  weighted 1;" : "  weighted 0;";
     text += lineEnd;
     text += "  preInfinity ";
-    text += pre;
+    text += fields.pre;
     text += ";";
     text += lineEnd;
     text += "  postInfinity ";
-    text += post;
+    text += fields.post;
     text += ";";
     text += lineEnd;
     text += "  keys {";
     text += lineEnd;
-    text += keyBlock;
+    text += keyBlock_;
     text += "  }";
     text += lineEnd;
     text += "}";
     text += lineEnd;
-    // The list gets a copy of its own, made from the characters: it may be handed to the writing
-    // task while this text is rebuilt for the next curve.
-    pairs.append(MString(text.asChar(), static_cast<int>(text.length())));
 }

@@ -5,6 +5,7 @@
 #include <MFnAnimCurve.h>
 #include <MObject.h>
 #include <MObjectArray.h>
+#include <MPlug.h>
 #include <MString.h>
 #include <MStringArray.h>
 
@@ -34,6 +35,11 @@ class animUtil : public MFnAnimCurve {
     MStatus appendKeyData(MString& block, const MString& lineEnd) const;
 
   private:
+    // The steps of setObj: the plug the curve keys, its names, the path of a keyed DAG node, and
+    // the object a pair blend between curve and object drives.
+    MStatus findDrivenPlug(MPlug& plug);
+    MStatus readDrivenNames(const MPlug& plug);
+    MStatus readKeyedObjectPath(const MPlug& plug);
     MStatus followPairBlend(const MObject& pairBlend);
     // The steps of the key read: the unit factor of the curve's values, and one key's fields
     // (false, reported, when one of its reads fails).
@@ -69,7 +75,25 @@ class curveCapture {
     bool next(MStringArray& pairs);
 
   private:
+    // What a curve's ".anic" text is made of, besides its key block.
+    struct curveFields {
+        MString object;
+        MString attribute;
+        const char* input = nullptr;
+        const char* output = nullptr;
+        bool weighted = false;
+        MString pre;
+        MString post;
+    };
+
+    // Reads the curve, then makes its text; a curve that cannot be read is captured as deleted.
     void captureCurve(const MObject& curve, MStringArray& pairs);
+    // A curve that can no longer be read but whose node can still be named: "DELETED".
+    void appendDeleted(const MObject& curve, MStringArray& pairs);
+    // Reads the fields and the key block; false when a read the text cannot do without fails.
+    bool readCurve(curveFields& fields);
+    // Makes the ".anic" text of the fields and the key block.
+    void makeText(const curveFields& fields);
 
     const MObjectArray& curves_;
     MString lineEnd_;

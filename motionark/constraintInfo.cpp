@@ -3,7 +3,7 @@
 #include "consFileName.h"
 #include "errorReport.h"
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 
 #include <MAngle.h>
 #include <MDGContext.h>
@@ -235,61 +235,84 @@ MString interpTypeLine(const MFnDependencyNode& nodeFn) {
     return MString() + static_cast<double>(value);
 }
 
+// The "targetOffsetTranslate" and "targetOffsetRotate" children of one target element.
+void offsetPlugs(const MPlug& element, unsigned int count, MPlug& translate, MPlug& rotate) {
+    for (unsigned int c = 0; c < count; ++c) {
+        MPlug child = element.child(c);
+        MString last;
+        if (!lastNamePart(child, last))
+            continue;
+        if (last == "targetOffsetTranslate")
+            translate = child;
+        else if (last == "targetOffsetRotate")
+            rotate = child;
+    }
+}
+
+// One axis of an offset: its value (a rotation in degrees) and the axis its plug name ends with,
+// 0 to 2, or -1 for a name ending in no axis letter. False when it cannot be read.
+bool readOffsetAxis(const MPlug& offset, unsigned int axis, bool isRotate, double& value,
+                    int& axisIndex) {
+    MStatus status;
+    MPlug child = offset.child(axis, &status);
+    if (!status)
+        return false;
+    MString plugName = child.name(&status);
+    if (!status || plugName.length() == 0)
+        return false;
+    value = 0;
+    if (isRotate) {
+#if MAYA_API_VERSION >= 201200
+        MAngle angle = child.asMAngle(MDGContext::fsNormal, &status);
+#else
+        MAngle angle;
+        status = child.getValue(angle);
+#endif
+        value = angle.asDegrees();
+    } else {
+        status = child.getValue(value, MDGContext::fsNormal);
+    }
+    if (!status)
+        return false;
+    // Plug names show short attribute names, so the axis letter may be lower case
+    // ("tg[0].tot.totx").
+    static const char axisLetters[] = "XYZxyz";
+    const char* axisLetter = std::strchr(axisLetters, plugName.asChar()[plugName.length() - 1]);
+    axisIndex = axisLetter ? static_cast<int>(axisLetter - axisLetters) % 3 : -1;
+    return true;
+}
+
+// The offsets of one target element into its three translate and three rotate values; an axis
+// whose translate cannot be read keeps both at 0.
+void elementOffsets(const MPlug& element, double* translate, double* rotate) {
+    MStatus status;
+    unsigned int count = element.numChildren(&status);
+    if (!status)
+        return;
+    MPlug translatePlug, rotatePlug;
+    offsetPlugs(element, count, translatePlug, rotatePlug);
+    for (unsigned int axis = 0; axis < 3; ++axis) {
+        for (bool isRotate : {false, true}) {
+            double value = 0;
+            int axisIndex = -1;
+            if (!readOffsetAxis(isRotate ? rotatePlug : translatePlug, axis, isRotate, value,
+                                axisIndex))
+                break;
+            if (axisIndex >= 0)
+                (isRotate ? rotate : translate)[axisIndex] = value;
+        }
+    }
+}
+
 // Line 8 of a parent constraint: per target translate X, Y, Z then rotate X, Y, Z in degrees.
 MString parentOffsetsLine(const Targets& targets) {
-    MStatus status;
     const unsigned int elements = targets.indices.length();
     std::vector<double> translate(3 * elements), rotate(3 * elements);
     for (unsigned int k = 0; k < elements; ++k) {
+        MStatus status;
         MPlug element = targets.plug.elementByLogicalIndex(targets.indices[k], &status);
-        if (!status)
-            continue;
-        unsigned int count = element.numChildren(&status);
-        if (!status)
-            continue;
-        MPlug translatePlug, rotatePlug;
-        for (unsigned int c = 0; c < count; ++c) {
-            MPlug child = element.child(c);
-            MString last;
-            if (!lastNamePart(child, last))
-                continue;
-            if (last == "targetOffsetTranslate")
-                translatePlug = child;
-            else if (last == "targetOffsetRotate")
-                rotatePlug = child;
-        }
-        for (unsigned int axis = 0; axis < 3; ++axis) {
-            for (bool isRotate : {false, true}) {
-                MPlug child = (isRotate ? rotatePlug : translatePlug).child(axis, &status);
-                if (!status)
-                    break;
-                MString plugName = child.name(&status);
-                if (!status || plugName.length() == 0)
-                    break;
-                double value = 0;
-                if (isRotate) {
-#if MAYA_API_VERSION >= 201200
-                    MAngle angle = child.asMAngle(MDGContext::fsNormal, &status);
-#else
-                    MAngle angle;
-                    status = child.getValue(angle);
-#endif
-                    value = angle.asDegrees();
-                } else {
-                    status = child.getValue(value, MDGContext::fsNormal);
-                }
-                if (!status)
-                    break;
-                // Plug names show short attribute names, so the axis letter may be lower case
-                // ("tg[0].tot.totx").
-                static const char axisLetters[] = "XYZxyz";
-                const char* axisLetter =
-                    std::strchr(axisLetters, plugName.asChar()[plugName.length() - 1]);
-                if (axisLetter == nullptr)
-                    continue;
-                (isRotate ? rotate : translate)[3 * k + (axisLetter - axisLetters) % 3] = value;
-            }
-        }
+        if (status)
+            elementOffsets(element, &translate[3 * k], &rotate[3 * k]);
     }
     MString offsets;
     for (unsigned int k = 0; k < elements; ++k) {
@@ -319,7 +342,7 @@ MString plainOffsetsLine(const MFnDependencyNode& nodeFn) {
 
 void appendDeleted(MStringArray& pairs, const MString& path) {
     pairs.append(path);
-    pairs.append("DELETED" + newLine);
+    pairs.append(MString("DELETED") + newLine);
 }
 
 // One warning line for an entry the capture cannot read; the entries after it are still
@@ -328,68 +351,91 @@ void warnSkipped(const MString& name, const char* reason) {
     MGlobal::displayWarning("[MotionArk] Constraint backup skipped " + name + ": " + reason);
 }
 
-// Appends the pair of one pending node, or nothing when it cannot be read.
-void captureConstraint(MObject node, MStringArray& pairs) {
-    // A node removed before the idle moment had its "DELETED" marker written when it went.
-    if (!MObjectHandle(node).isValid())
-        return;
-    const bool pairBlend = node.apiType() == MFn::kPairBlend;
-    if (pairBlend && !constraintOfPairBlend(node)) {
-        warnSkipped(MFnDependencyNode(node).name(), "no constraint feeds it");
-        return;
-    }
+// The nine lines of a ".cons" text.
+struct consLines {
+    MString type, targets, constrained, driven, weights, pairBlend, nodeState, offsets, interpType;
+};
 
-    MFnDependencyNode nodeFn;
-    if (!nodeFn.setObject(node)) {
-        report("Error on initializing nodeFn.", 398);
-        return;
-    }
-    MString name = nodeFn.name();
-    MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
-    if (!createFolder(folder))
-        report("Error on create folder for constraint backup.", 408);
-    MString path = folder + consFileStem(node, name) + ".cons";
-    if (name.length() == 0) {
-        appendDeleted(pairs, path);
-        return;
-    }
+enum class ConsRead { Lines, Deleted, Skipped };
 
-    MString type = typeLine(node);
-    MString constrained;
-    switch (constrainedObjectLine(nodeFn, constrained)) {
+// Reads the lines of a constraint: Deleted for one that constrains nothing any more, Skipped
+// (with a warning) for one that cannot be read.
+ConsRead readConsLines(const MObject& node, const MFnDependencyNode& nodeFn, const MString& name,
+                       consLines& lines) {
+    lines.type = typeLine(node);
+    switch (constrainedObjectLine(nodeFn, lines.constrained)) {
     case Constrained::NoPlug:
         warnSkipped(name, node.apiType() == MFn::kPairBlend ? "no constraint feeds it"
                                                             : "it constrains no object");
-        return;
+        return ConsRead::Skipped;
     case Constrained::Unconnected:
-        appendDeleted(pairs, path);
-        return;
+        return ConsRead::Deleted;
     case Constrained::Found:
         break;
     }
     Targets targets;
     if (!targetLines(nodeFn, targets)) {
         warnSkipped(name, "a target attribute has no readable name");
+        return ConsRead::Skipped;
+    }
+    lines.targets = targets.names;
+    lines.weights = orNull(targets.weights);
+    MString driven;
+    lines.pairBlend = pairBlendLine(drivenAttributes(nodeFn, driven), driven);
+    lines.driven = orNull(driven);
+    lines.nodeState = nodeStateLine(nodeFn);
+    lines.interpType = interpTypeLine(nodeFn);
+    lines.offsets =
+        lines.type == "parentConstraint" ? parentOffsetsLine(targets) : plainOffsetsLine(nodeFn);
+    return ConsRead::Lines;
+}
+
+MString consText(const consLines& lines) {
+    MString text;
+    for (const MString* line :
+         {&lines.type, &lines.targets, &lines.constrained, &lines.driven, &lines.weights,
+          &lines.pairBlend, &lines.nodeState, &lines.offsets, &lines.interpType}) {
+        text += *line;
+        text += newLine;
+    }
+    return text;
+}
+
+// The path of the node's ".cons" file in the current point folder, which is made on the way.
+MString consFilePath(const MObject& node, const MString& name) {
+    MString folder = session().rescueStore.pointFolderPath();
+    if (!createFolder(folder))
+        report("Error on create folder for constraint backup.", 408);
+    return folder + consFileStem(node, name) + ".cons";
+}
+
+// Appends the pair of one pending node, or nothing when it cannot be read.
+void captureConstraint(MObject node, MStringArray& pairs) {
+    // A node removed before the idle moment had its "DELETED" marker written when it went.
+    if (!MObjectHandle(node).isValid())
+        return;
+    if (node.apiType() == MFn::kPairBlend && !constraintOfPairBlend(node)) {
+        warnSkipped(MFnDependencyNode(node).name(), "no constraint feeds it");
         return;
     }
-    MString driven;
-    MString blendLine = pairBlendLine(drivenAttributes(nodeFn, driven), driven);
-    MString nodeState = nodeStateLine(nodeFn);
-    MString interpType = interpTypeLine(nodeFn);
-    MString offsets =
-        type == "parentConstraint" ? parentOffsetsLine(targets) : plainOffsetsLine(nodeFn);
-
-    pairs.append(path);
-    MString text = type + newLine;
-    text += targets.names + newLine;
-    text += constrained + newLine;
-    text += orNull(driven) + newLine;
-    text += orNull(targets.weights) + newLine;
-    text += blendLine + newLine;
-    text += nodeState + newLine;
-    text += offsets + newLine;
-    text += interpType + newLine;
-    pairs.append(text);
+    MFnDependencyNode nodeFn;
+    if (!nodeFn.setObject(node)) {
+        report("Error on initializing nodeFn.", 398);
+        return;
+    }
+    MString name = nodeFn.name();
+    MString path = consFilePath(node, name);
+    consLines lines;
+    switch (name.length() == 0 ? ConsRead::Deleted : readConsLines(node, nodeFn, name, lines)) {
+    case ConsRead::Skipped:
+        return;
+    case ConsRead::Deleted:
+        appendDeleted(pairs, path);
+        return;
+    case ConsRead::Lines:
+        pairs.append(path);
+        pairs.append(consText(lines));
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "curveBackup.h"
 #include "errorReport.h"
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 #include "platformFiles.h"
 #include "writingTask.h"
 
@@ -22,7 +22,6 @@
 #include <MSceneMessage.h>
 #include <MString.h>
 #include <MStringArray.h>
-#include <MThreadPool.h>
 
 namespace {
 
@@ -31,61 +30,69 @@ void report(const MString& message, int line) {
 }
 
 bool active() {
-    return constraintRescueEnabled && backupEnabled;
+    const motionArkSession& s = session();
+    return s.constraintBackupEnabled && s.backupEnabled;
 }
 
 // Registers the constraint idle handler when none is registered.
 void ensureIdleCallback(MStatus* status = nullptr) {
-    if (constraintIdleCallbackId != 0)
+    sessionCallbacks& callbacks = session().callbacks;
+    if (callbacks.has(callbackKind::constraintIdle))
         return;
     MStatus s;
-    constraintIdleCallbackId =
-        MEventMessage::addEventCallback(idleEventName, onConstraintIdle, nullptr, &s);
+    callbacks.add(callbackKind::constraintIdle,
+                  MEventMessage::addEventCallback(idleEventName, onConstraintIdle, nullptr, &s));
     if (status)
         *status = s;
 }
 
 void endConstraintIdle() {
-    pendingConstraints.clear();
-    MMessage::removeCallback(constraintIdleCallbackId);
-    constraintIdleCallbackId = 0;
+    motionArkSession& s = session();
+    s.pendingConstraints.clear();
+    s.callbacks.removeIdleCallback(callbackKind::constraintIdle);
+}
+
+// The node-added callbacks for "constraint" and "pairBlend"; the status of keeping the second.
+MStatus addNodeAddedCallbacks(sessionCallbacks& callbacks) {
+    if (!callbacks.add(callbackKind::constraintAdded,
+                       MDGMessage::addNodeAddedCallback(onConstraintAdded, "constraint")))
+        report("Error append constrintClallBackIDs", 58);
+    MStatus status = callbacks.add(callbackKind::pairBlendAdded,
+                                   MDGMessage::addNodeAddedCallback(onPairBlendAdded, "pairBlend"));
+    if (!status)
+        report("Error append constrintClallBackIDs", 60);
+    return status;
 }
 
 } // namespace
 
-void setConstraintRescueFlag(bool on) {
-    constraintRescueEnabled = on;
-}
-
 void queueConstraintNode(const MObject& node) {
-    for (unsigned int i = 0; i < pendingConstraints.length(); ++i)
-        if (pendingConstraints[i] == node)
+    MObjectArray& pending = session().pendingConstraints;
+    for (unsigned int i = 0; i < pending.length(); ++i)
+        if (pending[i] == node)
             return;
-    pendingConstraints.append(node);
+    pending.append(node);
 }
 
 MStatus addConstraintRescueCallback() {
+    sessionCallbacks& callbacks = session().callbacks;
     MStatus result;
-    if (constraintNodeCallbackIds.length() == 0) {
-        MCallbackId id = MDGMessage::addNodeAddedCallback(onConstraintAdded, "constraint");
-        if (!constraintNodeCallbackIds.append(id))
-            report("Error append constrintClallBackIDs", 58);
-        id = MDGMessage::addNodeAddedCallback(onPairBlendAdded, "pairBlend");
-        result = constraintNodeCallbackIds.append(id);
-        if (!result)
-            report("Error append constrintClallBackIDs", 60);
-    }
-    if (constraintSceneCallbackIds.length() == 2) {
-        const MSceneMessage::Message messages[] = {MSceneMessage::kBeforeOpen,
-                                                   MSceneMessage::kBeforeNew};
-        for (unsigned int slot = 0; slot < 2; ++slot) {
-            if (constraintSceneCallbackIds[slot] != 0)
-                continue;
-            constraintSceneCallbackIds[slot] = MSceneMessage::addCallback(
-                messages[slot], onSceneLeavingConstraints, nullptr, &result);
-            if (!result)
-                constraintSceneCallbackIds[slot] = 0;
-        }
+    if (!callbacks.has(callbackKind::constraintAdded) &&
+        !callbacks.has(callbackKind::pairBlendAdded) &&
+        !callbacks.has(callbackKind::constraintNode))
+        result = addNodeAddedCallbacks(callbacks);
+    const struct {
+        callbackKind kind;
+        MSceneMessage::Message message;
+    } sceneSlots[] = {{callbackKind::constraintBeforeOpen, MSceneMessage::kBeforeOpen},
+                      {callbackKind::constraintBeforeNew, MSceneMessage::kBeforeNew}};
+    for (const auto& slot : sceneSlots) {
+        if (callbacks.has(slot.kind))
+            continue;
+        MCallbackId id =
+            MSceneMessage::addCallback(slot.message, onSceneLeavingConstraints, nullptr, &result);
+        if (result)
+            callbacks.add(slot.kind, id);
     }
     return result;
 }
@@ -97,11 +104,12 @@ MStatus writeDeletedCons(const MString& nodeName) {
 MStatus writeDeletedConsFile(const MString& stem) {
     if (!active())
         return MS::kSuccess;
-    if (!rescueStore.ensurePoint()) {
+    rescuePointStore& store = session().rescueStore;
+    if (!store.ensurePoint()) {
         report("Error on writing backup file, no rescue point is known: " + stem + ".cons", 84);
         return MS::kFailure;
     }
-    MString folder = backupRoot + rescueStore.currentPointFolder() + "/";
+    MString folder = store.pointFolderPath();
     MStatus status = createFolder(folder);
     MString path = folder + stem + ".cons";
     bool hadEarlier = false;
@@ -118,12 +126,13 @@ MStatus writeDeletedConsFile(const MString& stem) {
 void onConstraintAdded(MObject& node, void*) {
     if (MFileIO::isReadingFile() || !active())
         return;
-    constraintNodeCallbackIds.append(
-        MNodeMessage::addAttributeChangedCallback(node, onConstraintAttrChanged));
-    constraintNodeCallbackIds.append(
-        MNodeMessage::addNameChangedCallback(node, onConstraintRenamed));
-    constraintNodeCallbackIds.append(
-        MNodeMessage::addNodePreRemovalCallback(node, onConstraintRemoved));
+    sessionCallbacks& callbacks = session().callbacks;
+    callbacks.add(callbackKind::constraintNode,
+                  MNodeMessage::addAttributeChangedCallback(node, onConstraintAttrChanged));
+    callbacks.add(callbackKind::constraintNode,
+                  MNodeMessage::addNameChangedCallback(node, onConstraintRenamed));
+    callbacks.add(callbackKind::constraintNode,
+                  MNodeMessage::addNodePreRemovalCallback(node, onConstraintRemoved));
     queueConstraintNode(node);
     ensureIdleCallback();
 }
@@ -132,7 +141,7 @@ void onPairBlendAdded(MObject& node, void*) {
     if (MFileIO::isReadingFile() || !active())
         return;
     queueConstraintNode(node);
-    bool registering = constraintIdleCallbackId == 0;
+    bool registering = !session().callbacks.has(callbackKind::constraintIdle);
     MStatus status;
     ensureIdleCallback(&status);
     if (registering && !status)
@@ -171,35 +180,30 @@ void onConstraintRemoved(MObject& node, void*) {
     writeDeletedConsFile(consFileStem(node, name));
 #if MAYA_API_VERSION >= 200900
     MCallbackIdArray ids;
-#else
-    MIntArray ids; // hosts before 2009 give the ids as integers
-#endif
     if (!MMessage::nodeCallbacks(node, ids))
         return;
+#else
+    MIntArray numbers; // hosts before 2009 give the ids as integers
+    if (!MMessage::nodeCallbacks(node, numbers))
+        return;
+    MCallbackIdArray ids;
+    for (unsigned int i = 0; i < numbers.length(); ++i)
+        ids.append(static_cast<MCallbackId>(numbers[i]));
+#endif
     // The node's own callbacks leave the watch whether or not backup is on.
-    for (unsigned int i = 0; i < ids.length(); ++i) {
-        MCallbackId id = static_cast<MCallbackId>(ids[i]);
-        if (id == 0)
-            continue;
-        for (unsigned int k = 0; k < constraintNodeCallbackIds.length();) {
-            if (constraintNodeCallbackIds[k] == id && MMessage::removeCallback(id)) {
-                constraintNodeCallbackIds.remove(k);
-                continue;
-            }
-            ++k;
-        }
-    }
+    session().callbacks.removeOwn(ids);
 }
 
 void flushPendingConstraints() {
-    if (constraintIdleCallbackId != 0 || pendingConstraints.length() != 0)
+    const motionArkSession& s = session();
+    if (s.callbacks.has(callbackKind::constraintIdle) || s.pendingConstraints.length() != 0)
         writePendingConstraints(true);
 }
 
 void onSceneLeavingConstraints(void*) {
     // The waiting constraints belong to the scene that goes: written into its point first.
     flushPendingBackups();
-    removeConstraintRescueCallback(1);
+    session().callbacks.removeConstraintNodeCallbacks();
 }
 
 void onConstraintIdle(void*) {
@@ -207,7 +211,9 @@ void onConstraintIdle(void*) {
 }
 
 void writePendingConstraints(bool leaving) {
-    if (pendingConstraints.length() != 0 && !rescueStore.ensurePoint()) {
+    motionArkSession& s = session();
+    const MObjectArray& pendingConstraints = s.pendingConstraints;
+    if (pendingConstraints.length() != 0 && !s.rescueStore.ensurePoint()) {
         if (leaving) {
             MString message = "Error on writing backups, no rescue point is known: ";
             message += static_cast<int>(pendingConstraints.length());
@@ -217,8 +223,7 @@ void writePendingConstraints(bool leaving) {
             return;
         }
         // The constraints wait; the next change registers the idle handler again.
-        MMessage::removeCallback(constraintIdleCallbackId);
-        constraintIdleCallbackId = 0;
+        s.callbacks.removeIdleCallback(callbackKind::constraintIdle);
         return;
     }
     // Host-visible texts users' scripts match on: the lines of this road. A point folder that

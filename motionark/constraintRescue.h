@@ -3,20 +3,17 @@
 // them), its idle handler, and the "DELETED" marker written at once for removed constraints and
 // the old names of renamed ones.
 #pragma once
-#include "constraintCallbackRemoval.h"
-
 #include <MNodeMessage.h>
 #include <MObject.h>
 #include <MPlug.h>
 #include <MStatus.h>
 #include <MString.h>
 
-// The flag every constraint callback reads (with backupEnabled).
-void setConstraintRescueFlag(bool on);
 // Appends the node to pendingConstraints unless it is queued already.
 void queueConstraintNode(const MObject& node);
-// Registers the node-added callbacks for "constraint" and "pairBlend" (when none are
-// registered) and the before-open and before-new callbacks (each only when its slot is 0).
+// Registers the node-added callbacks for "constraint" and "pairBlend" (when no callback of the
+// nodes is registered) and the before-open and before-new callbacks (each when it is not
+// registered). The status is that of the last registration tried.
 MStatus addConstraintRescueCallback();
 // Writes "DELETED" and a line break into the ".cons" file of the name in the current point
 // folder, at once. Does nothing while constraint backup is not active.

@@ -3,66 +3,67 @@
 #include "animUtil.h"
 #include "constraintRescue.h"
 #include "errorReport.h"
-#include "motionArkGlobals.h"
-#include "pendingCurveIndex.h"
+#include "motionArkSession.h"
 #include "writingTask.h"
 
 #include <MAnimMessage.h>
 #include <MEventMessage.h>
 #include <MFileIO.h>
-#include <MMessage.h>
 #include <MObject.h>
 #include <MObjectArray.h>
 #include <MSceneMessage.h>
-#include <MThreadPool.h>
 
 namespace {
 
 struct SceneSlot {
-    unsigned int slot;
+    callbackKind slot;
     MSceneMessage::Message message;
     void (*handler)(void* clientData); // MMessage::MBasicFunction from 2009 on
 };
-const SceneSlot kSceneSlots[] = {{1, MSceneMessage::kAfterOpen, onSceneChanged},
-                                 {2, MSceneMessage::kAfterNew, onSceneChanged},
-                                 {3, MSceneMessage::kAfterSave, onSceneChanged},
-                                 {4, MSceneMessage::kBeforeNew, onSceneLeaving},
-                                 {5, MSceneMessage::kBeforeOpen, onSceneLeaving},
-                                 {6, MSceneMessage::kMayaExiting, onSceneLeaving}};
-
-// Finds the curves already queued without searching the whole queue.
-pendingCurveIndex pendingIndex;
+const SceneSlot kSceneSlots[] = {
+    {callbackKind::afterOpen, MSceneMessage::kAfterOpen, onSceneChanged},
+    {callbackKind::afterNew, MSceneMessage::kAfterNew, onSceneChanged},
+    {callbackKind::afterSave, MSceneMessage::kAfterSave, onSceneChanged},
+    {callbackKind::beforeNew, MSceneMessage::kBeforeNew, onSceneLeaving},
+    {callbackKind::beforeOpen, MSceneMessage::kBeforeOpen, onSceneLeaving},
+    {callbackKind::exiting, MSceneMessage::kMayaExiting, onSceneLeaving}};
 
 void endCurveIdle() {
-    pendingCurves.clear();
-    pendingIndex.clear();
-    MMessage::removeCallback(curveIdleCallbackId);
-    curveIdleCallbackId = 0;
+    motionArkSession& s = session();
+    s.pendingCurves.clear();
+    s.pendingIndex.clear();
+    s.callbacks.removeIdleCallback(callbackKind::curveIdle);
+}
+
+// Registers the backup callback of one scene slot.
+MStatus registerSceneSlot(const SceneSlot& slot) {
+    sessionCallbacks& callbacks = session().callbacks;
+    if (callbacks.has(slot.slot))
+        return MS::kSuccess;
+    MStatus status;
+    MCallbackId id = MSceneMessage::addCallback(slot.message, slot.handler, nullptr, &status);
+    if (status)
+        callbacks.add(slot.slot, id);
+    return status;
 }
 
 } // namespace
 
 MStatus registerBackupCallbacks() {
-    MStatus status;
-    if (backupCallbackIds[0] == 0) {
-        MThreadPool::init();
-        backupCallbackIds[0] =
-            MAnimMessage::addAnimCurveEditedCallback(onCurveEdited, nullptr, &status);
-        if (!status) {
-            backupCallbackIds[0] = 0;
+    motionArkSession& s = session();
+    if (!s.callbacks.has(callbackKind::curveEdited)) {
+        s.pool.take();
+        MStatus status;
+        MCallbackId id = MAnimMessage::addAnimCurveEditedCallback(onCurveEdited, nullptr, &status);
+        if (!status)
             return status;
-        }
+        s.callbacks.add(callbackKind::curveEdited, id);
         MAnimMessage::flushAnimKeyframeEditedCallbacks();
     }
-    for (const auto& s : kSceneSlots) {
-        if (backupCallbackIds[s.slot] != 0)
-            continue;
-        backupCallbackIds[s.slot] =
-            MSceneMessage::addCallback(s.message, s.handler, nullptr, &status);
-        if (!status) {
-            backupCallbackIds[s.slot] = 0;
+    for (const auto& slot : kSceneSlots) {
+        MStatus status = registerSceneSlot(slot);
+        if (!status)
             return status;
-        }
     }
     return MS::kSuccess;
 }
@@ -70,31 +71,29 @@ MStatus registerBackupCallbacks() {
 MStatus removeBackupCallbacks() {
     // Without the scene callbacks nothing would write the waiting curves before a scene change.
     flushPendingBackups();
-    for (unsigned int i = 0; i < backupCallbackIds.length(); ++i) {
-        if (backupCallbackIds[i] == 0)
-            continue;
-        MStatus status = MMessage::removeCallback(backupCallbackIds[i]);
-        if (!status) {
-            reportError("Error removing animCallBack!!", kSourceMotionArk, 535);
-            return status;
-        }
-        backupCallbackIds[i] = 0;
+    motionArkSession& s = session();
+    MStatus status = s.callbacks.removeBackupCallbacks();
+    if (!status) {
+        reportError("Error removing animCallBack!!", kSourceMotionArk, 535);
+        return status;
     }
-    MThreadPool::release();
-    MThreadPool::release();
+    // The takes of "-enable" and of "-thread" both go back.
+    s.pool.giveBack(2);
     return MS::kSuccess;
 }
 
 void onCurveEdited(MObjectArray& editedCurves, void*) {
-    if (!backupEnabled)
+    motionArkSession& s = session();
+    if (!s.backupEnabled)
         return;
     if (MFileIO::isReadingFile())
         return; // keys a scene file brings are not edits
     for (unsigned int i = 0; i < editedCurves.length(); ++i)
-        if (!pendingIndex.contains(pendingCurves, editedCurves[i]))
-            pendingCurves.append(editedCurves[i]);
-    if (curveIdleCallbackId == 0)
-        curveIdleCallbackId = MEventMessage::addEventCallback(idleEventName, onCurveIdle, nullptr);
+        if (!s.pendingIndex.contains(s.pendingCurves, editedCurves[i]))
+            s.pendingCurves.append(editedCurves[i]);
+    if (!s.callbacks.has(callbackKind::curveIdle))
+        s.callbacks.add(callbackKind::curveIdle,
+                        MEventMessage::addEventCallback(idleEventName, onCurveIdle, nullptr));
 }
 
 void onCurveIdle(void*) {
@@ -102,8 +101,10 @@ void onCurveIdle(void*) {
 }
 
 void writePendingCurves(bool leaving) {
-    pendingIndex.dropDuplicates(pendingCurves);
-    if (pendingCurves.length() != 0 && !rescueStore.ensurePoint()) {
+    motionArkSession& s = session();
+    MObjectArray& pendingCurves = s.pendingCurves;
+    s.pendingIndex.dropDuplicates(pendingCurves);
+    if (pendingCurves.length() != 0 && !s.rescueStore.ensurePoint()) {
         if (leaving) {
             MString message = "Error on writing backups, no rescue point is known: ";
             message += static_cast<int>(pendingCurves.length());
@@ -113,8 +114,7 @@ void writePendingCurves(bool leaving) {
             return;
         }
         // The curves wait; the next edit registers the idle handler again.
-        MMessage::removeCallback(curveIdleCallbackId);
-        curveIdleCallbackId = 0;
+        s.callbacks.removeIdleCallback(callbackKind::curveIdle);
         return;
     }
     // Host-visible texts users' scripts match on: the messages and line numbers of this road.
@@ -132,18 +132,21 @@ void writePendingCurves(bool leaving) {
 }
 
 void flushPendingBackups() {
-    if (curveIdleCallbackId != 0 || pendingCurves.length() != 0)
+    motionArkSession& s = session();
+    if (s.callbacks.has(callbackKind::curveIdle) || s.pendingCurves.length() != 0)
         writePendingCurves(true);
     flushPendingConstraints();
 }
 
 void onSceneChanged(void*) {
-    if (backupEnabled)
-        rescueStore.updateSceneFolder(true);
+    motionArkSession& s = session();
+    if (s.backupEnabled)
+        s.rescueStore.updateSceneFolder(true);
 }
 
 void onSceneLeaving(void*) {
     flushPendingBackups();
-    if (backupEnabled)
-        threadEnabled = false;
+    motionArkSession& s = session();
+    if (s.backupEnabled)
+        s.threadEnabled = false;
 }

@@ -1,6 +1,5 @@
 #include "fileUtilities.h"
 
-#include "motionArkGlobals.h"
 #include "platformFiles.h"
 #include "textPositions.h"
 
@@ -43,16 +42,12 @@ MString replaceAll(const MString& text, const MString& find, const MString& with
     return result;
 }
 
-MStatus makeDirectory(const MString& path) {
+MStatus createFolder(const MString& path) {
     if (path.length() == 0)
         return MS::kFailure;
     int made = 0;
     MGlobal::executeCommand("sysFile -md " + quotedForCommand(path), made);
     return made != 0 ? MS::kSuccess : MS::kFailure;
-}
-
-MStatus createFolder(const MString& path) {
-    return makeDirectory(path);
 }
 
 MStringArray listFolder(const MString& folder) {
@@ -111,8 +106,4 @@ bool hasFreeSpace(const MString& path) {
     if (!platformFiles::freeDiskBytes(path.asChar(), bytes))
         return false;
     return platformFiles::isEnoughFreeSpace(bytes);
-}
-
-bool rootHasFreeSpace() {
-    return hasFreeSpace(backupRoot);
 }

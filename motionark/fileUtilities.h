@@ -9,8 +9,8 @@
 // occurrence is replaced. Any empty argument gives "".
 MString replaceAll(const MString& text, const MString& find, const MString& with);
 
-// Creates the folder and its missing parents through the host command "sysFile -md".
-MStatus makeDirectory(const MString& path);
+// Creates the folder and its missing parents through the host command "sysFile -md"; an empty
+// path fails.
 MStatus createFolder(const MString& path);
 // The names of the folder's entries, files and folders, without paths, as the host lists them
 // ("getFileList -fld"); the folder text is used as given.
@@ -32,4 +32,3 @@ double dateNumberOf(const MIntArray& parts);
 
 // Whether the disk of the path has at least 100 MB free; false when the query fails.
 bool hasFreeSpace(const MString& path);
-bool rootHasFreeSpace();

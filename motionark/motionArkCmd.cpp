@@ -4,19 +4,18 @@
 #include "curveBackup.h"
 #include "errorReport.h"
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 
 #include <CommandFlags.h>
 #include <MGlobal.h>
-#include <MThreadPool.h>
 
 #include <type_traits>
 
 namespace {
 
 MStatus setConstraintBackup(bool on) {
-    constraintBackupEnabled = on;
-    setConstraintRescueFlag(on);
+    motionArkSession& s = session();
+    s.constraintBackupEnabled = on;
     if (on) {
         if (!addConstraintRescueCallback()) {
             reportError("Error adding constraintCreateCallBack!!", kSourceMotionArk, 589);
@@ -24,9 +23,9 @@ MStatus setConstraintBackup(bool on) {
         }
         return MS::kSuccess;
     }
-    if (!removeConstraintRescueCallback(0))
+    if (!s.callbacks.removeConstraintCallbacks())
         reportError("Error removing constraint Rescue callback 0", kSourceMotionArk, 595);
-    if (!removeConstraintRescueCallback(2))
+    if (!s.callbacks.removeConstraintSceneCallbacks())
         reportError("Error removing constraint Rescue callback 2", kSourceMotionArk, 597);
     return MS::kSuccess;
 }
@@ -34,33 +33,35 @@ MStatus setConstraintBackup(bool on) {
 // With no point folder known (no root at load), the scene folder and point are worked out as
 // the load does, so that backups land in a point folder the browser lists.
 void workOutPointIfNone() {
-    if (rescueStore.pointNumber.length() == 0)
-        rescueStore.updateSceneFolder(false);
+    rescuePointStore& store = session().rescueStore;
+    if (store.pointNumber().length() == 0)
+        store.updateSceneFolder(false);
 }
 
 MStatus setRootDirectory(MString root) {
+    motionArkSession& s = session();
     // The free space is checked on the root in use before the change.
-    if (!rootHasFreeSpace())
+    if (!hasFreeSpace(s.backupRoot))
         MGlobal::displayWarning(
             "The freespace of the target disk partion is less than 100MB. But I set it anyway.");
     if (root.length() == 0)
         return MS::kSuccess;
     if (root.asChar()[root.length() - 1] != '/')
         root += "/";
-    backupRoot = root;
+    s.backupRoot = root;
     workOutPointIfNone();
     return MS::kSuccess;
 }
 
-// A query answers with the current value; otherwise the flag's argument, of the same type, is
-// read and applied.
-template <auto& current, MStatus (*apply)(std::decay_t<decltype(current)>)>
+// A query answers with the session's setting; otherwise the flag's argument, of the same type,
+// is read and applied.
+template <auto setting, MStatus (*apply)(std::decay_t<decltype(session().*setting)>)>
 MStatus queryOrApply(const FlagCall& call) {
     if (call.query) {
-        MPxCommand::setResult(current);
+        MPxCommand::setResult(session().*setting);
         return MS::kSuccess;
     }
-    std::decay_t<decltype(current)> value{};
+    std::decay_t<decltype(session().*setting)> value{};
     MStatus status = call.args.getFlagArgument(call.flag, 0, value);
     if (!status)
         return status;
@@ -68,48 +69,45 @@ MStatus queryOrApply(const FlagCall& call) {
 }
 
 MStatus applyEnable(bool on) {
-    backupEnabled = on;
+    session().backupEnabled = on;
     if (on)
         workOutPointIfNone();
     return on ? registerBackupCallbacks() : removeBackupCallbacks();
 }
 
+// Switches constraint capture without touching the callbacks.
 MStatus applyConstraintTempToggle(bool on) {
-    constraintBackupEnabled = on;
-    setConstraintRescueFlag(on);
+    session().constraintBackupEnabled = on;
     return MS::kSuccess;
 }
 
 MStatus applyThread(bool on) {
-    threadEnabled = on;
-    if (on) {
-        MThreadPool::init();
-    } else {
-        MThreadPool::release();
-        MThreadPool::release();
-    }
+    motionArkSession& s = session();
+    s.threadEnabled = on;
+    if (on)
+        s.pool.take();
+    else
+        s.pool.giveBack(2); // the takes of "-thread" and of "-enable" both go back
     return MS::kSuccess;
 }
 
 MStatus newRescuePointFlag(const FlagCall& call) {
+    rescuePointStore& store = session().rescueStore;
     if (call.query) {
         // The folder in use; asking makes no new point (a new point folder is made when its
         // number is taken). Fails, as before, when the root cannot be made.
-        MStatus status = createFolder(backupRoot);
+        MStatus status = createFolder(store.root());
         if (!status)
             return status;
-        if (!rescueStore.ensurePoint())
+        if (!store.ensurePoint())
             return MS::kFailure;
-        MPxCommand::setResult(backupRoot + rescueStore.currentPointFolder() + "/");
+        MPxCommand::setResult(store.pointFolderPath());
         return MS::kSuccess;
     }
-    // A new point number also becomes the folder the next backups go to.
-    MStatus status = rescueStore.nextRescuePoint(true);
-    if (status)
-        rescueStore.pointFolder = rescueStore.sceneFolderName + "/" + rescueStore.pointNumber;
-    return status;
+    return store.startNewPoint();
 }
 
+using S = motionArkSession;
 constexpr MSyntax::MArgType kNone = MSyntax::kNoArg;
 constexpr MSyntax::MArgType kBool = MSyntax::kBoolean;
 
@@ -117,16 +115,16 @@ constexpr MSyntax::MArgType kBool = MSyntax::kBoolean;
 // otherwise every flag set is applied in that order.
 constexpr CommandFlag kFlags[] = {
     {"-en", "-enable", kBool, kNone, FlagMode::QueryAndEdit, 0,
-     queryOrApply<backupEnabled, applyEnable>},
+     queryOrApply<&S::backupEnabled, applyEnable>},
     {"-dir", "-rootDirectory", MSyntax::kString, kNone, FlagMode::QueryAndEdit, 3,
-     queryOrApply<backupRoot, setRootDirectory>},
+     queryOrApply<&S::backupRoot, setRootDirectory>},
     {"-th", "-thread", kBool, kNone, FlagMode::QueryAndEdit, 4,
-     queryOrApply<threadEnabled, applyThread>},
+     queryOrApply<&S::threadEnabled, applyThread>},
     {"-new", "-newRescuePoint", kNone, kNone, FlagMode::QueryAndEdit, 5, newRescuePointFlag},
     {"-con", "-constraintBackUp", kBool, kNone, FlagMode::QueryAndEdit, 1,
-     queryOrApply<constraintBackupEnabled, setConstraintBackup>},
+     queryOrApply<&S::constraintBackupEnabled, setConstraintBackup>},
     {"-ctt", "-constraintTempToggle", kBool, kNone, FlagMode::QueryAndEdit, 2,
-     queryOrApply<constraintBackupEnabled, applyConstraintTempToggle>},
+     queryOrApply<&S::constraintBackupEnabled, applyConstraintTempToggle>},
 };
 static_assert(precedenceIsComplete(kFlags));
 

@@ -1,18 +1,17 @@
 // Load and unload of the animation-backup plug-in.
-#include "constraintCallbackRemoval.h"
 #include "curveBackup.h"
 #include "errorReport.h"
 #include "motionArkCmd.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 #include "useRescue.h"
 
 #include <PluginCommands.h>
 
 #include <MFnPlugin.h>
 #include <MGlobal.h>
-#include <MMessage.h>
 #include <MObject.h>
-#include <MThreadPool.h>
+
+#include <utility>
 
 namespace {
 constexpr const char* kVendor = "Kestrix";
@@ -21,14 +20,42 @@ constexpr PluginCommand kCommands[] = {
     {motionArk::kName, motionArk::creator, motionArk::newSyntax},
     {useRescue::kName, useRescue::creator, useRescue::newSyntax},
 };
+// Each backup callback that could not be removed is named; of the constraint backup's node
+// callbacks and of its scene callbacks, the first of each.
+void reportFailedRemovals(const sessionCallbacks::failures& failed) {
+    bool nodeReported = false;
+    bool sceneReported = false;
+    for (const auto& [kind, status] : failed) {
+        switch (kind) {
+        case callbackKind::curveIdle:
+        case callbackKind::constraintIdle:
+            break; // an idle handler the host no longer knows is gone anyway
+        case callbackKind::constraintAdded:
+        case callbackKind::pairBlendAdded:
+        case callbackKind::constraintNode:
+            if (!std::exchange(nodeReported, true))
+                status.perror("[Kestrix] [motionArk] Error removeConstraintRescueCallback 0");
+            break;
+        case callbackKind::constraintBeforeOpen:
+        case callbackKind::constraintBeforeNew:
+            if (!std::exchange(sceneReported, true))
+                status.perror("[Kestrix] [motionArk] Error removeConstraintRescueCallback 2");
+            break;
+        default:
+            status.perror("[Kestrix] [motionArk] Error remove motionArk Callback");
+        }
+    }
+}
 } // namespace
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
+    motionArkSession::begin();
+    motionArkSession& s = session();
     MString root;
     MGlobal::executeCommand("getMotionArkUsrDirForWindows", root);
-    backupRoot = root;
+    s.backupRoot = root;
 
-    if (!rescueStore.updateSceneFolder(false))
+    if (!s.rescueStore.updateSceneFolder(false))
         reportError("[Kestrix] [motionArk] Error on motionArk constructor!!", kSourceMotionArk,
                     781);
 
@@ -44,38 +71,14 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     // What waits for the next idle moment is written now, while the pool is still taken.
     flushPendingBackups();
-    if (curveIdleCallbackId != 0) {
-        MMessage::removeCallback(curveIdleCallbackId);
-        curveIdleCallbackId = 0;
-    }
-    if (constraintIdleCallbackId != 0) {
-        MMessage::removeCallback(constraintIdleCallbackId);
-        constraintIdleCallbackId = 0;
-    }
-    // Backup takes the pool for "-enable" and again for "-thread"; both are given back here.
-    MThreadPool::release();
-    MThreadPool::release();
-    threadEnabled = false;
-
-    for (unsigned int i = 0; i < backupCallbackIds.length(); ++i) {
-        if (backupCallbackIds[i] == 0)
-            continue;
-        MStatus removed = MMessage::removeCallback(backupCallbackIds[i]);
-        if (!removed)
-            removed.perror("[Kestrix] [motionArk] Error remove motionArk Callback");
-        backupCallbackIds[i] = 0;
-    }
-    MStatus status = removeConstraintRescueCallback(0);
-    if (!status)
-        status.perror("[Kestrix] [motionArk] Error removeConstraintRescueCallback 0");
-    status = removeConstraintRescueCallback(2);
-    if (!status)
-        status.perror("[Kestrix] [motionArk] Error removeConstraintRescueCallback 2");
+    reportFailedRemovals(session().callbacks.removeAll());
 
     MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
-    status =
+    MStatus status =
         deregisterCommands(plugin, kCommands, "[Kestrix] [motionArk] Deregister Command error.");
 
+    // The session gives back the thread pool takes it still holds.
+    motionArkSession::end();
     MGlobal::executeCommandOnIdle("changeMinitoolBoxIcon_via_backupState", false);
     return status;
 }

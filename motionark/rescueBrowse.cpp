@@ -1,7 +1,6 @@
 #include "rescueBrowse.h"
 
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
 #include "platformFiles.h"
 #include "textPositions.h"
 
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <numeric>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -83,13 +81,6 @@ MString shortDateText(const MIntArray& parts) {
     return text;
 }
 
-template <typename Array> void reorder(Array& list, const std::vector<unsigned int>& order) {
-    Array sorted;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        sorted.append(list[order[i]]);
-    list = sorted;
-}
-
 void appendUnique(MStringArray& list, const MString& value) {
     for (unsigned int i = 0; i < list.length(); ++i)
         if (list[i] == value)
@@ -110,117 +101,108 @@ MString namespaceOrNull(const MString& fileName) {
 
 } // namespace
 
-void initializeAllPoints(rescuePointStore& store, const MString& prefix, double sinceDate) {
-    if (browseDirectory.length() == 0)
-        browseDirectory = backupRoot;
-    MStringArray roots;
-    browseDirectory.split('>', roots);
-    store.clearAllPoints();
-    int prefixLength = charCount(prefix);
-    for (unsigned int r = 0; r < roots.length(); ++r) {
-        const MString root = roots[r];
+namespace {
+
+// "shot010.ma  Save:00004" for the point folder 00004 of the scene folder shot010{ma}D$%....
+MString pointLabelOf(const MString& sceneFolder, const MString& point) {
+    MString base, tag;
+    sceneNameParts(sceneFolder, base, tag);
+    return base + "." + tag + "  Save:" + point;
+}
+
+// Appends the points of one scene folder under a root made since sinceDate.
+void gatherScenePoints(const MString& root, const MString& scene, double sinceDate,
+                       std::vector<rescueRecord>& points) {
+    const MString sceneDir = root + scene + "/";
+    MStringArray names = listSubFolders(sceneDir);
+    for (unsigned int p = 0; p < names.length(); ++p) {
+        const MString point = names[p];
+        MString path = sceneDir + point;
+        // One look at the folder's time gives both the date number and its text.
+        MIntArray parts = fileTimeParts(path);
+        double date = dateNumberOf(parts);
+        if (date < sinceDate)
+            continue;
+        MString dateText = shortDateText(parts);
+        points.push_back({path, pointLabelOf(scene, point) + "  @ " + dateText, date, dateText});
+    }
+}
+
+// The ".anic" files of one point folder, each with its namespace.
+void gatherUsedAnicFiles(const MString& folder, usedBackups& used, MStringArray& namespaces) {
+    MStringArray names = fileListing(folder, "*.anic");
+    for (unsigned int a = 0; a < names.length(); ++a) {
+        const MString name = names[a];
+        MString path = folder + "/" + name;
+        if (!regularFileTest(path))
+            continue;
+        used.anicFiles.append(path);
+        namespaces.append(namespaceOrNull(name));
+    }
+}
+
+// The ".cons" files of one point folder, each with its namespace; a file name met in an
+// earlier folder takes this folder's file in its place.
+void gatherUsedConsFiles(const MString& folder, usedBackups& used, MStringArray& seenNames,
+                         MStringArray& namespaces) {
+    MStringArray names = fileListing(folder, "*.cons");
+    for (unsigned int c = 0; c < names.length(); ++c) {
+        const MString name = names[c];
+        if (!regularFileTest(folder + "/" + name))
+            continue;
+        unsigned int seenAt = 0;
+        while (seenAt < seenNames.length() && seenNames[seenAt] != name)
+            ++seenAt;
+        MString node = replaceAll(charRange(name, 0, charCount(name) - 6), "@", ":");
+        namespaces.append(namespaceOrNull(name));
+        MString path = folder + "/" + name;
+        double date = fileDateNumber(path);
+        MString text = rescuePointStore::dateToDisplay(date);
+        rescueRecord record{path, node + "  @ " + text, date, text};
+        if (seenAt < seenNames.length()) {
+            used.constraints[seenAt] = record;
+        } else {
+            seenNames.append(name);
+            used.constraints.push_back(record);
+        }
+    }
+}
+
+} // namespace
+
+void initializeAllPoints(rescuePointStore& store, const MString& roots, const MString& prefix,
+                         double sinceDate) {
+    MStringArray rootList;
+    roots.split('>', rootList);
+    const int prefixLength = charCount(prefix);
+    std::vector<rescueRecord> points;
+    for (unsigned int r = 0; r < rootList.length(); ++r) {
+        const MString root = rootList[r];
         MStringArray scenes = listSubFolders(root);
         for (unsigned int e = 0; e < scenes.length(); ++e) {
             const MString scene = scenes[e];
             if (prefixLength > 0 && charRange(scene, 0, prefixLength - 1) != prefix)
                 continue;
-            MString sceneDir = root + scene + "/";
-            MString base, tag;
-            sceneNameParts(scene, base, tag);
-            MStringArray points = listSubFolders(sceneDir);
-            for (unsigned int p = 0; p < points.length(); ++p) {
-                const MString point = points[p];
-                MString path = sceneDir + point;
-                // One look at the folder's time gives both the date number and its text.
-                MIntArray parts = fileTimeParts(path);
-                double date = dateNumberOf(parts);
-                if (date < sinceDate)
-                    continue;
-                MString dateText = shortDateText(parts);
-                store.allPointDates.append(date);
-                store.allPointDateTexts.append(dateText);
-                store.allPoints.append(path);
-                MString label = base;
-                label += ".";
-                label += tag;
-                label += "  Save:";
-                label += point;
-                label += "  @ ";
-                label += dateText;
-                store.allPointLabels.append(label);
-                ++store.allPointsCount;
-            }
+            gatherScenePoints(root, scene, sinceDate, points);
         }
     }
-    std::vector<unsigned int> order(store.allPointDates.length());
-    std::iota(order.begin(), order.end(), 0u);
-    auto earlier = [&](unsigned int a, unsigned int b) {
-        return store.allPointDates[a] < store.allPointDates[b];
-    };
-    // Points are mostly gathered in date order already; then there is nothing to move.
-    if (std::is_sorted(order.begin(), order.end(), earlier))
-        return;
-    std::stable_sort(order.begin(), order.end(), earlier);
-    reorder(store.allPointDates, order);
-    reorder(store.allPointDateTexts, order);
-    reorder(store.allPoints, order);
-    reorder(store.allPointLabels, order);
+    // Ties keep their gathering order.
+    std::stable_sort(points.begin(), points.end(),
+                     [](const rescueRecord& a, const rescueRecord& b) { return a.date < b.date; });
+    store.replacePoints(std::move(points));
 }
 
 void initializeUsed(rescuePointStore& store, const MStringArray& folders) {
-    store.clearUsedLists();
+    usedBackups used;
     MStringArray seenCons;
     MStringArray namespaces;
     for (unsigned int f = 0; f < folders.length(); ++f) {
-        const MString folder = folders[f];
-        MStringArray anicNames = fileListing(folder, "*.anic");
-        for (unsigned int a = 0; a < anicNames.length(); ++a) {
-            const MString name = anicNames[a];
-            MString path = folder + "/" + name;
-            if (!regularFileTest(path))
-                continue;
-            store.usedAnicFiles.append(path);
-            namespaces.append(namespaceOrNull(name));
-            ++store.usedAnicCount;
-            store.usedAnicDates.append(fileDateNumber(path));
-        }
-        MStringArray consNames = fileListing(folder, "*.cons");
-        for (unsigned int c = 0; c < consNames.length(); ++c) {
-            const MString name = consNames[c];
-            if (!regularFileTest(folder + "/" + name))
-                continue;
-            int seenAt = -1;
-            for (unsigned int k = 0; k < seenCons.length(); ++k)
-                if (seenCons[k] == name) {
-                    seenAt = static_cast<int>(k);
-                    break;
-                }
-            int n = charCount(name);
-            MString node = replaceAll(charRange(name, 0, n - 6), "@", ":");
-            namespaces.append(namespaceOrNull(name));
-            MString path = folder + "/" + name;
-            double date = fileDateNumber(path);
-            MString text = rescuePointStore::dateToDisplay(date);
-            MString label = node + "  @ " + text;
-            if (seenAt < 0) {
-                seenCons.append(name);
-                store.usedConsFiles.append(path);
-                store.usedConsDates.append(date);
-                store.usedConsDateTexts.append(text);
-                store.usedConsLabels.append(label);
-                ++store.usedConsCount;
-            } else {
-                unsigned int k = static_cast<unsigned int>(seenAt);
-                seenCons.set(name, k);
-                store.usedConsFiles.set(path, k);
-                store.usedConsDates.set(date, k);
-                store.usedConsDateTexts.set(text, k);
-                store.usedConsLabels.set(label, k);
-            }
-        }
+        gatherUsedAnicFiles(folders[f], used, namespaces);
+        gatherUsedConsFiles(folders[f], used, seenCons, namespaces);
     }
     for (unsigned int i = 0; i < namespaces.length(); ++i)
-        appendUnique(store.usedNamespaces, namespaces[i]);
+        appendUnique(used.namespaces, namespaces[i]);
+    store.replaceUsed(std::move(used));
 }
 
 int classifyRescuePath(const MString& path) {
@@ -277,8 +259,8 @@ std::string pathKey(const MString& path) {
 
 std::unordered_set<std::string> gatheredPaths(const rescuePointStore& store) {
     std::unordered_set<std::string> paths;
-    for (unsigned int i = 0; i < store.allPoints.length(); ++i)
-        paths.insert(pathKey(store.allPoints[i]));
+    for (const rescueRecord& point : store.points())
+        paths.insert(pathKey(point.path));
     return paths;
 }
 
@@ -286,25 +268,9 @@ void insertPointOnce(rescuePointStore& store, const MString& path,
                      std::unordered_set<std::string>& known) {
     if (known.count(pathKey(path)) != 0)
         return;
-    unsigned int n = store.allPointDates.length();
     double date = fileDateNumber(path);
-    unsigned int k = n;
-    for (unsigned int i = 0; i < n; ++i)
-        if (store.allPointDates[i] > date) {
-            k = i;
-            break;
-        }
     MString text = pointDateText(date);
-    MString label = pointLabel(path) + "  @ " + text;
-    if (store.allPoints.length() != n)
-        return;
-    if (store.allPointLabels.length() != n || store.allPointDateTexts.length() != n)
-        return;
-    store.allPoints.insert(path, k);
-    store.allPointLabels.insert(label, k);
-    store.allPointDates.insert(date, k);
-    store.allPointDateTexts.insert(text, k);
-    ++store.allPointsCount;
+    store.insertPoint({path, pointLabel(path) + "  @ " + text, date, text});
     known.insert(pathKey(path));
 }
 
@@ -315,9 +281,7 @@ MString pointLabel(const MString& path) {
     path.split('/', parts);
     if (parts.length() < 2)
         return MString();
-    MString base, tag;
-    sceneNameParts(parts[parts.length() - 2], base, tag);
-    return base + "." + tag + "  Save:" + parts[parts.length() - 1];
+    return pointLabelOf(parts[parts.length() - 2], parts[parts.length() - 1]);
 }
 
 MString pointDateText(double date) {

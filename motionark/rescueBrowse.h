@@ -5,11 +5,12 @@
 
 #include <MStringArray.h>
 
-// Rebuilds the all-points lists from every point folder of every scene folder whose name begins
-// with prefix, under each root of browseDirectory, keeping points dated since sinceDate (0
+// Rebuilds the store's points from every point folder of every scene folder whose name begins
+// with prefix, under each of the roots (joined by ">"), keeping points dated since sinceDate (0
 // keeps all); sorted by date number, ties in gathering order. Labels use the short date text.
-void initializeAllPoints(rescuePointStore& store, const MString& prefix, double sinceDate);
-// Rebuilds the used-files lists from the ".anic" and ".cons" files of the point folders.
+void initializeAllPoints(rescuePointStore& store, const MString& roots, const MString& prefix,
+                         double sinceDate);
+// Rebuilds the store's used files from the ".anic" and ".cons" files of the point folders.
 void initializeUsed(rescuePointStore& store, const MStringArray& folders);
 // 1 for a point folder (a name holding five or more digits, in a scene folder), 2 for a scene
 // folder (of a scene on a drive, or of a scene whose path has no drive), 0 for anything else.

@@ -2,7 +2,6 @@
 
 #include "errorReport.h"
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
 #include "platformFiles.h"
 #include "textPositions.h"
 
@@ -50,91 +49,99 @@ std::string padded(std::string digits) {
     return digits;
 }
 
-} // namespace
-
-rescuePointStore::rescuePointStore() {
-    clearAllPoints();
-    clearUsedLists();
-}
-
-MStatus rescuePointStore::updateSceneFolder(bool newPoint) {
-    currentFile = MFileIO::currentFile();
-    MStringArray parts;
-    MStatus status = parts.clear();
-    if (!status)
-        return status;
-    status = currentFile.split('/', parts);
-    if (!status)
-        return status;
-    if (parts.length() < 2)
-        return MS::kFailure;
-
-    const MString& fileName = parts[parts.length() - 1];
-    sceneBaseName = fileName;
-    if (charCount(fileName) < 4)
-        return MS::kFailure;
-    if (fileName == "untitled") {
-        isUntitled = true;
-    } else {
-        isUntitled = false;
-        sceneBaseName = charRange(fileName, 0, charCount(fileName) - 4);
-    }
-    sceneTypeTag = MFileIO::fileType() == "mayaAscii" ? "{ma}" : "{mb}";
-
-    // The drive's ":" becomes "$" so that the whole folder path fits in one folder name.
-    MString workPath = currentFile;
+// The scene file's folder path as one folder name: a drive's ":" becomes "$" and every "/" a
+// "%", so that the whole path fits in one name.
+MStatus encodedFolderPath(const MString& file, MString& encoded) {
+    MString workPath = file;
     MStringArray driveParts;
-    status = currentFile.split(':', driveParts);
+    MStatus status = file.split(':', driveParts);
     if (!status)
         return status;
     if (driveParts.length() > 1)
         workPath = driveParts[0] + "$" + driveParts[1];
-
+    MStringArray parts;
     status = workPath.split('/', parts);
     if (!status)
         return status;
     if (parts.length() < 2)
         return MS::kFailure;
-    MString encoded;
+    encoded = MString();
     for (unsigned int i = 0; i + 1 < parts.length(); ++i) {
         if (i > 0)
             encoded += "%";
         encoded += parts[i];
     }
-    encodedDirectory = encoded;
-    sceneFolderName = sceneBaseName + sceneTypeTag + encodedDirectory;
+    return MS::kSuccess;
+}
 
-    // The point in use belongs to this scene folder: a failure keeps it.
-    const bool sameScene = pointFolder == sceneFolderName + "/" + pointNumber;
-    status = nextRescuePoint(newPoint);
+} // namespace
+
+MStatus rescuePointStore::updateSceneFolder(bool newPoint) {
+    currentFile_ = MFileIO::currentFile();
+    MString baseName, encoded;
+    MStatus status = readFileName(baseName);
+    if (status)
+        status = encodedFolderPath(currentFile_, encoded);
+    if (!status)
+        return status;
+    const char* typeTag = MFileIO::fileType() == "mayaAscii" ? "{ma}" : "{mb}";
+    sceneFolderName_ = baseName + typeTag + encoded;
+    return takePointOfScene(newPoint);
+}
+
+MStatus rescuePointStore::readFileName(MString& baseName) {
+    MStringArray parts;
+    MStatus status = currentFile_.split('/', parts);
+    if (!status)
+        return status;
+    if (parts.length() < 2)
+        return MS::kFailure;
+    const MString& fileName = parts[parts.length() - 1];
+    if (charCount(fileName) < 4)
+        return MS::kFailure;
+    isUntitled_ = fileName == "untitled";
+    baseName = isUntitled_ ? fileName : charRange(fileName, 0, charCount(fileName) - 4);
+    return MS::kSuccess;
+}
+
+MStatus rescuePointStore::takePointOfScene(bool newPoint) {
+    const bool sameScene = pointFolder_ == sceneFolderName_ + "/" + pointNumber_;
+    MStatus status = nextRescuePoint(newPoint);
     std::string reason;
     if (!status && !sameScene &&
-        platformFiles::folderListState((backupRoot + sceneFolderName + "/").asChar(), reason) ==
+        platformFiles::folderListState((root_ + sceneFolderName_ + "/").asChar(), reason) ==
             platformFiles::ListState::Unreadable) {
         // Another scene's number could name an earlier point of this one: no point is known
         // until the folder can be listed.
-        pointNumber = MString();
-        pointFolder = MString();
+        pointNumber_ = MString();
+        pointFolder_ = MString();
         return status;
     }
-    pointFolder = sceneFolderName + "/" + pointNumber;
+    usePointNumber();
+    return status;
+}
+
+MStatus rescuePointStore::startNewPoint() {
+    MStatus status = nextRescuePoint(true);
+    if (status)
+        usePointNumber();
     return status;
 }
 
 bool rescuePointStore::ensurePoint() {
-    if (pointNumber.length() != 0)
+    if (pointNumber_.length() != 0)
         return true;
     if (!nextRescuePoint(true))
         return false;
-    pointFolder = sceneFolderName + "/" + pointNumber;
+    usePointNumber();
     return true;
 }
 
 MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
-    MStatus status = createFolder(backupRoot);
+    MStatus status = createFolder(root_);
     if (!status)
         return status;
-    const MString sceneDir = backupRoot + sceneFolderName + "/";
+    const MString sceneDir = root_ + sceneFolderName_ + "/";
     // A scene folder that cannot be listed is not one without points: no number is taken from
     // it, so that no earlier point is written over.
     std::string reason;
@@ -155,11 +162,11 @@ MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
             highest = n;
     }
     if (highest.empty()) {
-        pointNumber = "00001";
+        pointNumber_ = "00001";
         return MS::kSuccess;
     }
-    if (!isUntitled && !newPoint) {
-        pointNumber = padded(highest).c_str();
+    if (!isUntitled_ && !newPoint) {
+        pointNumber_ = padded(highest).c_str();
         return MS::kSuccess;
     }
     // A new point is made at once, and only where nothing is yet: a number taken meanwhile (by
@@ -170,31 +177,10 @@ MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
         bool exists = false;
         if (platformFiles::makeNewFolder((sceneDir + number.c_str()).asChar(), exists) || !exists) {
             // Made, or it cannot be made: the writers report what then cannot be written.
-            pointNumber = number.c_str();
+            pointNumber_ = number.c_str();
             return MS::kSuccess;
         }
     }
-}
-
-MStatus rescuePointStore::clearAllPoints() {
-    allPointsCount = 0;
-    consNumber = 0;
-    allPoints.clear();
-    allPointDates.clear();
-    allPointDateTexts.clear();
-    return allPointLabels.clear();
-}
-
-MStatus rescuePointStore::clearUsedLists() {
-    usedAnicCount = 0;
-    usedConsCount = 0;
-    usedAnicDates.clear();
-    usedConsDates.clear();
-    usedConsDateTexts.clear();
-    usedAnicFiles.clear();
-    usedConsFiles.clear();
-    usedConsLabels.clear();
-    return usedNamespaces.clear();
 }
 
 double rescuePointStore::sceneFileDate() {
@@ -203,7 +189,7 @@ double rescuePointStore::sceneFileDate() {
     if (n >= 9 && charRange(file, n - 9, n - 1) == "/untitled")
         return 0;
     double date = fileDateNumber(file);
-    currentDateText = dateToDisplay(date);
+    currentDateText_ = dateToDisplay(date);
     return date;
 }
 
@@ -240,4 +226,11 @@ MString rescuePointStore::savedNameNamespace(const MString& fileName) {
         ns += parts[i];
     }
     return ns;
+}
+
+void rescuePointStore::insertPoint(rescueRecord point) {
+    auto later = points_.begin();
+    while (later != points_.end() && later->date <= point.date)
+        ++later;
+    points_.insert(later, std::move(point));
 }

@@ -1,6 +1,6 @@
 #include "rescueRemoval.h"
 
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 #include "platformFiles.h"
 #include "rescueBrowse.h"
 
@@ -72,10 +72,11 @@ std::string joined(const Parts& parts, std::size_t count) {
 
 // The roots removal may act in: the backup root and every browse folder.
 std::vector<Parts> removalRoots() {
+    const motionArkSession& s = session();
     std::vector<Parts> roots;
-    addRoot(backupRoot.asChar(), roots);
+    addRoot(s.backupRoot.asChar(), roots);
     MStringArray browse;
-    browseDirectory.split('>', browse);
+    s.browseDirectory.split('>', browse);
     for (unsigned int i = 0; i < browse.length(); ++i)
         addRoot(browse[i].asChar(), roots);
     return roots;

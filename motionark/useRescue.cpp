@@ -2,23 +2,68 @@
 
 #include "errorReport.h"
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 #include "rescueBrowse.h"
 #include "rescueRemoval.h"
 #include "textPositions.h"
 
 #include <CommandFlags.h>
 
-#include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// A flag whose result is a field of the store, or what one of its getters gives.
-template <auto field> MStatus answer(const FlagCall&) {
-    MPxCommand::setResult(std::invoke(field, std::as_const(rescueStore)));
+// A flag whose result is what a function gives for the store.
+template <auto read> MStatus answer(const FlagCall&) {
+    MPxCommand::setResult(read(std::as_const(session().rescueStore)));
     return MS::kSuccess;
+}
+
+// One field of each record, as the list the browser scripts read.
+template <auto field> MStringArray column(const std::vector<rescueRecord>& records) {
+    MStringArray list;
+    for (const rescueRecord& record : records)
+        list.append(record.*field);
+    return list;
+}
+
+template <auto field> MStringArray pointsColumn(const rescuePointStore& store) {
+    return column<field>(store.points());
+}
+
+template <auto field> MStringArray usedConsColumn(const rescuePointStore& store) {
+    return column<field>(store.used().constraints);
+}
+
+int pointCount(const rescuePointStore& store) {
+    return static_cast<int>(store.points().size());
+}
+
+// Always 0.
+int consNumber(const rescuePointStore&) {
+    return 0;
+}
+
+MString currentDateText(const rescuePointStore& store) {
+    return store.currentDateText();
+}
+
+MStringArray usedAnicFiles(const rescuePointStore& store) {
+    return store.used().anicFiles;
+}
+
+MStringArray usedNamespaces(const rescuePointStore& store) {
+    return store.used().namespaces;
+}
+
+int usedAnicCount(const rescuePointStore& store) {
+    return static_cast<int>(store.used().anicFiles.length());
+}
+
+int usedConsCount(const rescuePointStore& store) {
+    return static_cast<int>(store.used().constraints.size());
 }
 
 // The flag's string argument.
@@ -27,17 +72,14 @@ MStatus readText(const FlagCall& call, MString& text) {
 }
 
 MStatus currentDateIntFlag(const FlagCall&) {
-    MPxCommand::setResult(rescueStore.sceneFileDate());
+    MPxCommand::setResult(session().rescueStore.sceneFileDate());
     return MS::kSuccess;
 }
 
-// Query: the roots searched, taken from the backup root while none are set. Edit: the roots,
-// of which the last one gets a closing "/".
+// Query: the roots searched. Edit: the roots, of which the last one gets a closing "/".
 MStatus directoryFlag(const FlagCall& call) {
     if (call.query) {
-        if (browseDirectory.length() == 0)
-            browseDirectory = backupRoot;
-        MPxCommand::setResult(browseDirectory);
+        MPxCommand::setResult(session().browseRoots());
         return MS::kSuccess;
     }
     MString text;
@@ -47,7 +89,7 @@ MStatus directoryFlag(const FlagCall& call) {
     int n = charCount(text);
     if (n == 0 || charRange(text, n - 1, n - 1) != "/")
         text += "/";
-    browseDirectory = text;
+    session().browseDirectory = text;
     return MS::kSuccess;
 }
 
@@ -59,7 +101,8 @@ MStatus initializeFlag(const FlagCall& call) {
         status = call.args.getFlagArgument(call.flag, 1, since);
     if (!status)
         return status;
-    initializeAllPoints(rescueStore, prefix, since);
+    motionArkSession& s = session();
+    initializeAllPoints(s.rescueStore, s.browseRoots(), prefix, since);
     return MS::kSuccess;
 }
 
@@ -79,14 +122,14 @@ template <auto operation> MStatus withText(const FlagCall& call) {
 
 // -addToResult and -addRescuePoints; whether anything was added is not told.
 void addPoints(const MString& path) {
-    addRescuePoints(rescueStore, path);
+    addRescuePoints(session().rescueStore, path);
 }
 
 // -initializeUsed: the point folders come joined by "|".
 void initializeUsedFolders(const MString& text) {
     MStringArray folders;
     text.split('|', folders);
-    initializeUsed(rescueStore, folders);
+    initializeUsed(session().rescueStore, folders);
 }
 
 // The removal's status is the command's; an empty path, or one that is no rescue point or scene
@@ -108,7 +151,7 @@ MStatus removeDirectoryFlag(const FlagCall& call) {
     return status;
 }
 
-using S = rescuePointStore;
+using R = rescueRecord;
 constexpr MSyntax::MArgType kNone = MSyntax::kNoArg;
 constexpr MSyntax::MArgType kString = MSyntax::kString;
 constexpr FlagMode kQuery = FlagMode::Query;
@@ -118,27 +161,28 @@ constexpr FlagMode kEdit = FlagMode::Edit;
 // -addToResult), is handled; set in a mode it does not act in, it does nothing.
 constexpr CommandFlag kFlags[] = {
     {"-cdi", "-currentDateInt", kNone, kNone, kQuery, 0, currentDateIntFlag},
-    {"-cdd", "-currentDateForDisplay", kNone, kNone, kQuery, 1, answer<&S::getCurrentDateText>},
+    {"-cdd", "-currentDateForDisplay", kNone, kNone, kQuery, 1, answer<currentDateText>},
     {"-dir", "-Directory", kString, kNone, FlagMode::QueryAndEdit, 2, directoryFlag},
     {"-add", "-addToResult", kString, kNone, kEdit, 4, withText<addPoints>},
     {"-ini", "-initialize", kString, MSyntax::kDouble, kEdit, 3, initializeFlag},
     {"-arp", "-addRescuePoints", kString, kNone, kEdit, 5, withText<addPoints>},
-    {"-ap", "-allPoints", kNone, kNone, kQuery, 6, answer<&S::getAllPoints>},
-    {"-apd", "-allPointsForDisplay", kNone, kNone, kQuery, 7, answer<&S::getAllPointLabels>},
-    {"-apa", "-allPointsDateForDisplay", kNone, kNone, kQuery, 8, answer<&S::getAllPointDates>},
-    {"-arn", "-allRescuePointsNumber", kNone, kNone, kQuery, 9, answer<&S::allPointsCount>},
-    {"-con", "-consNumber", kNone, kNone, kQuery, 10, answer<&S::consNumber>},
+    {"-ap", "-allPoints", kNone, kNone, kQuery, 6, answer<pointsColumn<&R::path>>},
+    {"-apd", "-allPointsForDisplay", kNone, kNone, kQuery, 7, answer<pointsColumn<&R::label>>},
+    {"-apa", "-allPointsDateForDisplay", kNone, kNone, kQuery, 8,
+     answer<pointsColumn<&R::dateText>>},
+    {"-arn", "-allRescuePointsNumber", kNone, kNone, kQuery, 9, answer<pointCount>},
+    {"-con", "-consNumber", kNone, kNone, kQuery, 10, answer<consNumber>},
     {"-ius", "-initializeUsed", kString, kNone, kEdit, 11, withText<initializeUsedFolders>},
     {"-del", "-isDeleted", kString, kNone, kQuery, 12, withText<isDeletedFile>},
-    {"-uac", "-usedAnicFiles", kNone, kNone, kQuery, 13, answer<&S::getUsedAnicFiles>},
-    {"-uch", "-usedCharacter", kNone, kNone, kQuery, 14, answer<&S::getUsedCharacters>},
-    {"-uan", "-usedAnicNumber", kNone, kNone, kQuery, 15, answer<&S::usedAnicCount>},
-    {"-uco", "-usedConstraint", kNone, kNone, kQuery, 16, answer<&S::getUsedConstraints>},
+    {"-uac", "-usedAnicFiles", kNone, kNone, kQuery, 13, answer<usedAnicFiles>},
+    {"-uch", "-usedCharacter", kNone, kNone, kQuery, 14, answer<usedNamespaces>},
+    {"-uan", "-usedAnicNumber", kNone, kNone, kQuery, 15, answer<usedAnicCount>},
+    {"-uco", "-usedConstraint", kNone, kNone, kQuery, 16, answer<usedConsColumn<&R::path>>},
     {"-ucd", "-usedConstraintForDisplay", kNone, kNone, kQuery, 17,
-     answer<&S::getUsedConstraintLabels>},
+     answer<usedConsColumn<&R::label>>},
     {"-uca", "-usedConstraintDateForDisplay", kNone, kNone, kQuery, 18,
-     answer<&S::getUsedConstraintDates>},
-    {"-ucn", "-usedConsNumber", kNone, kNone, kQuery, 19, answer<&S::usedConsCount>},
+     answer<usedConsColumn<&R::dateText>>},
+    {"-ucn", "-usedConsNumber", kNone, kNone, kQuery, 19, answer<usedConsCount>},
     {"-aon", "-anicObjectName", kString, kNone, FlagMode::Any, 20, withText<readAnicHead>},
     {"-rd", "-removeDirectory", kString, kNone, FlagMode::Any, 21, removeDirectoryFlag},
 };

@@ -2,7 +2,7 @@
 
 #include "errorReport.h"
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 #include "platformFiles.h"
 
 #include <MThreadPool.h>
@@ -64,7 +64,8 @@ void writeCapture(const MStringArray& capture, const writeReportLines& lines) {
 void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeReportLines& lines) {
     // The point folder is made here, on the main thread: the host allows commands there only.
     // The task on the pool only writes files.
-    if (capture->length() != 0 && !createFolder(backupRoot + rescueStore.currentPointFolder())) {
+    const rescuePointStore& store = session().rescueStore;
+    if (capture->length() != 0 && !createFolder(store.root() + store.currentPointFolder())) {
         delete capture;
         if (lines.folderMessage)
             reportError(lines.folderMessage, lines.source, lines.folderLine);
@@ -76,7 +77,7 @@ void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeRepor
     // The region runs the writing task, which takes the pairs, and returns when it is done.
     MStatus status = MThreadPool::newParallelRegion(backupRegion, &job);
     if (!status) {
-        status = MThreadPool::init();
+        status = session().pool.take();
         if (!status) {
             delete job.pairs;
             reportError("Insufficient Memory!!", lines.source, lines.noPool);

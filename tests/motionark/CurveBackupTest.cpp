@@ -304,7 +304,7 @@ TEST_F(CurveBackupTest, EnableRegistersOnceAndDisableClearsEverything) {
     // write it before the scene changes. No idle handler is left either.
     EXPECT_TRUE(fs::exists(pointDir() / "a_translateX.anic"));
     EXPECT_EQ(host().callbacks().size(), before);
-    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
+    EXPECT_EQ(hostsim::ThreadPoolState::initCount(), 0); // the pool is given back
     EXPECT_EQ(eval("motionArk -q -enable").asInt(), 0);
     // Off: edits queue nothing.
     ASSERT_OK(run("setKeyframe -t 2 -v 1 a.tx;"));

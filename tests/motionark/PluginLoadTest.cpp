@@ -2,6 +2,7 @@
 #include "BackupFixture.h"
 
 #include <MSceneMessage.h>
+#include <MThreadPool.h>
 #include <hostsim/Commands.h>
 #include <hostsim/ThreadPool.h>
 
@@ -41,10 +42,11 @@ TEST_F(PluginLoadTest, UnloadDeregistersAndQueuesIconProcedure) {
     ASSERT_OK(
         run("global proc changeMinitoolBoxIcon_via_backupState() { print \"icon updated\\n\"; }"));
     loadPlugin("motionArk");
+    ASSERT_OK(run("motionArk -e -thread true;"));
     clearOutput();
     unloadPlugin("motionArk");
-    EXPECT_TRUE(errors().empty()) << outputText(); // nothing to remove, nothing reported
-    EXPECT_EQ(hostsim::ThreadPoolState::releaseCalls(), 2);
+    EXPECT_TRUE(errors().empty()) << outputText();       // nothing to remove, nothing reported
+    EXPECT_EQ(hostsim::ThreadPoolState::initCount(), 0); // the pool taken is given back
     EXPECT_FALSE(run("useRescue -q -consNumber"));
     EXPECT_FALSE(run("motionArk -q -enable"));
     clearOutput();
@@ -93,6 +95,21 @@ TEST_F(PluginLoadTest, FirstCommandThatFailsToRegisterOrDeregisterFailsTheLoadOr
 }
 
 using PluginUnloadTest = BackupFixture;
+
+TEST_F(PluginUnloadTest, OnlyThePluginsOwnTakesOfTheSharedPoolAreGivenBack) {
+    using hostsim::ThreadPoolState;
+    ASSERT_OK(MThreadPool::init()); // another plug-in's hold on the pool
+    load();
+    ASSERT_OK(run("motionArk -e -enable true; motionArk -e -thread true;"));
+    EXPECT_EQ(ThreadPoolState::initCount(), 3);
+    ASSERT_OK(run("motionArk -e -enable false; motionArk -e -thread false;"
+                  "motionArk -e -thread true; motionArk -e -thread false;"));
+    EXPECT_EQ(ThreadPoolState::initCount(), 1);
+    ASSERT_OK(run("motionArk -e -thread true; motionArk -e -enable true;"));
+    unloadPlugin("motionArk");
+    EXPECT_EQ(ThreadPoolState::initCount(), 1);
+    EXPECT_EQ(ThreadPoolState::releaseCalls(), 5);
+}
 
 TEST_F(PluginUnloadTest, UnloadWithBackupOnRemovesEveryCallback) {
     load();

@@ -4,7 +4,7 @@
 #include "HostFixture.h"
 
 #include "fileUtilities.h"
-#include "motionArkGlobals.h"
+#include "motionArkSession.h"
 #include "platformFiles.h"
 
 namespace fs = std::filesystem;
@@ -14,13 +14,14 @@ class RescuePointStoreTest : public HostFixture {
     void SetUp() override {
         HostFixture::SetUp();
         root = tempDir() / "backup";
-        backupRoot = (root.string() + "/").c_str();
-        rescueStore = rescuePointStore();
+        motionArkSession::begin();
+        session().backupRoot = (root.string() + "/").c_str();
     }
     void TearDown() override {
-        backupRoot = "";
+        motionArkSession::end();
         HostFixture::TearDown();
     }
+    rescuePointStore& store() { return session().rescueStore; }
     void makePoints(const std::string& scene, std::initializer_list<const char*> names) {
         for (const char* n : names)
             fs::create_directories(root / scene / n);
@@ -46,21 +47,23 @@ TEST_F(RescuePointStoreTest, SceneFolderNameFromCurrentFile) {
     for (const Case& c : cases) {
         host().setCurrentFile(c.file);
         host().setFileType(c.type);
-        EXPECT_OK(rescueStore.updateSceneFolder(false));
-        EXPECT_EQ(rescueStore.sceneFolderName, c.folder) << c.file;
-        EXPECT_EQ(rescueStore.isUntitled, c.untitled) << c.file;
-        EXPECT_EQ(rescueStore.pointFolder, MString(c.folder) + "/00001") << c.file;
-        EXPECT_EQ(rescueStore.currentFile, c.file);
+        EXPECT_OK(store().updateSceneFolder(false));
+        EXPECT_EQ(store().sceneFolderName(), c.folder) << c.file;
+        EXPECT_EQ(store().isUntitled(), c.untitled) << c.file;
+        EXPECT_EQ(store().currentPointFolder(), MString(c.folder) + "/00001") << c.file;
+        EXPECT_EQ(store().currentFile(), c.file);
     }
     EXPECT_TRUE(fs::is_directory(root)); // the root is made on the way
 }
 
 TEST_F(RescuePointStoreTest, UnusableSceneFileNamesFail) {
-    rescueStore.sceneFolderName = "before";
+    host().setCurrentFile("D:/scenes/before.ma");
+    ASSERT_OK(store().updateSceneFolder(false));
+    const MString before = store().sceneFolderName();
     for (const char* file : {"D:/scenes/a.m", "D:/abc"}) {
         host().setCurrentFile(file);
-        EXPECT_FALSE(rescueStore.updateSceneFolder(false)) << file;
-        EXPECT_EQ(rescueStore.sceneFolderName, "before") << file;
+        EXPECT_FALSE(store().updateSceneFolder(false)) << file;
+        EXPECT_EQ(store().sceneFolderName(), before) << file;
     }
 }
 
@@ -69,47 +72,47 @@ TEST_F(RescuePointStoreTest, PointNumbers) {
     host().setCurrentFile("D:/projects/shotA/scenes/shot010.ma");
     host().setFileType("mayaAscii");
     // No point yet: the first, whatever newPoint says.
-    EXPECT_OK(rescueStore.updateSceneFolder(true));
-    EXPECT_EQ(rescueStore.pointNumber, "00001");
+    EXPECT_OK(store().updateSceneFolder(true));
+    EXPECT_EQ(store().pointNumber(), "00001");
 
     makePoints(scene, {"00001", "00002", "00003", "notes"});
     writeFile(root / scene / "00009", "a file, not a point folder");
-    EXPECT_OK(rescueStore.updateSceneFolder(false)); // load continues the newest point
-    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00003");
-    EXPECT_OK(rescueStore.updateSceneFolder(true)); // a scene event starts a new one
-    EXPECT_EQ(rescueStore.pointNumber, "00004");
+    EXPECT_OK(store().updateSceneFolder(false)); // load continues the newest point
+    EXPECT_EQ(store().currentPointFolder(), MString(scene.c_str()) + "/00003");
+    EXPECT_OK(store().updateSceneFolder(true)); // a scene event starts a new one
+    EXPECT_EQ(store().pointNumber(), "00004");
 
     makePoints(scene, {"99999"});
-    EXPECT_OK(rescueStore.nextRescuePoint(true));
-    EXPECT_EQ(rescueStore.pointNumber, "100000");
+    EXPECT_OK(store().nextRescuePoint(true));
+    EXPECT_EQ(store().pointNumber(), "100000");
 
     // Numbers past any machine integer keep all their digits, and a new point is above them.
     makePoints(scene, {"4294967296", "20240101120000"});
-    EXPECT_OK(rescueStore.nextRescuePoint(true));
-    EXPECT_EQ(rescueStore.pointNumber, "20240101120001");
+    EXPECT_OK(store().nextRescuePoint(true));
+    EXPECT_EQ(store().pointNumber(), "20240101120001");
     makePoints(scene, {"99999999999999999999999999"});
-    EXPECT_OK(rescueStore.nextRescuePoint(true));
-    EXPECT_EQ(rescueStore.pointNumber, "100000000000000000000000000");
-    EXPECT_OK(rescueStore.nextRescuePoint(false)); // load continues the newest, made just now
-    EXPECT_EQ(rescueStore.pointNumber, "100000000000000000000000000");
+    EXPECT_OK(store().nextRescuePoint(true));
+    EXPECT_EQ(store().pointNumber(), "100000000000000000000000000");
+    EXPECT_OK(store().nextRescuePoint(false)); // load continues the newest, made just now
+    EXPECT_EQ(store().pointNumber(), "100000000000000000000000000");
 
     // An unsaved scene always starts a new point.
     host().setCurrentFile("D:/projects/shotA/scenes/untitled");
     makePoints("untitled{ma}D$%projects%shotA%scenes", {"00001", "00003"});
-    EXPECT_OK(rescueStore.updateSceneFolder(false));
-    EXPECT_EQ(rescueStore.pointNumber, "00004");
+    EXPECT_OK(store().updateSceneFolder(false));
+    EXPECT_EQ(store().pointNumber(), "00004");
 
     // A new scene is of the host's default type, binary.
     ASSERT_OK(run("file -new"));
-    EXPECT_OK(rescueStore.updateSceneFolder(false));
-    EXPECT_EQ(std::string(rescueStore.sceneFolderName.asChar()).rfind("untitled{mb}", 0), 0u)
-        << rescueStore.sceneFolderName.asChar();
+    EXPECT_OK(store().updateSceneFolder(false));
+    EXPECT_EQ(std::string(store().sceneFolderName().asChar()).rfind("untitled{mb}", 0), 0u)
+        << store().sceneFolderName().asChar();
 
     // Only non-numeric folders or 00000: the first point.
     host().setCurrentFile("D:/x/other.ma");
     makePoints("other{ma}D$%x", {"00000", "abc"});
-    EXPECT_OK(rescueStore.updateSceneFolder(true));
-    EXPECT_EQ(rescueStore.pointNumber, "00001");
+    EXPECT_OK(store().updateSceneFolder(true));
+    EXPECT_EQ(store().pointNumber(), "00001");
 }
 
 TEST_F(RescuePointStoreTest, NewPointIsMadeAtOnceAndNeverOneThatExists) {
@@ -118,13 +121,13 @@ TEST_F(RescuePointStoreTest, NewPointIsMadeAtOnceAndNeverOneThatExists) {
     makePoints(scene, {"00001", "00002"});
     writeFile(root / scene / "00003", "a file where the next point would go");
     fs::create_directory_symlink(root / "elsewhere", root / scene / "00004"); // dangling
-    EXPECT_OK(rescueStore.updateSceneFolder(true));
-    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00005");
+    EXPECT_OK(store().updateSceneFolder(true));
+    EXPECT_EQ(store().currentPointFolder(), MString(scene.c_str()) + "/00005");
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / scene / "00005")));
     EXPECT_FALSE(fs::exists(root / "elsewhere"));
     // Load continues the newest point, which is there already.
-    EXPECT_OK(rescueStore.updateSceneFolder(false));
-    EXPECT_EQ(rescueStore.pointNumber, "00005");
+    EXPECT_OK(store().updateSceneFolder(false));
+    EXPECT_EQ(store().pointNumber(), "00005");
 }
 
 TEST_F(RescuePointStoreTest, SceneFolderThatCannotBeListedGivesNoPointNumber) {
@@ -133,15 +136,15 @@ TEST_F(RescuePointStoreTest, SceneFolderThatCannotBeListedGivesNoPointNumber) {
     host().setCurrentFile("D:/x/shot.ma");
     makePoints(scene, {"00001", "00002", "00003"});
     writeFile(sceneDir / "00001" / "a.anic", "first");
-    ASSERT_OK(rescueStore.updateSceneFolder(false));
-    ASSERT_EQ(rescueStore.pointNumber, "00003");
+    ASSERT_OK(store().updateSceneFolder(false));
+    ASSERT_EQ(store().pointNumber(), "00003");
     // The folder cannot be listed (a link to itself stands in its place).
     fs::rename(sceneDir, root / "aside");
     fs::create_directory_symlink(sceneDir, sceneDir);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(rescueStore.updateSceneFolder(true));
+    EXPECT_FALSE(store().updateSceneFolder(true));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00003"); // the point in use
+    EXPECT_EQ(store().currentPointFolder(), MString(scene.c_str()) + "/00003"); // the point in use
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0].rfind("[MotionArk] Error on listing the rescue points, no new point is "
                                 "taken: " +
@@ -151,28 +154,32 @@ TEST_F(RescuePointStoreTest, SceneFolderThatCannotBeListedGivesNoPointNumber) {
         << errors()[0];
     // Another scene's point number is not taken over: no point is known until it can be listed.
     host().setCurrentFile("D:/y/other.ma");
-    ASSERT_OK(rescueStore.updateSceneFolder(false));
+    ASSERT_OK(store().updateSceneFolder(false));
     host().setCurrentFile("D:/x/shot.ma");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(rescueStore.updateSceneFolder(true));
-    EXPECT_FALSE(rescueStore.ensurePoint());
+    EXPECT_FALSE(store().updateSceneFolder(true));
+    EXPECT_FALSE(store().ensurePoint());
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(rescueStore.pointNumber, "");
-    EXPECT_EQ(rescueStore.pointFolder, "");
+    EXPECT_EQ(store().pointNumber(), "");
+    EXPECT_EQ(store().currentPointFolder(), "");
     // Listed again: a new point above the earlier ones, which keep their files.
     fs::remove(sceneDir);
     fs::rename(root / "aside", sceneDir);
-    EXPECT_TRUE(rescueStore.ensurePoint());
-    EXPECT_EQ(rescueStore.pointFolder, MString(scene.c_str()) + "/00004");
+    EXPECT_TRUE(store().ensurePoint());
+    EXPECT_EQ(store().currentPointFolder(), MString(scene.c_str()) + "/00004");
     EXPECT_EQ(readFile(sceneDir / "00001" / "a.anic"), "first");
 }
 
 TEST_F(RescuePointStoreTest, EmptyRootFailsButRebuildsPointFolder) {
-    backupRoot = "";
-    rescueStore.pointNumber = "00042";
+    // Point 00042 of another scene is in use when the root is emptied.
+    makePoints("other{ma}D$%x", {"00042"});
+    host().setCurrentFile("D:/x/other.ma");
+    ASSERT_OK(store().updateSceneFolder(false));
+    ASSERT_EQ(store().pointNumber(), "00042");
+    session().backupRoot = "";
     host().setCurrentFile("D:/projects/shot.ma");
-    EXPECT_FALSE(rescueStore.updateSceneFolder(true));
-    EXPECT_EQ(rescueStore.pointFolder, "shot{ma}D$%projects/00042");
+    EXPECT_FALSE(store().updateSceneFolder(true));
+    EXPECT_EQ(store().currentPointFolder(), "shot{ma}D$%projects/00042");
 }
 
 TEST_F(RescuePointStoreTest, DateNumberAndTexts) {
@@ -190,11 +197,11 @@ TEST_F(RescuePointStoreTest, DateNumberAndTexts) {
     EXPECT_EQ(fileTimeParts((tempDir() / "missing").string().c_str()).length(), 0u);
 
     host().setCurrentFile(file.string());
-    EXPECT_DOUBLE_EQ(rescueStore.sceneFileDate(), 20170203.090507);
-    EXPECT_EQ(rescueStore.currentDateText, "09:05:07  02/03/2017");
+    EXPECT_DOUBLE_EQ(store().sceneFileDate(), 20170203.090507);
+    EXPECT_EQ(store().currentDateText(), "09:05:07  02/03/2017");
     host().setCurrentFile((tempDir() / "untitled").string());
-    EXPECT_EQ(rescueStore.sceneFileDate(), 0);
-    EXPECT_EQ(rescueStore.currentDateText, "09:05:07  02/03/2017");
+    EXPECT_EQ(store().sceneFileDate(), 0);
+    EXPECT_EQ(store().currentDateText(), "09:05:07  02/03/2017");
 }
 
 TEST(DateToDisplay, EveryDateReadsInFullForm) {

@@ -1,9 +1,10 @@
-// The writing task, the error report and the removal of the constraint callbacks.
+// The writing task, the error report, the plug-in's callback set and its hold on the thread
+// pool.
 #include "HostFixture.h"
 
-#include "constraintCallbackRemoval.h"
 #include "errorReport.h"
-#include "motionArkGlobals.h"
+#include "sessionCallbacks.h"
+#include "threadPoolHold.h"
 #include "writingTask.h"
 
 #include <MEventMessage.h>
@@ -22,14 +23,8 @@ class WritingTaskTest : public HostFixture {
   protected:
     void SetUp() override {
         HostFixture::SetUp();
-        backupRoot = ((tempDir() / "backup").string() + "/").c_str();
-        rescueStore.pointFolder = "shot{ma}D$%scenes/00002";
         folder = tempDir() / "backup" / "shot{ma}D$%scenes" / "00002";
         ASSERT_OK(MThreadPool::init());
-    }
-    void TearDown() override {
-        backupRoot = "";
-        HostFixture::TearDown();
     }
     // Runs the task as writeCapture does, after the point folder was made on the main thread.
     MStatus write(std::initializer_list<std::string> entries, bool storedLineBreaks = false) {
@@ -120,32 +115,66 @@ namespace {
 void nothing(void*) {}
 } // namespace
 
-TEST_F(WritingTaskTest, ConstraintCallbackRemovalModes) {
+TEST_F(WritingTaskTest, CallbackSetRemovesEachRoadsOwnAndAtUnloadAll) {
     auto add = [] { return MEventMessage::addEventCallback("test", nothing); };
-    constraintNodeCallbackIds.clear();
-    for (int i = 0; i < 5; ++i)
-        constraintNodeCallbackIds.append(add());
-    MCallbackIdArray nodeAdded;
-    nodeAdded.append(constraintNodeCallbackIds[0]);
-    nodeAdded.append(constraintNodeCallbackIds[1]);
-    constraintSceneCallbackIds[0] = add();
-    constraintSceneCallbackIds[1] = add();
+    using K = callbackKind;
+    sessionCallbacks set;
+    for (K kind : {K::constraintAdded, K::pairBlendAdded, K::constraintNode, K::constraintNode,
+                   K::constraintNode, K::constraintBeforeOpen, K::constraintBeforeNew,
+                   K::curveEdited, K::curveIdle})
+        ASSERT_OK(set.add(kind, add()));
+    EXPECT_OK(set.add(K::afterOpen, 0)); // no callback: nothing is kept
+    EXPECT_FALSE(set.has(K::afterOpen));
 
-    EXPECT_OK(removeConstraintRescueCallback(1)); // per-node callbacks only
-    EXPECT_EQ(hostsim::items(constraintNodeCallbackIds), hostsim::items(nodeAdded));
-    EXPECT_EQ(host().callbacks().size(), 4u);
-    EXPECT_OK(removeConstraintRescueCallback(0));
-    EXPECT_EQ(constraintNodeCallbackIds.length(), 0u);
-    EXPECT_OK(removeConstraintRescueCallback(2));
-    EXPECT_EQ(hostsim::items(constraintSceneCallbackIds), (std::vector<MCallbackId>{0, 0}));
+    EXPECT_OK(set.removeConstraintNodeCallbacks()); // before a scene change: per-node only
+    EXPECT_FALSE(set.has(K::constraintNode));
+    EXPECT_TRUE(set.has(K::constraintAdded));
+    EXPECT_EQ(host().callbacks().size(), 6u);
+    EXPECT_OK(set.removeConstraintCallbacks());
+    EXPECT_OK(set.removeConstraintSceneCallbacks());
+    EXPECT_FALSE(set.has(K::pairBlendAdded));
+    EXPECT_FALSE(set.has(K::constraintBeforeNew));
+    EXPECT_EQ(host().callbacks().size(), 2u); // the other roads' callbacks stay
+
+    // An id the host no longer knows stops a road's removal; the ids not reached stay.
+    ASSERT_OK(set.add(K::constraintAdded, 12345));
+    ASSERT_OK(set.add(K::constraintNode, add()));
+    EXPECT_FALSE(set.removeConstraintCallbacks());
+    EXPECT_TRUE(set.has(K::constraintAdded));
+    EXPECT_TRUE(set.has(K::constraintNode));
+    // The removal at unload tries every one, names the failure and forgets every id.
+    sessionCallbacks::failures failed = set.removeAll();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].first, K::constraintAdded);
+    EXPECT_FALSE(failed[0].second);
     EXPECT_EQ(host().callbacks().size(), 0u);
+    for (K kind : {K::curveIdle, K::curveEdited, K::constraintAdded, K::constraintNode})
+        EXPECT_FALSE(set.has(kind));
+}
 
-    // An id the host no longer knows stops the removal; the entries not reached keep theirs.
-    constraintNodeCallbackIds.clear();
-    constraintNodeCallbackIds.append(12345);
-    constraintNodeCallbackIds.append(add());
-    EXPECT_FALSE(removeConstraintRescueCallback(0));
-    EXPECT_EQ(constraintNodeCallbackIds.length(), 2u);
-    EXPECT_NE(constraintNodeCallbackIds[1], 0u);
-    constraintNodeCallbackIds.clear();
+TEST_F(WritingTaskTest, PoolHoldGivesBackNoMoreThanItTook) {
+    using hostsim::ThreadPoolState;
+    const int others = ThreadPoolState::initCount(); // another holder's take
+    {
+        threadPoolHold hold;
+        ASSERT_OK(hold.take());
+        ASSERT_OK(hold.take());
+        hold.giveBack(1);
+        EXPECT_EQ(ThreadPoolState::initCount(), others + 1);
+        hold.giveBack(2);
+        EXPECT_EQ(hold.takes(), 0u);
+        EXPECT_EQ(ThreadPoolState::initCount(), others);
+        EXPECT_EQ(ThreadPoolState::releaseCalls(), 2);
+        ASSERT_OK(hold.take());
+    } // what is still held goes back with the hold
+    EXPECT_EQ(ThreadPoolState::initCount(), others);
+    ThreadPoolState::setInitFails(true);
+    {
+        threadPoolHold hold;
+        EXPECT_FALSE(hold.take());
+        EXPECT_EQ(hold.takes(), 0u);
+    }
+    ThreadPoolState::setInitFails(false);
+    EXPECT_EQ(ThreadPoolState::releaseCalls(), 3);
+    EXPECT_EQ(ThreadPoolState::initCount(), others);
 }
