@@ -9,8 +9,6 @@
 #include <MString.h>
 #include <MStringArray.h>
 
-#include "writingTask.h"
-
 class animUtil : public MFnAnimCurve {
   public:
     animUtil() = default;

@@ -213,18 +213,17 @@ void onConstraintIdle(void*) {
 void writePendingConstraints(bool leaving) {
     motionArkSession& s = session();
     const MObjectArray& pendingConstraints = s.pendingConstraints;
-    if (pendingConstraints.length() != 0 && !s.rescueStore.ensurePoint()) {
-        if (leaving) {
-            MString message = "Error on writing backups, no rescue point is known: ";
-            message += static_cast<int>(pendingConstraints.length());
-            message += " constraints are not written";
-            report(message, 141);
-            endConstraintIdle();
-            return;
-        }
+    switch (pointForPending(pendingConstraints.length(), leaving, "constraints",
+                            kSourceConstraintRescue, 141)) {
+    case pendingOutcome::Drop:
+        endConstraintIdle();
+        return;
+    case pendingOutcome::Wait:
         // The constraints wait; the next change registers the idle handler again.
         s.callbacks.removeIdleCallback(callbackKind::constraintIdle);
         return;
+    case pendingOutcome::Write:
+        break;
     }
     // Host-visible texts users' scripts match on: the lines of this road. A point folder that
     // cannot be made was reported by the capture already.

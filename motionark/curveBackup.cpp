@@ -104,18 +104,17 @@ void writePendingCurves(bool leaving) {
     motionArkSession& s = session();
     MObjectArray& pendingCurves = s.pendingCurves;
     s.pendingIndex.dropDuplicates(pendingCurves);
-    if (pendingCurves.length() != 0 && !s.rescueStore.ensurePoint()) {
-        if (leaving) {
-            MString message = "Error on writing backups, no rescue point is known: ";
-            message += static_cast<int>(pendingCurves.length());
-            message += " edited curves are not written";
-            reportError(message, kSourceMotionArk, 296);
-            endCurveIdle();
-            return;
-        }
+    switch (
+        pointForPending(pendingCurves.length(), leaving, "edited curves", kSourceMotionArk, 296)) {
+    case pendingOutcome::Drop:
+        endCurveIdle();
+        return;
+    case pendingOutcome::Wait:
         // The curves wait; the next edit registers the idle handler again.
         s.callbacks.removeIdleCallback(callbackKind::curveIdle);
         return;
+    case pendingOutcome::Write:
+        break;
     }
     // Host-visible texts users' scripts match on: the messages and line numbers of this road.
     static const writeReportLines lines = {

@@ -42,6 +42,13 @@ MString replaceAll(const MString& text, const MString& find, const MString& with
     return result;
 }
 
+MString withClosingSlash(const MString& path) {
+    int n = charCount(path);
+    if (n != 0 && charRange(path, n - 1, n - 1) == "/")
+        return path;
+    return path + "/";
+}
+
 MStatus createFolder(const MString& path) {
     if (path.length() == 0)
         return MS::kFailure;

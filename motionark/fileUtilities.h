@@ -9,6 +9,9 @@
 // occurrence is replaced. Any empty argument gives "".
 MString replaceAll(const MString& text, const MString& find, const MString& with);
 
+// The path with a "/" at its end, added where it has none; an empty path gives "/".
+MString withClosingSlash(const MString& path);
+
 // Creates the folder and its missing parents through the host command "sysFile -md"; an empty
 // path fails.
 MStatus createFolder(const MString& path);

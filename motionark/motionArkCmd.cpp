@@ -46,9 +46,7 @@ MStatus setRootDirectory(MString root) {
             "The freespace of the target disk partion is less than 100MB. But I set it anyway.");
     if (root.length() == 0)
         return MS::kSuccess;
-    if (root.asChar()[root.length() - 1] != '/')
-        root += "/";
-    s.backupRoot = root;
+    s.backupRoot = withClosingSlash(root);
     workOutPointIfNone();
     return MS::kSuccess;
 }

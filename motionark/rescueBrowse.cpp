@@ -220,10 +220,7 @@ int classifyRescuePath(const MString& path) {
 }
 
 bool addRescuePoints(rescuePointStore& store, const MString& path) {
-    MString folder = path;
-    int n = charCount(folder);
-    if (n == 0 || charRange(folder, n - 1, n - 1) != "/")
-        folder += "/";
+    const MString folder = withClosingSlash(path);
     switch (classifyRescuePath(folder)) {
     case 1:
         insertRescuePoint(store, folder);

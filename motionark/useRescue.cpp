@@ -5,7 +5,6 @@
 #include "motionArkSession.h"
 #include "rescueBrowse.h"
 #include "rescueRemoval.h"
-#include "textPositions.h"
 
 #include <CommandFlags.h>
 
@@ -86,10 +85,7 @@ MStatus directoryFlag(const FlagCall& call) {
     MStatus status = readText(call, text);
     if (!status)
         return status;
-    int n = charCount(text);
-    if (n == 0 || charRange(text, n - 1, n - 1) != "/")
-        text += "/";
-    session().browseDirectory = text;
+    session().browseDirectory = withClosingSlash(text);
     return MS::kSuccess;
 }
 

@@ -123,3 +123,18 @@ MString failedFilesMessage(const MStringArray& failedFiles, unsigned int keptCop
     message += " more";
     return message;
 }
+
+pendingOutcome pointForPending(unsigned int count, bool leaving, const char* what,
+                               const char* source, int line) {
+    if (count == 0 || session().rescueStore.ensurePoint())
+        return pendingOutcome::Write;
+    if (!leaving)
+        return pendingOutcome::Wait;
+    MString message = "Error on writing backups, no rescue point is known: ";
+    message += static_cast<int>(count);
+    message += " ";
+    message += what;
+    message += " are not written";
+    reportError(message, source, line);
+    return pendingOutcome::Drop;
+}

@@ -53,3 +53,11 @@ void writeCapture(MStringArray* capture, bool storedLineBreaks, const writeRepor
 void reportFailedFiles(const backupWriteJob& job, const char* source, int line);
 // The message for failed files, keptCopies of which had an earlier copy.
 MString failedFilesMessage(const MStringArray& failedFiles, unsigned int keptCopies);
+
+// What an idle handler does with the entries waiting on its road.
+enum class pendingOutcome { Write, Wait, Drop };
+// Write when nothing waits or a rescue point is known (or can be worked out now). Otherwise the
+// entries wait for a later idle moment; leaving (the scene changes) drops them instead, with an
+// error naming how many of what are not written.
+pendingOutcome pointForPending(unsigned int count, bool leaving, const char* what,
+                               const char* source, int line);
