@@ -97,10 +97,6 @@ MStatus addConstraintRescueCallback() {
     return result;
 }
 
-MStatus writeDeletedCons(const MString& nodeName) {
-    return writeDeletedConsFile(replaceAll(nodeName, ":", "@"));
-}
-
 MStatus writeDeletedConsFile(const MString& stem) {
     if (!active())
         return MS::kSuccess;

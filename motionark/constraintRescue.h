@@ -15,11 +15,9 @@ void queueConstraintNode(const MObject& node);
 // nodes is registered) and the before-open and before-new callbacks (each when it is not
 // registered). The status is that of the last registration tried.
 MStatus addConstraintRescueCallback();
-// Writes "DELETED" and a line break into the ".cons" file of the name in the current point
-// folder, at once. Does nothing while constraint backup is not active.
-MStatus writeDeletedCons(const MString& nodeName);
-// The same for the file of that stem (consFileStem), so that constraints sharing a short name
-// mark only their own file.
+// Writes "DELETED" and a line break into the ".cons" file of that stem (consFileStem) in the
+// current point folder, at once, so that constraints sharing a short name mark only their own
+// file. Does nothing while constraint backup is not active.
 MStatus writeDeletedConsFile(const MString& stem);
 
 // Captures and writes the waiting constraints at once, as the idle handler would.
