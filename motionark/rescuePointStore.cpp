@@ -129,12 +129,7 @@ MStatus rescuePointStore::startNewPoint() {
 }
 
 bool rescuePointStore::ensurePoint() {
-    if (pointNumber_.length() != 0)
-        return true;
-    if (!nextRescuePoint(true))
-        return false;
-    usePointNumber();
-    return true;
+    return pointNumber_.length() != 0 || startNewPoint();
 }
 
 MStatus rescuePointStore::nextRescuePoint(bool newPoint) {

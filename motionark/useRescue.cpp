@@ -45,15 +45,15 @@ int consNumber(const rescuePointStore&) {
     return 0;
 }
 
-MString currentDateText(const rescuePointStore& store) {
+const MString& currentDateText(const rescuePointStore& store) {
     return store.currentDateText();
 }
 
-MStringArray usedAnicFiles(const rescuePointStore& store) {
+const MStringArray& usedAnicFiles(const rescuePointStore& store) {
     return store.used().anicFiles;
 }
 
-MStringArray usedNamespaces(const rescuePointStore& store) {
+const MStringArray& usedNamespaces(const rescuePointStore& store) {
     return store.used().namespaces;
 }
 
