@@ -20,6 +20,7 @@ constexpr PluginCommand kCommands[] = {
     {motionArk::kName, motionArk::creator, motionArk::newSyntax},
     {useRescue::kName, useRescue::creator, useRescue::newSyntax},
 };
+
 // Each backup callback that could not be removed is named; of the constraint backup's node
 // callbacks and of its scene callbacks, the first of each.
 void reportFailedRemovals(const sessionCallbacks::failures& failed) {
@@ -41,8 +42,15 @@ void reportFailedRemovals(const sessionCallbacks::failures& failed) {
             if (!std::exchange(sceneReported, true))
                 status.perror("[Kestrix] [motionArk] Error removeConstraintRescueCallback 2");
             break;
-        default:
+        case callbackKind::curveEdited:
+        case callbackKind::afterOpen:
+        case callbackKind::afterNew:
+        case callbackKind::afterSave:
+        case callbackKind::beforeNew:
+        case callbackKind::beforeOpen:
+        case callbackKind::exiting:
             status.perror("[Kestrix] [motionArk] Error remove motionArk Callback");
+            break;
         }
     }
 }

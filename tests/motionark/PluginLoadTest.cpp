@@ -130,16 +130,16 @@ TEST_F(PluginUnloadTest, UnloadWithBackupOnRemovesEveryCallback) {
 TEST_F(PluginUnloadTest, FailedRemovalsAtUnloadAreReportedAndUnloadGoesOn) {
     load();
     ASSERT_OK(run("motionArk -e -enable true -constraintBackUp true;"));
-    // One backup callback, the last node-added and the last scene callback of the constraint
-    // backup are removed behind the plug-in's back.
+    // One backup callback, the first node-added and the first scene callback of the constraint
+    // backup are removed behind the plug-in's back: the callbacks after them are still removed.
     using hostsim::sceneTopic;
     auto exiting = host().callbacks().idsFor(sceneTopic(MSceneMessage::kMayaExiting));
     auto nodeAdded = host().callbacks().idsFor("dg:nodeAdded");
-    auto beforeNew = host().callbacks().idsFor(sceneTopic(MSceneMessage::kBeforeNew));
+    auto beforeOpen = host().callbacks().idsFor(sceneTopic(MSceneMessage::kBeforeOpen));
     ASSERT_EQ(exiting.size(), 1u);
     ASSERT_EQ(nodeAdded.size(), 2u);
-    ASSERT_EQ(beforeNew.size(), 2u); // the backup's, then the constraint backup's
-    for (MCallbackId id : {exiting[0], nodeAdded[1], beforeNew[1]})
+    ASSERT_EQ(beforeOpen.size(), 2u); // the backup's, then the constraint backup's
+    for (MCallbackId id : {exiting[0], nodeAdded[0], beforeOpen[1]})
         ASSERT_OK(host().callbacks().remove(id));
     clearOutput();
     unloadPlugin("motionArk");
