@@ -402,39 +402,62 @@ bool deleteByHandle(HANDLE h, DWORD attributes) {
     return false;
 }
 
-// The names in the folder, without "." and "..".
-bool namesIn(const std::wstring& folder, std::vector<std::wstring>& names) {
-    WIN32_FIND_DATAW data{};
-    HANDLE find =
-        ::FindFirstFileExW(win32::systemPath(win32::joined(folder, L"*")).c_str(), FindExInfoBasic,
-                           &data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
-    do {
-        std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(std::move(name));
-    } while (::FindNextFileW(find, &data));
-    DWORD error = ::GetLastError();
-    ::FindClose(find);
-    return error == ERROR_NO_MORE_FILES;
+// An entry of a folder being removed: its name, and whether the listing shows a folder.
+struct Child {
+    std::wstring name;
+    bool folder = false;
+};
+
+// The entries of the open folder (without "." and ".."), read through its handle: the folder
+// held, not whatever its path names now.
+bool childrenOf(HANDLE folder, std::vector<Child>& children) {
+    // On the heap: removal goes one call deeper per folder level.
+    std::vector<std::uint64_t> room(64 * 1024 / sizeof(std::uint64_t));
+    auto* buffer = reinterpret_cast<unsigned char*>(room.data());
+    FILE_INFO_BY_HANDLE_CLASS what = FileIdBothDirectoryRestartInfo;
+    while (::GetFileInformationByHandleEx(folder, what, buffer,
+                                          static_cast<DWORD>(room.size() * sizeof room[0]))) {
+        what = FileIdBothDirectoryInfo;
+        for (std::size_t at = 0;;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
+            std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..") {
+                // A link's tag stands where other entries keep the size of their extra data.
+                bool link = win32::isLinkTag(entry->FileAttributes, entry->EaSize);
+                children.push_back(
+                    {std::move(name), !link && (entry->FileAttributes & FILE_ATTRIBUTE_DIRECTORY)});
+            }
+            if (entry->NextEntryOffset == 0)
+                break;
+            at += entry->NextEntryOffset;
+        }
+    }
+    return ::GetLastError() == ERROR_NO_MORE_FILES;
+}
+
+// Opens an entry of a folder being removed as itself (a link is never followed), with the
+// right to list it when it is a folder.
+Handle openChild(const std::wstring& path, bool folder) {
+    return openHandle(path, kRemoveAccess | (folder ? FILE_LIST_DIRECTORY : 0), kShareNoDelete,
+                      false);
 }
 
 // Removes the open folder at path and everything in it. Each entry is opened as itself: a link
 // or junction is deleted, never entered, so nothing outside the folder is reached.
 bool removeTreeAt(HANDLE folder, DWORD attributes, const std::wstring& path) {
-    std::vector<std::wstring> names;
-    bool removed = namesIn(path, names);
-    for (const std::wstring& name : names) {
-        std::wstring child = win32::joined(path, name);
-        Handle h = openHandle(child, kRemoveAccess, kShareNoDelete, false);
+    std::vector<Child> children;
+    bool removed = childrenOf(folder, children);
+    for (const Child& child : children) {
+        std::wstring childPath = win32::joined(path, child.name);
+        Handle h = openChild(childPath, child.folder);
         Facts facts;
-        if (!h || !factsOf(h.get(), facts)) {
+        // An entry that became a folder since the listing is left: it was not opened to list.
+        if (!h || !factsOf(h.get(), facts) || facts.isFolder() != child.folder) {
             removed = false;
             continue;
         }
         if (facts.isFolder())
-            removed = removeTreeAt(h.get(), facts.attributes, child) && removed;
+            removed = removeTreeAt(h.get(), facts.attributes, childPath) && removed;
         else
             removed = deleteByHandle(h.get(), facts.attributes) && removed;
     }
@@ -555,7 +578,9 @@ RemoveOutcome outcomeOfPart(const std::wstring& path) {
 // Removes the last part of removeTreeBelow: a folder with everything in it, or a link to a
 // folder as itself.
 RemoveOutcome removeLastPart(const std::wstring& path) {
-    Handle h = openHandle(path, kRemoveAccess, kShareNoDelete, false);
+    Handle h = openChild(path, true);
+    if (!h && ::GetLastError() == ERROR_ACCESS_DENIED)
+        h = openChild(path, false); // a file, or a link, which need not be listed
     Facts facts;
     if (!h || !factsOf(h.get(), facts))
         return isMissingError(::GetLastError()) ? RemoveOutcome::Missing : RemoveOutcome::Failed;

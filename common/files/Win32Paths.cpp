@@ -158,12 +158,16 @@ std::string toHostText(std::string_view utf8, bool* exact) {
             *exact = false;
         return std::string(utf8);
     }
+    // A character the code page lacks counts as lost, not as a look-alike ("e" + accent as
+    // "e´"), which would name another file.
+    constexpr DWORD kNoLookalikes = WC_NO_BEST_FIT_CHARS;
     BOOL lost = FALSE;
-    int size = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                     0, nullptr, &lost);
+    int size = ::WideCharToMultiByte(CP_ACP, kNoLookalikes, wide.data(),
+                                     static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
     std::string host(static_cast<std::size_t>(size), '\0');
-    if (size <= 0 || ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                           host.data(), size, nullptr, &lost) != size) {
+    if (size <= 0 ||
+        ::WideCharToMultiByte(CP_ACP, kNoLookalikes, wide.data(), static_cast<int>(wide.size()),
+                              host.data(), size, nullptr, &lost) != size) {
         if (exact)
             *exact = false;
         return std::string(utf8);
