@@ -402,6 +402,31 @@ bool deleteByHandle(HANDLE h, DWORD attributes) {
     return false;
 }
 
+// The path of the open folder as the system resolved it ("\\?\C:\...", "\\?\UNC\...").
+bool finalPathOf(HANDLE h, std::wstring& path) {
+    DWORD size = ::GetFinalPathNameByHandleW(h, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (size == 0)
+        return false;
+    path.assign(size, L'\0');
+    DWORD got = ::GetFinalPathNameByHandleW(h, path.data(), size, FILE_NAME_NORMALIZED);
+    if (got == 0 || got >= size)
+        return false;
+    path.resize(got);
+    return true;
+}
+
+// Whether the open file is the one at the path it was opened by, not one a link there led to.
+// Windows marks its links as reparse points; a link the marks don't show (Wine shows a POSIX
+// symbolic link as what it points to) still shows in the path the system resolved. Where no
+// resolved path can be had, the marks alone decide.
+bool isWhereExpected(HANDLE h, const std::wstring& path) {
+    std::wstring actual;
+    if (!finalPathOf(h, actual))
+        return true;
+    return ::CompareStringOrdinal(actual.c_str(), static_cast<int>(actual.size()), path.c_str(),
+                                  static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
+}
+
 // An entry of a folder being removed: its name, and whether the listing shows a folder.
 struct Child {
     std::wstring name;
@@ -452,7 +477,8 @@ bool removeTreeAt(HANDLE folder, DWORD attributes, const std::wstring& path) {
         Handle h = openChild(childPath, child.folder);
         Facts facts;
         // An entry that became a folder since the listing is left: it was not opened to list.
-        if (!h || !factsOf(h.get(), facts) || facts.isFolder() != child.folder) {
+        if (!h || !factsOf(h.get(), facts) || facts.isFolder() != child.folder ||
+            !isWhereExpected(h.get(), childPath)) {
             removed = false;
             continue;
         }
@@ -462,19 +488,6 @@ bool removeTreeAt(HANDLE folder, DWORD attributes, const std::wstring& path) {
             removed = deleteByHandle(h.get(), facts.attributes) && removed;
     }
     return removed && deleteByHandle(folder, attributes);
-}
-
-// The path of the open folder as the system resolved it ("\\?\C:\...", "\\?\UNC\...").
-bool finalPathOf(HANDLE h, std::wstring& path) {
-    DWORD size = ::GetFinalPathNameByHandleW(h, nullptr, 0, FILE_NAME_NORMALIZED);
-    if (size == 0)
-        return false;
-    path.assign(size, L'\0');
-    DWORD got = ::GetFinalPathNameByHandleW(h, path.data(), size, FILE_NAME_NORMALIZED);
-    if (got == 0 || got >= size)
-        return false;
-    path.resize(got);
-    return true;
 }
 
 // Opens the folder at the path as its path says (links followed) and holds it; false with the
@@ -556,6 +569,10 @@ bool holdPart(HeldFolders& held, std::wstring& path, const std::string& part, st
     Handle h = openHandle(next, kFolderAccess, kShareNoDelete, false);
     DWORD openError = ::GetLastError();
     Facts facts;
+    if (h && !isWhereExpected(h.get(), next)) {
+        failure = {FolderFailure::Link, index, ""};
+        return false;
+    }
     if (!h || !factsOf(h.get(), facts) || !facts.isFolder()) {
         failure = partFailure(next, index, madeError, h ? ERROR_DIRECTORY : openError);
         return false;
@@ -584,6 +601,9 @@ RemoveOutcome removeLastPart(const std::wstring& path) {
     Facts facts;
     if (!h || !factsOf(h.get(), facts))
         return isMissingError(::GetLastError()) ? RemoveOutcome::Missing : RemoveOutcome::Failed;
+    // A link the system shows only as what it points to can't be removed as itself.
+    if (!isWhereExpected(h.get(), path))
+        return RemoveOutcome::Failed;
     if (facts.isLink()) {
         // Only a link to a folder stands for a folder; the link goes, its target stays.
         if (!isFolderAt(path))
@@ -825,6 +845,8 @@ class Win32FileSystem final : public FileSystem {
                 return removeLastPart(next);
             Handle h = openHandle(next, kFolderAccess, kShareNoDelete, false);
             Facts facts;
+            if (h && !isWhereExpected(h.get(), next))
+                return RemoveOutcome::LinkOnTheWay;
             if (!h || !factsOf(h.get(), facts) || !facts.isFolder())
                 return outcomeOfPart(next);
             held.handles.push_back(std::move(h));
