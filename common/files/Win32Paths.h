@@ -1,6 +1,9 @@
 // Helpers of the Windows file system: UTF-8 and wide text, paths as the wide-character calls
 // take them, the system's text of an error, file times.
 #pragma once
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
 #include <windows.h>
 
 #include <cstdint>
