@@ -138,6 +138,32 @@ bool makeFileLink(const fs::path& link, const fs::path& target) {
     return isReparsePoint(link);
 }
 
+// Wine keeps no access list of a file's own: it shows one made from the POSIX mode.
+const char* accessListsNotKept() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+    return wine ? "Wine keeps no access list given to a new file" : nullptr;
+}
+
+// Whether only one user may reach the file: its access list has one entry and takes none from
+// the folder.
+bool isOwnerOnly(const fs::path& path) {
+    DWORD size = 0;
+    GetFileSecurityW(wide(path).c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<unsigned char> descriptor(size);
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (size == 0 ||
+        !GetFileSecurityW(wide(path).c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+                          &size) ||
+        !GetSecurityDescriptorDacl(descriptor.data(), &present, &list, &defaulted) ||
+        !GetSecurityDescriptorControl(descriptor.data(), &control, &revision))
+        return false;
+    return present && list && list->AceCount == 1 && (control & SE_DACL_PROTECTED);
+}
+
 // Whether both paths name one folder: the same volume and file index (the standard library's
 // equivalent() does not tell them here).
 bool sameFolder(const fs::path& a, const fs::path& b) {
@@ -194,6 +220,15 @@ const char kNoLinks[] = "symbolic links can't be made here";
 
 bool sameFolder(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b);
+}
+
+const char* accessListsNotKept() {
+    return nullptr;
+}
+
+bool isOwnerOnly(const fs::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0777) == 0600;
 }
 
 #endif
@@ -616,6 +651,19 @@ TEST_F(FileSystemContract, TemporaryFilesStartWithKXInTheUsersTemporaryFolder) {
     }
 }
 
+TEST_F(FileSystemContract, TemporaryFileIsItsOwnersAlone) {
+    if (const char* why = accessListsNotKept())
+        GTEST_SKIP() << why;
+    std::string path, reason;
+    std::unique_ptr<files::NewFile> file =
+        sys().createTemporary(sys().temporaryFolder(), ".script.mel", path, reason);
+    ASSERT_NE(file, nullptr) << reason;
+    ASSERT_TRUE(file->commit()) << file->failure();
+    EXPECT_TRUE(isOwnerOnly(pathOf(path))) << path;
+    std::error_code ignored;
+    fs::remove(pathOf(path), ignored);
+}
+
 // ---- Free bytes of a folder's disk.
 
 TEST_F(FileSystemContract, FreeBytesAreTheDisksFreeBytes) {
@@ -699,6 +747,9 @@ TEST_F(FileSystemContract, BackslashesSeparateParts) {
     ASSERT_TRUE(files::replaceFile(sys(), base + "\\scene/00001\\a.anic", {"a"}, reason)) << reason;
     EXPECT_EQ(readText(dir() / "scene" / "00001" / "a.anic"), "a");
     EXPECT_EQ(sys().info(base + "\\scene\\00001\\a.anic", false).kind, files::Kind::File);
+    // The extended-length form of the same path ("\\?\C:\...") names the same file.
+    EXPECT_EQ(sys().info("\\\\?\\" + base + "\\scene\\00001\\a.anic", false).kind,
+              files::Kind::File);
     std::vector<files::Entry> entries;
     EXPECT_EQ(sys().listFolder(base + "\\scene\\", &entries, reason), files::ListState::Listable);
     EXPECT_EQ(entries.size(), 1u);
