@@ -6,10 +6,9 @@
 #include <cstdlib>
 
 #include "FileSystem.h"
-#include "Win32Paths.h"
-
-#include <aclapi.h>
-#include <sddl.h>
+#include "Win32Handles.h"
+#include "Win32RemoveTree.h"
+#include "Win32Security.h"
 
 #include <memory>
 #include <vector>
@@ -18,16 +17,8 @@ namespace files {
 
 namespace {
 
-using win32::Handle;
-using win32::toWide;
+using namespace win32;
 
-// A held folder shares reading and writing (files are made and renamed in it), not deletion.
-constexpr DWORD kFolderAccess =
-    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-constexpr DWORD kShareNoDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
-constexpr DWORD kShareAll = kShareNoDelete | FILE_SHARE_DELETE;
-// What a file in a removed tree is opened with: enough to clear its read-only mark and delete it.
-constexpr DWORD kRemoveAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE;
 // The attributes a replacement takes over from the file it replaces (read-only files are not
 // replaced: Windows refuses to rename over them).
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -35,170 +26,6 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
                                   FILE_ATTRIBUTE_TEMPORARY;
 // Bytes per read or write call: the calls count in 32 bits.
 constexpr std::size_t kMaxCallBytes = 1u << 30;
-
-Handle openHandle(const std::wstring& path, DWORD access, DWORD share, bool followLinks) {
-    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    return Handle(::CreateFileW(win32::systemPath(path).c_str(), access, share, nullptr,
-                                OPEN_EXISTING, flags, nullptr));
-}
-
-bool isMissingError(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH ||
-           error == ERROR_BAD_NET_NAME;
-}
-
-// What an open handle shows of its file.
-struct Facts {
-    bool disk = false; // a file or folder on a disk, not a device, pipe or console
-    DWORD attributes = 0;
-    DWORD tag = 0; // the reparse tag, when the attributes mark a reparse point
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;
-    bool isLink() const { return win32::isLinkTag(attributes, tag); }
-    bool isFolder() const { return disk && !isLink() && (attributes & FILE_ATTRIBUTE_DIRECTORY); }
-    Kind kind() const {
-        if (!disk)
-            return Kind::Other;
-        if (isLink())
-            return Kind::Link;
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
-    }
-};
-
-bool factsOf(HANDLE h, Facts& facts) {
-    facts = {};
-    facts.disk = ::GetFileType(h) == FILE_TYPE_DISK;
-    if (!facts.disk)
-        return true;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(h, &info))
-        return false;
-    facts.attributes = info.dwFileAttributes;
-    facts.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    facts.modified = win32::unixSeconds(info.ftLastWriteTime);
-    if (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        FILE_ATTRIBUTE_TAG_INFO tagInfo{};
-        // A tag that can't be read counts as a link: it is never followed.
-        facts.tag =
-            ::GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tagInfo, sizeof tagInfo)
-                ? tagInfo.ReparseTag
-                : IO_REPARSE_TAG_SYMLINK;
-    }
-    return true;
-}
-
-// The user the process runs as and the owner its new files get (an elevated administrator's
-// files belong to the administrators' group), read once.
-struct Identity {
-    std::vector<unsigned char> user, owner;
-    bool elevated = false;
-};
-
-std::vector<unsigned char> tokenPart(HANDLE token, TOKEN_INFORMATION_CLASS what) {
-    DWORD size = 0;
-    ::GetTokenInformation(token, what, nullptr, 0, &size);
-    std::vector<unsigned char> data(size);
-    if (size == 0 || !::GetTokenInformation(token, what, data.data(), size, &size))
-        data.clear();
-    return data;
-}
-
-const Identity& identity() {
-    static const Identity id = [] {
-        Identity made;
-        HANDLE token = nullptr;
-        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
-            return made;
-        made.user = tokenPart(token, TokenUser);
-        made.owner = tokenPart(token, TokenOwner);
-        TOKEN_ELEVATION elevation{};
-        DWORD size = 0;
-        made.elevated =
-            ::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
-            elevation.TokenIsElevated != 0;
-        ::CloseHandle(token);
-        return made;
-    }();
-    return id;
-}
-
-PSID userSid() {
-    const Identity& id = identity();
-    return id.user.empty() ? nullptr
-                           : reinterpret_cast<const TOKEN_USER*>(id.user.data())->User.Sid;
-}
-
-// Whether the file's owner is the process's user (or the owner it gives its files). A volume
-// that keeps no owners (FAT) has every file be the user's.
-bool ownedByUs(HANDLE h) {
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                          nullptr, &descriptor) != ERROR_SUCCESS)
-        return true;
-    const Identity& id = identity();
-    bool mine = owner &&
-                ((userSid() && ::EqualSid(owner, userSid())) ||
-                 (!id.owner.empty() &&
-                  ::EqualSid(owner, reinterpret_cast<const TOKEN_OWNER*>(id.owner.data())->Owner)));
-    ::LocalFree(descriptor);
-    return mine;
-}
-
-// Whether the system lets this process write the file, or make files in the folder: an open
-// for writing that succeeds or fails only because another process holds the file.
-bool mayWrite(const std::wstring& path) {
-    Handle h = openHandle(path, FILE_WRITE_DATA, kShareAll, true);
-    return h || ::GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-// Info from the attributes alone, for a file that can't be opened even to read them.
-Info infoFromAttributes(const std::wstring& path, bool followLinks) {
-    Info info;
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(win32::systemPath(path).c_str(), GetFileExInfoStandard, &data))
-        return info;
-    bool reparse = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if (reparse && followLinks)
-        return info; // what it points to is out of reach
-    info.kind =
-        reparse ? Kind::Link
-                : (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? Kind::Folder : Kind::File);
-    info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    info.modified = win32::unixSeconds(data.ftLastWriteTime);
-    info.ownerMayWrite = !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-    return info;
-}
-
-Info infoOf(const std::wstring& path, bool followLinks) {
-    Handle h = openHandle(path, FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, followLinks);
-    // Without the right to read the owner's settings, which owners always have.
-    bool ownerReadable = static_cast<bool>(h);
-    if (!h && ::GetLastError() == ERROR_ACCESS_DENIED)
-        h = openHandle(path, FILE_READ_ATTRIBUTES, kShareAll, followLinks);
-    if (!h)
-        return isMissingError(::GetLastError()) ? Info{} : infoFromAttributes(path, followLinks);
-    Facts facts;
-    if (!factsOf(h.get(), facts))
-        return infoFromAttributes(path, followLinks);
-    Info info;
-    info.kind = facts.kind();
-    info.size = facts.size;
-    info.modified = facts.modified;
-    info.mine = ownerReadable && ownedByUs(h.get());
-    info.ownerMayWrite = !(facts.attributes & FILE_ATTRIBUTE_READONLY);
-    // A read-only file refuses every writer; a folder's read-only mark keeps nothing out.
-    if (info.kind == Kind::Folder || (info.kind == Kind::File && info.ownerMayWrite))
-        info.weMayWrite = mayWrite(path);
-    return info;
-}
-
-bool isFolderAt(const std::wstring& path) {
-    Handle h = openHandle(path, FILE_READ_ATTRIBUTES, kShareAll, true);
-    Facts facts;
-    return h && factsOf(h.get(), facts) && facts.isFolder();
-}
 
 std::string randomLetters(std::size_t count) {
     static constexpr char kLetters[] =
@@ -220,11 +47,6 @@ std::size_t nameStart(const std::string& path) {
         return slash + 1;
     return path.size() >= 2 && path[1] == ':' ? 2 : 0;
 }
-
-// Folders held open from a root down, released together when the last user goes.
-struct HeldFolders {
-    std::vector<Handle> handles;
-};
 
 // A new file open for writing. A replacement is renamed over its target at commit; a temporary
 // file is only closed. The folders it lies in stay held while it lives.
@@ -371,151 +193,6 @@ class Win32ReadFile final : public ReadFile {
     std::uint64_t position_ = 0;
 };
 
-// Marks the open file, folder or link for deletion (it goes when its last handle closes),
-// clearing a read-only mark first, which Windows would otherwise refuse to delete; the mark
-// comes back when the deletion fails.
-bool deleteByHandle(HANDLE h, DWORD attributes) {
-    bool cleared = false;
-    FILE_BASIC_INFO basic{};
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
-        if (basic.FileAttributes == 0)
-            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        cleared = ::SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic) != 0;
-    }
-    // Deleted at once where the system can (Windows 10 and later), not only at the last close.
-    FILE_DISPOSITION_INFO_EX now{FILE_DISPOSITION_FLAG_DELETE |
-                                 FILE_DISPOSITION_FLAG_POSIX_SEMANTICS |
-                                 FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
-    constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
-    if (::SetFileInformationByHandle(h, kDispositionInfoEx, &now, sizeof now))
-        return true;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    if (::SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition))
-        return true;
-    DWORD error = ::GetLastError();
-    if (cleared) {
-        basic.FileAttributes = attributes;
-        ::SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
-    }
-    ::SetLastError(error);
-    return false;
-}
-
-// The path of the open folder as the system resolved it ("\\?\C:\...", "\\?\UNC\...").
-bool finalPathOf(HANDLE h, std::wstring& path) {
-    DWORD size = ::GetFinalPathNameByHandleW(h, nullptr, 0, FILE_NAME_NORMALIZED);
-    if (size == 0)
-        return false;
-    path.assign(size, L'\0');
-    DWORD got = ::GetFinalPathNameByHandleW(h, path.data(), size, FILE_NAME_NORMALIZED);
-    if (got == 0 || got >= size)
-        return false;
-    path.resize(got);
-    return true;
-}
-
-// Whether the open file is the one at the path it was opened by, not one a link there led to.
-// Windows marks its links as reparse points; a link the marks don't show (Wine shows a POSIX
-// symbolic link as what it points to) still shows in the path the system resolved. Where no
-// resolved path can be had, the marks alone decide.
-bool isWhereExpected(HANDLE h, const std::wstring& path) {
-    std::wstring actual;
-    if (!finalPathOf(h, actual))
-        return true;
-    return ::CompareStringOrdinal(actual.c_str(), static_cast<int>(actual.size()), path.c_str(),
-                                  static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
-}
-
-// An entry of a folder being removed: its name, and whether the listing shows a folder.
-struct Child {
-    std::wstring name;
-    bool folder = false;
-};
-
-// The entries of the open folder (without "." and ".."), read through its handle: the folder
-// held, not whatever its path names now.
-bool childrenOf(HANDLE folder, std::vector<Child>& children) {
-    // On the heap: removal goes one call deeper per folder level.
-    std::vector<std::uint64_t> room(64 * 1024 / sizeof(std::uint64_t));
-    auto* buffer = reinterpret_cast<unsigned char*>(room.data());
-    FILE_INFO_BY_HANDLE_CLASS what = FileIdBothDirectoryRestartInfo;
-    while (::GetFileInformationByHandleEx(folder, what, buffer,
-                                          static_cast<DWORD>(room.size() * sizeof room[0]))) {
-        what = FileIdBothDirectoryInfo;
-        for (std::size_t at = 0;;) {
-            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
-            std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..") {
-                // A link's tag stands where other entries keep the size of their extra data.
-                bool link = win32::isLinkTag(entry->FileAttributes, entry->EaSize);
-                children.push_back(
-                    {std::move(name), !link && (entry->FileAttributes & FILE_ATTRIBUTE_DIRECTORY)});
-            }
-            if (entry->NextEntryOffset == 0)
-                break;
-            at += entry->NextEntryOffset;
-        }
-    }
-    return ::GetLastError() == ERROR_NO_MORE_FILES;
-}
-
-// Opens an entry of a folder being removed as itself (a link is never followed), with the
-// right to list it when it is a folder.
-Handle openChild(const std::wstring& path, bool folder) {
-    return openHandle(path, kRemoveAccess | (folder ? FILE_LIST_DIRECTORY : 0), kShareNoDelete,
-                      false);
-}
-
-// Removes the open folder at path and everything in it. Each entry is opened as itself: a link
-// or junction is deleted, never entered, so nothing outside the folder is reached.
-bool removeTreeAt(HANDLE folder, DWORD attributes, const std::wstring& path) {
-    std::vector<Child> children;
-    bool removed = childrenOf(folder, children);
-    for (const Child& child : children) {
-        std::wstring childPath = win32::joined(path, child.name);
-        Handle h = openChild(childPath, child.folder);
-        Facts facts;
-        // An entry that became a folder since the listing is left: it was not opened to list.
-        if (!h || !factsOf(h.get(), facts) || facts.isFolder() != child.folder ||
-            !isWhereExpected(h.get(), childPath)) {
-            removed = false;
-            continue;
-        }
-        if (facts.isFolder())
-            removed = removeTreeAt(h.get(), facts.attributes, childPath) && removed;
-        else
-            removed = deleteByHandle(h.get(), facts.attributes) && removed;
-    }
-    return removed && deleteByHandle(folder, attributes);
-}
-
-// Opens the folder at the path as its path says (links followed) and holds it; false with the
-// system's error when there is none.
-bool holdRoot(const std::string& root, HeldFolders& held, std::wstring& path, DWORD& error) {
-    std::wstring wide;
-    if (!toWide(root.empty() ? std::string(".") : root, wide)) {
-        error = ERROR_INVALID_NAME;
-        return false;
-    }
-    Handle h = openHandle(wide, kFolderAccess, kShareNoDelete, true);
-    Facts facts;
-    if (!h || !factsOf(h.get(), facts)) {
-        error = ::GetLastError();
-        return false;
-    }
-    if (!facts.isFolder()) {
-        error = ERROR_DIRECTORY;
-        return false;
-    }
-    if (!finalPathOf(h.get(), path)) {
-        error = ::GetLastError();
-        return false;
-    }
-    held.handles.push_back(std::move(h));
-    return true;
-}
-
 class Win32Folder final : public Folder {
   public:
     Win32Folder(std::shared_ptr<const HeldFolders> held, std::wstring path)
@@ -581,70 +258,6 @@ bool holdPart(HeldFolders& held, std::wstring& path, const std::string& part, st
     path = std::move(next);
     return true;
 }
-
-// removeTreeBelow's outcome for a part that could not be opened, or is no folder.
-RemoveOutcome outcomeOfPart(const std::wstring& path) {
-    Info there = infoOf(path, false);
-    if (there.kind == Kind::Missing)
-        return isMissingError(::GetLastError()) ? RemoveOutcome::Missing : RemoveOutcome::Failed;
-    if (there.kind == Kind::Link)
-        return RemoveOutcome::LinkOnTheWay;
-    return there.kind == Kind::Folder ? RemoveOutcome::Failed : RemoveOutcome::NotAFolder;
-}
-
-// Removes the last part of removeTreeBelow: a folder with everything in it, or a link to a
-// folder as itself.
-RemoveOutcome removeLastPart(const std::wstring& path) {
-    Handle h = openChild(path, true);
-    if (!h && ::GetLastError() == ERROR_ACCESS_DENIED)
-        h = openChild(path, false); // a file, or a link, which need not be listed
-    Facts facts;
-    if (!h || !factsOf(h.get(), facts))
-        return isMissingError(::GetLastError()) ? RemoveOutcome::Missing : RemoveOutcome::Failed;
-    // A link the system shows only as what it points to can't be removed as itself.
-    if (!isWhereExpected(h.get(), path))
-        return RemoveOutcome::Failed;
-    if (facts.isLink()) {
-        // Only a link to a folder stands for a folder; the link goes, its target stays.
-        if (!isFolderAt(path))
-            return RemoveOutcome::NotAFolder;
-        return deleteByHandle(h.get(), facts.attributes) ? RemoveOutcome::Removed
-                                                         : RemoveOutcome::Failed;
-    }
-    if (!facts.isFolder())
-        return RemoveOutcome::NotAFolder;
-    return removeTreeAt(h.get(), facts.attributes, path) ? RemoveOutcome::Removed
-                                                         : RemoveOutcome::Failed;
-}
-
-// A descriptor that lets only the process's user reach a new file.
-class OwnerOnly {
-  public:
-    OwnerOnly() {
-        LPWSTR sid = nullptr;
-        if (!userSid() || !::ConvertSidToStringSidW(userSid(), &sid))
-            return;
-        std::wstring text = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
-        ::LocalFree(sid);
-        if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1,
-                                                                   &descriptor_, nullptr)) {
-            attributes_.nLength = sizeof attributes_;
-            attributes_.lpSecurityDescriptor = descriptor_;
-        }
-    }
-    ~OwnerOnly() {
-        if (descriptor_)
-            ::LocalFree(descriptor_);
-    }
-    OwnerOnly(const OwnerOnly&) = delete;
-    OwnerOnly& operator=(const OwnerOnly&) = delete;
-    // nullptr (the folder's inherited settings) when the descriptor could not be made.
-    SECURITY_ATTRIBUTES* attributes() { return descriptor_ ? &attributes_ : nullptr; }
-
-  private:
-    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
-    SECURITY_ATTRIBUTES attributes_{};
-};
 
 // The user's temporary folder as the system names it, with "/" between parts as the host
 // writes paths; "" when it is not a folder.
@@ -829,30 +442,7 @@ class Win32FileSystem final : public FileSystem {
 
     RemoveOutcome removeTreeBelow(const std::string& root,
                                   const std::vector<std::string>& parts) override {
-        if (root.empty() || parts.empty())
-            return RemoveOutcome::Failed;
-        HeldFolders held;
-        std::wstring path;
-        DWORD error = ERROR_SUCCESS;
-        if (!holdRoot(root, held, path, error))
-            return isMissingError(error) ? RemoveOutcome::Missing : RemoveOutcome::Failed;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            std::wstring name;
-            if (!toWide(parts[i], name) || !win32::isPlainName(name))
-                return RemoveOutcome::Failed;
-            std::wstring next = win32::joined(path, name);
-            if (i + 1 == parts.size())
-                return removeLastPart(next);
-            Handle h = openHandle(next, kFolderAccess, kShareNoDelete, false);
-            Facts facts;
-            if (h && !isWhereExpected(h.get(), next))
-                return RemoveOutcome::LinkOnTheWay;
-            if (!h || !factsOf(h.get(), facts) || !facts.isFolder())
-                return outcomeOfPart(next);
-            held.handles.push_back(std::move(h));
-            path = std::move(next);
-        }
-        return RemoveOutcome::Failed;
+        return win32::removeTreeBelow(root, parts);
     }
 
     bool removeFile(const std::string& path) override {
@@ -883,7 +473,7 @@ class Win32FileSystem final : public FileSystem {
     }
 
     // An elevated administrator: one who may take any file over.
-    bool privileged() override { return identity().elevated; }
+    bool privileged() override { return win32::isElevated(); }
 
   private:
     static ListState listFailure(const std::wstring& path, DWORD error, std::string& reason) {
