@@ -146,10 +146,10 @@ bool writeArchive(const std::string& zip, const std::vector<std::string>& fullPa
                   const std::vector<std::string>& inZipPaths) {
     ZipArchive archive;
     std::string detail;
-    if (!archive.open(zip, 1, detail))
+    if (!archive.openForWriting(zip, detail))
         return false;
     bool ok = archive.addFiles(fullPaths, inZipPaths, detail);
-    return archive.close(1, detail) && ok;
+    return archive.close(detail) && ok;
 }
 
 int run(const std::string& command) {
@@ -220,8 +220,8 @@ void BM_Extract_KestrixVsUnzipO(benchmark::State& state) {
     auto extract = [&] {
         ZipArchive archive;
         std::string detail;
-        bool ok = archive.open(zip, 0, detail) && archive.extractAll(mineOut, detail);
-        archive.close(0, detail);
+        bool ok = archive.openForReading(zip, detail) && archive.extractAll(mineOut, detail);
+        archive.close(detail);
         return ok;
     };
     // Both trees exist before the first measured run.
@@ -258,7 +258,7 @@ const std::string& namedEntriesArchive(std::vector<std::string>& names) {
     if (zip.empty()) {
         std::string path = workspace().path("named.zip"), detail;
         ZipArchive writer;
-        bool ok = writer.open(path, 1, detail);
+        bool ok = writer.openForWriting(path, detail);
         for (int i = 0; ok && i < kNamedEntries; ++i) {
             all.push_back("d" + std::to_string(i % 100) + "/e" + std::to_string(i) + ".txt");
             std::string data = "entry " + std::to_string(i);
@@ -266,7 +266,7 @@ const std::string& namedEntriesArchive(std::vector<std::string>& names) {
                                       reinterpret_cast<const unsigned char*>(data.data()),
                                       data.size(), detail);
         }
-        if (!ok || !writer.close(1, detail)) {
+        if (!ok || !writer.close(detail)) {
             std::fprintf(stderr, "writing the archive failed: %s\n", detail.c_str());
             std::exit(1);
         }
@@ -284,8 +284,8 @@ void BM_ExtractByNames(benchmark::State& state) {
     auto extract = [&] {
         ZipArchive archive;
         std::string detail;
-        bool ok = archive.open(zip, 0, detail) && archive.extractListed(names, out, detail);
-        archive.close(0, detail);
+        bool ok = archive.openForReading(zip, detail) && archive.extractListed(names, out, detail);
+        archive.close(detail);
         return ok;
     };
     if (!extract()) { // the files are there before the first measured run
@@ -383,8 +383,8 @@ bool openPackageAndLoadScript(const std::string& path, bool wholeDescramble = fa
               archive.extractEntryToTemp("scripts/hello.mel", writeAccessWord(), temp, detail);
     if (!temp.empty())
         std::remove(temp.c_str());
-    if (ZipArchive::isOpen(&archive, 0))
-        archive.close(0, detail);
+    if (ZipArchive::isOpen(&archive, ZipArchive::Mode::Reading))
+        archive.close(detail);
     delete[] block;
     return ok;
 }
