@@ -5,6 +5,7 @@
 #include "EntryFile.h"
 #include "EntryFolders.h"
 #include "FileUtils.h"
+#include "ZipSources.h"
 
 #include <zip.h>
 

@@ -3,14 +3,15 @@
 // away is discarded (a new archive is dropped, the file at its path stays as it was). Every
 // operation but isOpen gives a bool and fills a detail text with the reason of a failure.
 #pragma once
-#include "ZipSources.h"
-
 #include <files/FileSystem.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct zip;
+class ArchiveBytes;
 
 // The comment stored with every file entry the suite writes.
 extern const char zipEntryComment[];
@@ -19,7 +20,7 @@ extern const uint16_t zipEntryCommentLength;
 struct ZipArchive {
     enum class Mode { Invalid, Reading, Writing };
 
-    zip_t* archive = nullptr;
+    zip* archive = nullptr;
     Mode mode = Mode::Invalid;
     // While writing: the new file the archive is written to, which replaces its path at close.
     std::unique_ptr<files::NewFile> newFile;
@@ -34,7 +35,8 @@ struct ZipArchive {
     static bool isOpen(const ZipArchive* archive, Mode mode);
     // Turns bytes [offset, offset + count) of a stored block of the given length back into the
     // archive's bytes, in place.
-    using PartDecoder = BlockDecoder;
+    using PartDecoder = void (*)(unsigned char* bytes, uint64_t offset, uint64_t count,
+                                 uint64_t length);
     // Reads over the block, which must stay allocated and unchanged until close(). With a
     // decoder the block holds the archive encoded: only the ranges read are decoded, as they
     // are copied out of it.

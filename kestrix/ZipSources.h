@@ -12,7 +12,7 @@
 #include <string>
 
 // Turns bytes [offset, offset + count) of a stored block of the given length back into the
-// archive's bytes, in place.
+// archive's bytes, in place (ZipArchive::PartDecoder).
 using BlockDecoder = void (*)(unsigned char* bytes, uint64_t offset, uint64_t count,
                               uint64_t length);
 
