@@ -4,8 +4,10 @@
 // ratio always comes from one run of both sides:
 //  - opening a package (5 MB and 100 MB) and loading one script, against reading the same file
 //    with open, fstat and read (goal: 2x at 5 MB); whole_descramble_ratio is the same load with
-//    the whole file descrambled first, as packages were read before. The run ends with the
-//    libzip in use: its open converts every entry's date, a cost left in the ratio;
+//    the whole file descrambled first, as packages were read before. libzip_dates_ms is what
+//    libzip's open spends converting the package's entry dates (the same calls, timed on their
+//    own) and ratio_less_libzip_dates the ratio without it; the run ends with that figure and
+//    the libzip in use;
 //  - writing an archive of 200 files (4 MB) at level 9, against Info-ZIP "zip -9";
 //  - extracting that archive over an existing tree, against Info-ZIP "unzip -o";
 //  - the peak memory of writing an archive of two files of 10 MB and of 50 MB (a child
@@ -146,10 +148,10 @@ bool writeArchive(const std::string& zip, const std::vector<std::string>& fullPa
                   const std::vector<std::string>& inZipPaths) {
     ZipArchive archive;
     std::string detail;
-    if (!archive.open(zip, 1, detail))
+    if (!archive.openForWriting(zip, detail))
         return false;
     bool ok = archive.addFiles(fullPaths, inZipPaths, detail);
-    return archive.close(1, detail) && ok;
+    return archive.close(detail) && ok;
 }
 
 int run(const std::string& command) {
@@ -220,8 +222,8 @@ void BM_Extract_KestrixVsUnzipO(benchmark::State& state) {
     auto extract = [&] {
         ZipArchive archive;
         std::string detail;
-        bool ok = archive.open(zip, 0, detail) && archive.extractAll(mineOut, detail);
-        archive.close(0, detail);
+        bool ok = archive.openForReading(zip, detail) && archive.extractAll(mineOut, detail);
+        archive.close(detail);
         return ok;
     };
     // Both trees exist before the first measured run.
@@ -258,7 +260,7 @@ const std::string& namedEntriesArchive(std::vector<std::string>& names) {
     if (zip.empty()) {
         std::string path = workspace().path("named.zip"), detail;
         ZipArchive writer;
-        bool ok = writer.open(path, 1, detail);
+        bool ok = writer.openForWriting(path, detail);
         for (int i = 0; ok && i < kNamedEntries; ++i) {
             all.push_back("d" + std::to_string(i % 100) + "/e" + std::to_string(i) + ".txt");
             std::string data = "entry " + std::to_string(i);
@@ -266,7 +268,7 @@ const std::string& namedEntriesArchive(std::vector<std::string>& names) {
                                       reinterpret_cast<const unsigned char*>(data.data()),
                                       data.size(), detail);
         }
-        if (!ok || !writer.close(1, detail)) {
+        if (!ok || !writer.close(detail)) {
             std::fprintf(stderr, "writing the archive failed: %s\n", detail.c_str());
             std::exit(1);
         }
@@ -284,8 +286,8 @@ void BM_ExtractByNames(benchmark::State& state) {
     auto extract = [&] {
         ZipArchive archive;
         std::string detail;
-        bool ok = archive.open(zip, 0, detail) && archive.extractListed(names, out, detail);
-        archive.close(0, detail);
+        bool ok = archive.openForReading(zip, detail) && archive.extractListed(names, out, detail);
+        archive.close(detail);
         return ok;
     };
     if (!extract()) { // the files are there before the first measured run
@@ -383,11 +385,49 @@ bool openPackageAndLoadScript(const std::string& path, bool wholeDescramble = fa
               archive.extractEntryToTemp("scripts/hello.mel", writeAccessWord(), temp, detail);
     if (!temp.empty())
         std::remove(temp.c_str());
-    if (ZipArchive::isOpen(&archive, 0))
-        archive.close(0, detail);
+    if (ZipArchive::isOpen(&archive, ZipArchive::Mode::Reading))
+        archive.close(detail);
     delete[] block;
     return ok;
 }
+
+// The entries of the package.
+uint64_t packageEntries(const std::string& path) {
+    unsigned char* block = nullptr;
+    uint64_t size = 0;
+    std::string detail;
+    ZipArchive archive;
+    std::vector<std::string> names;
+    if (readStoredPackage(path.c_str(), block, size, readAccessWord(), detail) &&
+        archive.initFromMemory(block, size, detail, descramblePackagePart))
+        ZipArchive::listEntries(&archive, names, detail);
+    archive.close(detail);
+    delete[] block;
+    return names.size();
+}
+
+// What libzip 1.7's open does for every entry of the central directory: the entry's DOS date
+// and time to a calendar time through mktime, which looks at the time zone file each call
+// while TZ is not set.
+bool convertDatesAsLibzip(uint64_t entries) {
+    for (uint64_t i = 0; i < entries; ++i) {
+        std::tm t{};
+        t.tm_isdst = -1;
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = static_cast<int>(i % 12);
+        t.tm_mday = 13;
+        t.tm_hour = 10;
+        benchmark::DoNotOptimize(std::mktime(&t));
+    }
+    return true;
+}
+
+// Per package size (MB): the mean load, plain read and date conversion times, in ms.
+struct PackageFigures {
+    double loadMs = 0, readMs = 0, datesMs = 0;
+    uint64_t entries = 0;
+};
+std::map<int, PackageFigures> gPackageFigures;
 
 void BM_Package_LoadVsPlainRead(benchmark::State& state) {
     const std::string& path = packagePath(static_cast<int>(state.range(0)));
@@ -398,7 +438,8 @@ void BM_Package_LoadVsPlainRead(benchmark::State& state) {
         state.SkipWithError("package load failed");
         return;
     }
-    Pair p, whole;
+    const uint64_t entries = packageEntries(path);
+    Pair p, whole, dates;
     bool ok = true;
     for (auto _ : state) {
         state.SetIterationTime(timeMine([&] { return openPackageAndLoadScript(path); }, p, ok));
@@ -410,10 +451,16 @@ void BM_Package_LoadVsPlainRead(benchmark::State& state) {
         timeMine([&] { return openPackageAndLoadScript(path, true); }, whole, ok);
         if (!ok)
             state.SkipWithError("package load failed");
+        timeMine([&] { return convertDatesAsLibzip(entries); }, dates, ok);
     }
     reportPair(state, "kestrix", "read", p);
     // The earlier way, whole-file descramble, against the same plain reads.
     state.counters["whole_descramble_ratio"] = p.other > 0 ? whole.mine / p.other : 0.0;
+    double n = static_cast<double>(state.iterations());
+    state.counters["libzip_dates_ms"] = 1000.0 * dates.mine / n;
+    state.counters["ratio_less_libzip_dates"] = p.other > 0 ? (p.mine - dates.mine) / p.other : 0.0;
+    gPackageFigures[static_cast<int>(state.range(0))] = {1000.0 * p.mine / n, 1000.0 * p.other / n,
+                                                         1000.0 * dates.mine / n, entries};
     state.counters["package_MB"] = static_cast<double>(fs::file_size(path)) / (1 << 20);
 }
 BENCHMARK(BM_Package_LoadVsPlainRead)
@@ -523,9 +570,16 @@ int main(int argc, char** argv) {
     Dl_info where{};
     dladdr(reinterpret_cast<void*>(&zip_libzip_version), &where);
     std::printf("libzip %s from %s, Debian's libzip4 package: its open converts every entry's "
-                "DOS date and time to a calendar time, part of the package load's remaining "
-                "cost.\n",
+                "DOS date and time to a calendar time (mktime, which looks at the time zone file "
+                "each call), part of the package load's remaining cost.\n",
                 zip_libzip_version(), where.dli_fname ? where.dli_fname : "the system");
+    for (const auto& [megabytes, f] : gPackageFigures)
+        if (f.readMs > 0)
+            std::printf("package %d MB: load %.3f ms = %.2fx the plain read (%.3f ms); libzip's "
+                        "date conversion of its %llu entries %.3f ms of it; without it %.2fx\n",
+                        megabytes, f.loadMs, f.loadMs / f.readMs, f.readMs,
+                        static_cast<unsigned long long>(f.entries), f.datesMs,
+                        (f.loadMs - f.datesMs) / f.readMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,17 +2,19 @@
 
 #include "CommandError.h"
 
-MStatus openArchive(ZipArchive& archive, const std::string& path, int forWrite,
+MStatus openArchive(ZipArchive& archive, const std::string& path, ZipArchive::Mode mode,
                     std::string& detail) {
-    if (archive.open(path, forWrite, detail))
+    bool opened = mode == ZipArchive::Mode::Writing ? archive.openForWriting(path, detail)
+                                                    : archive.openForReading(path, detail);
+    if (opened)
         return MS::kSuccess;
     showFailureReason(detail);
     showCommandError("Error openning the package file.", 114);
     return MS::kFailure;
 }
 
-MStatus closeArchive(ZipArchive& archive, int forWrite, std::string& detail) {
-    if (archive.close(forWrite, detail))
+MStatus closeArchive(ZipArchive& archive, std::string& detail) {
+    if (archive.close(detail))
         return MS::kSuccess;
     showCommandError("Error close the package file.", 124);
     return MS::kFailure;
@@ -26,25 +28,25 @@ MStatus listArchive(const MString& zipPath, MStringArray& names) {
     }
     ZipArchive archive;
     std::string detail;
-    MStatus status = openArchive(archive, zipPath.asChar(), 0, detail);
+    MStatus status = openArchive(archive, zipPath.asChar(), ZipArchive::Mode::Reading, detail);
     if (!status)
         return status;
     std::vector<std::string> listed;
     if (!ZipArchive::listEntries(&archive, listed, detail)) {
-        closeArchive(archive, 0, detail);
+        closeArchive(archive, detail);
         showCommandError("Error listing the files in the zip file.", 235);
         return MS::kFailure;
     }
     for (const auto& name : listed)
         names.append(MString(name.c_str()));
-    return closeArchive(archive, 0, detail);
+    return closeArchive(archive, detail);
 }
 
 MStatus unzipArchive(const MString& zipPath, const MString& folder,
                      const MStringArray& entryNames) {
     ZipArchive archive;
     std::string detail;
-    MStatus status = openArchive(archive, zipPath.asChar(), 0, detail);
+    MStatus status = openArchive(archive, zipPath.asChar(), ZipArchive::Mode::Reading, detail);
     if (!status)
         return status;
     std::string prefix = folder.asChar();
@@ -54,7 +56,7 @@ MStatus unzipArchive(const MString& zipPath, const MString& folder,
         if (!archive.extractAll(prefix, detail)) {
             showFailureReason(detail);
             showCommandError("Error on unzipping multiple files.", 316);
-            closeArchive(archive, 0, detail);
+            closeArchive(archive, detail);
             return MS::kFailure;
         }
     } else {
@@ -67,11 +69,11 @@ MStatus unzipArchive(const MString& zipPath, const MString& folder,
         if (!archive.extractListed(names, prefix, detail)) {
             showFailureReason(detail);
             showCommandError("Error on unzipping multiple files.", 306);
-            closeArchive(archive, 0, detail);
+            closeArchive(archive, detail);
             return MS::kFailure;
         }
     }
-    return closeArchive(archive, 0, detail);
+    return closeArchive(archive, detail);
 }
 
 MStatus archiveFiles(const MString& zipPath, const MStringArray& objects) {
@@ -97,7 +99,7 @@ MStatus archiveFiles(const MString& zipPath, const MStringArray& objects) {
     }
     ZipArchive archive;
     std::string detail;
-    MStatus status = openArchive(archive, zipPath.asChar(), 1, detail);
+    MStatus status = openArchive(archive, zipPath.asChar(), ZipArchive::Mode::Writing, detail);
     if (!status)
         return status;
     if (!archive.addFiles(fullPaths, inZipPaths, detail)) {
@@ -107,5 +109,5 @@ MStatus archiveFiles(const MString& zipPath, const MStringArray& objects) {
         archive.discard();
         return MS::kFailure;
     }
-    return closeArchive(archive, 1, detail);
+    return closeArchive(archive, detail);
 }

@@ -5,9 +5,11 @@
 
 #include <MStringArray.h>
 
-MStatus openArchive(ZipArchive& archive, const std::string& path, int forWrite,
+// Opens the archive for reading or writing (mode Reading or Writing).
+MStatus openArchive(ZipArchive& archive, const std::string& path, ZipArchive::Mode mode,
                     std::string& detail);
-MStatus closeArchive(ZipArchive& archive, int forWrite, std::string& detail);
+// Ends reading, or finalizes writing, as the archive was opened.
+MStatus closeArchive(ZipArchive& archive, std::string& detail);
 MStatus listArchive(const MString& zipPath, MStringArray& names);
 MStatus unzipArchive(const MString& zipPath, const MString& folder, const MStringArray& entryNames);
 // objects: pairs (file path, path in the archive).

@@ -105,6 +105,40 @@ class BlockSink final : public files::ReadSink {
     uint64_t size_ = 0;
 };
 
+// Reads the regular file whole into the sink's room with as few reads as the system allows:
+// for a caller that takes no pieces, so that a large file costs one system call, not one per
+// piece.
+files::ReadStatus readAtOnce(const std::string& path, BlockSink& sink) {
+    files::OpenRead opened = files::OpenRead::Failed;
+    std::string reason;
+    std::unique_ptr<files::ReadFile> file = files::fileSystem().openRead(path, opened, reason);
+    switch (opened) {
+    case files::OpenRead::Opened:
+        break;
+    case files::OpenRead::Missing:
+        return files::ReadStatus::Missing;
+    case files::OpenRead::Folder:
+        return files::ReadStatus::Folder;
+    case files::OpenRead::NotRegular:
+        return files::ReadStatus::NotRegular;
+    case files::OpenRead::Failed:
+        return files::ReadStatus::CannotOpen;
+    }
+    uint64_t count = file->size();
+    unsigned char* room = sink.room(count, count);
+    if (!room)
+        return files::ReadStatus::Refused;
+    for (uint64_t done = 0; done < count;) {
+        std::int64_t n = file->read(room + done, static_cast<std::size_t>(count - done));
+        if (n < 0)
+            return files::ReadStatus::Failed;
+        if (n == 0)
+            return files::ReadStatus::Short;
+        done += static_cast<uint64_t>(n);
+    }
+    return files::ReadStatus::Read;
+}
+
 } // namespace
 
 bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std::string& detail,
@@ -116,7 +150,9 @@ bool readWholeFile(const char* path, unsigned char*& block, uint64_t& size, std:
     if (endsWithSlash(p))
         return true;
     BlockSink sink(piece);
-    switch (files::readFile(files::fileSystem(), p, UINT64_MAX, sink)) {
+    files::ReadStatus status =
+        piece ? files::readFile(files::fileSystem(), p, UINT64_MAX, sink) : readAtOnce(p, sink);
+    switch (status) {
     case files::ReadStatus::Read:
         block = sink.take();
         size = sink.size();

@@ -5,6 +5,7 @@
 #include "EntryFile.h"
 #include "EntryFolders.h"
 #include "FileUtils.h"
+#include "ZipSources.h"
 
 #include <zip.h>
 
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <unordered_map>
 
@@ -23,137 +23,7 @@ const uint16_t zipEntryCommentLength = static_cast<uint16_t>(std::strlen(zipEntr
 
 namespace {
 
-constexpr long reservedBytes = 1024;
 constexpr uint64_t endRecordSize = 22; // the end of central directory record
-
-// ---- Writing: a file source whose archive starts after the reserved zero bytes. Positions
-// are those of the file, so the offsets stored in the archive count the reserved bytes. The
-// bytes gather in a buffer that goes to the file in large writes; libzip's going back to
-// complete an entry's header lands in the buffer while the entry is still there.
-constexpr size_t sinkBufferBytes = 256 * 1024;
-
-struct ReservedFileSink {
-    files::NewFile* file = nullptr; // the archive's; it outlives the sink
-    zip_int64_t position = 0;
-    zip_int64_t length = 0;
-    std::unique_ptr<char[]> buffer{new char[sinkBufferBytes]};
-    zip_int64_t bufferStart = 0; // the file position of the buffer's first byte
-    size_t buffered = 0;         // how many bytes of the buffer are to be written
-    zip_error_t error;
-};
-
-bool flushSink(ReservedFileSink& sink) {
-    bool ok = sink.file->writeAt(static_cast<uint64_t>(sink.bufferStart), sink.buffer.get(),
-                                 sink.buffered);
-    sink.bufferStart += static_cast<zip_int64_t>(sink.buffered);
-    sink.buffered = 0;
-    return ok;
-}
-
-// Stores the bytes at the sink's position: in the buffer when they continue or overwrite what
-// it holds and fit, else after writing out what it holds.
-bool sinkWrite(ReservedFileSink& sink, const char* data, size_t len) {
-    zip_int64_t at = sink.position;
-    bool inBuffer = at >= sink.bufferStart &&
-                    at <= sink.bufferStart + static_cast<zip_int64_t>(sink.buffered) &&
-                    static_cast<size_t>(at - sink.bufferStart) + len <= sinkBufferBytes;
-    if (!inBuffer) {
-        if (!flushSink(sink))
-            return false;
-        if (len >= sinkBufferBytes)
-            return sink.file->writeAt(static_cast<uint64_t>(at), data, len);
-        sink.bufferStart = at;
-    }
-    auto offset = static_cast<size_t>(at - sink.bufferStart);
-    std::memcpy(sink.buffer.get() + offset, data, len);
-    sink.buffered = std::max(sink.buffered, offset + len);
-    return true;
-}
-
-bool writeReservedBytes(files::NewFile& file) {
-    static const char zeros[reservedBytes] = {};
-    return file.resize(0) && file.writeAt(0, zeros, reservedBytes);
-}
-
-// An archive without entries: the reserved bytes and an end record that points after them.
-bool writeEmptyArchive(files::NewFile& file) {
-    char end[22] = {0x50, 0x4b, 0x05, 0x06};
-    end[16] = reservedBytes & 0xff;
-    end[17] = (reservedBytes >> 8) & 0xff;
-    return writeReservedBytes(file) && file.writeAt(reservedBytes, end, sizeof end);
-}
-
-zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    auto* sink = static_cast<ReservedFileSink*>(state);
-    auto fail = [&](int zipError) -> zip_int64_t {
-        zip_error_set(&sink->error, zipError, errno);
-        return -1;
-    };
-    switch (cmd) {
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(
-            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
-            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS,
-            ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
-            ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
-    case ZIP_SOURCE_STAT:
-        // There is no earlier archive to read: the archive goes to a new, empty file.
-        zip_error_set(&sink->error, ZIP_ER_READ, ENOENT);
-        return -1;
-    case ZIP_SOURCE_OPEN:
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_READ:
-    case ZIP_SOURCE_SEEK:
-    case ZIP_SOURCE_TELL:
-        return 0;
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&sink->error, data, len);
-    case ZIP_SOURCE_BEGIN_WRITE:
-        if (!writeReservedBytes(*sink->file))
-            return fail(ZIP_ER_WRITE);
-        sink->position = sink->length = sink->bufferStart = reservedBytes;
-        sink->buffered = 0;
-        return 0;
-    case ZIP_SOURCE_WRITE: {
-        if (!sinkWrite(*sink, static_cast<const char*>(data), len))
-            return fail(ZIP_ER_WRITE);
-        sink->position += static_cast<zip_int64_t>(len);
-        if (sink->position > sink->length)
-            sink->length = sink->position;
-        return static_cast<zip_int64_t>(len);
-    }
-    case ZIP_SOURCE_SEEK_WRITE: {
-        zip_int64_t target = zip_source_seek_compute_offset(
-            static_cast<zip_uint64_t>(sink->position), static_cast<zip_uint64_t>(sink->length),
-            data, len, &sink->error);
-        if (target < 0)
-            return -1;
-        sink->position = target;
-        return 0;
-    }
-    case ZIP_SOURCE_TELL_WRITE:
-        return sink->position;
-    case ZIP_SOURCE_COMMIT_WRITE:
-        if (!flushSink(*sink) || !sink->file->resize(static_cast<uint64_t>(sink->length)))
-            return fail(ZIP_ER_WRITE);
-        return 0;
-    case ZIP_SOURCE_ROLLBACK_WRITE:
-        return 0;
-    case ZIP_SOURCE_REMOVE:
-        // libzip removes the file of an archive left without entries; the file stays a valid
-        // empty archive instead.
-        sink->buffered = 0;
-        return writeEmptyArchive(*sink->file) ? 0 : fail(ZIP_ER_WRITE);
-    case ZIP_SOURCE_FREE:
-        zip_error_fini(&sink->error);
-        delete sink;
-        return 0;
-    default:
-        zip_error_set(&sink->error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
-    }
-}
 
 // Keeps the heap ready for the compressor while an archive is finalized. libzip sets up a new
 // compressor for every entry and frees it after, about 400 kB; when that memory lies at the
@@ -429,159 +299,6 @@ bool acceptableEntryName(const std::string& name) {
     return entryNameProblem(name).empty();
 }
 
-// ---- A file read only when the archive is finalized. Unlike libzip's own file source it
-// passes on no file attributes, so the entry is recorded exactly like one made from the
-// file's bytes (a regular file, read and write for all).
-struct LazyFile {
-    std::string path;
-    uint64_t size = 0;
-    std::unique_ptr<files::ReadFile> file;
-    zip_error_t error;
-};
-
-// A source's answer to ZIP_SOURCE_STAT: size bytes, stored as they are, not encrypted.
-zip_int64_t statOfStoredBytes(void* data, zip_uint64_t len, uint64_t size, zip_error_t* error) {
-    auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, error);
-    if (!st)
-        return -1;
-    zip_stat_init(st);
-    st->size = st->comp_size = size;
-    st->comp_method = ZIP_CM_STORE;
-    st->encryption_method = ZIP_EM_NONE;
-    st->valid =
-        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-    return sizeof(*st);
-}
-
-zip_int64_t lazyFileCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    auto* file = static_cast<LazyFile*>(state);
-    switch (cmd) {
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              ZIP_SOURCE_SUPPORTS, -1);
-    case ZIP_SOURCE_OPEN: {
-        files::OpenRead status = files::OpenRead::Failed;
-        std::string reason;
-        file->file = files::fileSystem().openRead(file->path, status, reason);
-        if (!file->file) {
-            zip_error_set(&file->error, ZIP_ER_OPEN,
-                          status == files::OpenRead::Missing ? ENOENT : 0);
-            return -1;
-        }
-        return 0;
-    }
-    case ZIP_SOURCE_READ: {
-        std::int64_t n = file->file->read(data, static_cast<size_t>(len));
-        if (n < 0) {
-            zip_error_set(&file->error, ZIP_ER_READ, 0);
-            return -1;
-        }
-        return n;
-    }
-    case ZIP_SOURCE_CLOSE:
-        file->file.reset();
-        return 0;
-    case ZIP_SOURCE_STAT:
-        return statOfStoredBytes(data, len, file->size, &file->error);
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&file->error, data, len);
-    case ZIP_SOURCE_FREE:
-        zip_error_fini(&file->error);
-        delete file;
-        return 0;
-    default:
-        zip_error_set(&file->error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
-    }
-}
-
-// ---- A memory block holding an archive encoded: each read copies the range asked for out of
-// the block and decodes the copy, so bytes libzip never reads are never decoded and the block
-// stays as it is.
-struct DecodingBlock {
-    const unsigned char* block = nullptr;
-    uint64_t size = 0;
-    uint64_t offset = 0;
-    ZipArchive::PartDecoder decode = nullptr;
-    zip_error_t error;
-};
-
-zip_int64_t decodingBlockCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    auto* source = static_cast<DecodingBlock*>(state);
-    switch (cmd) {
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(
-            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
-            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
-    case ZIP_SOURCE_OPEN:
-        source->offset = 0;
-        return 0;
-    case ZIP_SOURCE_READ: {
-        uint64_t left = source->offset < source->size ? source->size - source->offset : 0;
-        uint64_t n = len < left ? len : left;
-        if (n > 0) {
-            auto* bytes = static_cast<unsigned char*>(data);
-            std::memcpy(bytes, source->block + source->offset, static_cast<size_t>(n));
-            source->decode(bytes, source->offset, n, source->size);
-            source->offset += n;
-        }
-        return static_cast<zip_int64_t>(n);
-    }
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_SEEK: {
-        zip_int64_t target =
-            zip_source_seek_compute_offset(source->offset, source->size, data, len, &source->error);
-        if (target < 0)
-            return -1;
-        source->offset = static_cast<uint64_t>(target);
-        return 0;
-    }
-    case ZIP_SOURCE_TELL:
-        return static_cast<zip_int64_t>(source->offset);
-    case ZIP_SOURCE_STAT:
-        return statOfStoredBytes(data, len, source->size, &source->error);
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&source->error, data, len);
-    case ZIP_SOURCE_FREE:
-        zip_error_fini(&source->error);
-        delete source;
-        return 0;
-    default:
-        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
-    }
-}
-
-zip_source_t* decodingBlockSource(const void* block, uint64_t size, ZipArchive::PartDecoder decode,
-                                  zip_error_t* error) {
-    auto* state = new DecodingBlock;
-    state->block = static_cast<const unsigned char*>(block);
-    state->size = size;
-    state->decode = decode;
-    zip_error_init(&state->error);
-    zip_source_t* source = zip_source_function_create(decodingBlockCallback, state, error);
-    if (!source) {
-        zip_error_fini(&state->error);
-        delete state;
-    }
-    return source;
-}
-
-zip_source_t* lazyFileSource(zip_t* za, const std::string& path, uint64_t size) {
-    auto* file = new LazyFile;
-    file->path = path;
-    file->size = size;
-    zip_error_init(&file->error);
-    zip_source_t* source = zip_source_function(za, lazyFileCallback, file);
-    if (!source) {
-        zip_error_fini(&file->error);
-        delete file;
-    }
-    return source;
-}
-
 // The bytes of files added to an archive that are held in memory until it is finalized.
 constexpr uint64_t heldBytesBudget = 16u << 20;
 
@@ -673,59 +390,43 @@ ZipArchive::~ZipArchive() {
 
 void ZipArchive::reset() {
     archive = nullptr;
-    memorySource = nullptr;
     mode = Mode::Invalid;
     newFile.reset();
     heldBytes = 0;
-    readBlock = nullptr;
-    readBlockSize = 0;
-    readBlockDecoder = nullptr;
-    readPath.clear();
+    readBytes = nullptr;
 }
 
 std::vector<bool> ZipArchive::namesWithNul(int64_t count) const {
-    if (count <= 0)
+    if (count <= 0 || !readBytes)
         return {};
-    if (readBlock) {
-        const auto* block = static_cast<const unsigned char*>(readBlock);
-        uint64_t size = readBlockSize;
-        PartDecoder decode = readBlockDecoder;
-        return entryNamesWithNul(
-            [block, size, decode](uint64_t at, void* buffer, size_t n) {
-                if (at > size || n > size - at)
-                    return false;
-                std::memcpy(buffer, block + at, n);
-                if (decode)
-                    decode(static_cast<unsigned char*>(buffer), at, n, size);
-                return true;
-            },
-            size, static_cast<uint64_t>(count));
-    }
-    files::OpenRead status = files::OpenRead::Failed;
-    std::string reason;
-    std::unique_ptr<files::ReadFile> file = files::fileSystem().openRead(readPath, status, reason);
-    if (!file)
-        return std::vector<bool>(static_cast<size_t>(count), false);
+    ArchiveBytes* bytes = readBytes;
     return entryNamesWithNul(
-        [&file](uint64_t at, void* buffer, size_t n) {
-            auto* bytes = static_cast<char*>(buffer);
-            while (n > 0) {
-                std::int64_t got = file->readAt(at, bytes, n);
-                if (got <= 0)
-                    return false;
-                bytes += got;
-                n -= static_cast<size_t>(got);
-                at += static_cast<uint64_t>(got);
-            }
-            return true;
-        },
-        file->size(), static_cast<uint64_t>(count));
+        [bytes](uint64_t at, void* buffer, size_t n) { return bytes->readWhole(at, buffer, n); },
+        bytes->size(), static_cast<uint64_t>(count));
 }
 
-bool ZipArchive::isOpen(const ZipArchive* archive, int forWrite) {
-    if (!archive || !archive->archive)
+bool ZipArchive::isOpen(const ZipArchive* archive, Mode mode) {
+    return archive && archive->archive && archive->mode == mode;
+}
+
+bool ZipArchive::openOverBytes(std::unique_ptr<ArchiveBytes> bytes, std::string& reason) {
+    ArchiveBytes* held = bytes.get();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = archiveBytesSource(std::move(bytes), &error);
+    zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!za) {
+        reason = zip_error_strerror(&error);
+        if (source)
+            zip_source_free(source); // frees the bytes
+    }
+    zip_error_fini(&error);
+    if (!za)
         return false;
-    return archive->mode == (forWrite == 1 ? Mode::Writing : Mode::Reading);
+    archive = za;
+    mode = Mode::Reading;
+    readBytes = held;
+    return true;
 }
 
 bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& detail,
@@ -734,28 +435,12 @@ bool ZipArchive::initFromMemory(const void* block, uint64_t size, std::string& d
     discard();
     // A block too short for the end record is no archive (libzip would take an empty block
     // as an archive without entries).
-    if (block == nullptr || size < endRecordSize) {
+    std::string reason;
+    if (block == nullptr || size < endRecordSize ||
+        !openOverBytes(blockBytes(block, size, decode), reason)) {
         detail = "Error init mz_zip_archive from package memory block.";
         return false;
     }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = decode ? decodingBlockSource(block, size, decode, &error)
-                                  : zip_source_buffer_create(block, size, 0, &error);
-    zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!za) {
-        if (source)
-            zip_source_free(source);
-        detail = "Error init mz_zip_archive from package memory block.";
-        return false;
-    }
-    archive = za;
-    memorySource = source;
-    mode = Mode::Reading;
-    readBlock = block;
-    readBlockSize = size;
-    readBlockDecoder = decode;
     return true;
 }
 
@@ -764,107 +449,142 @@ bool ZipArchive::hasEntry(const ZipArchive* archive, const std::string& name, st
         detail = "The searching script name should not be empty.";
         return false;
     }
-    if (!isOpen(archive, 0)) {
+    if (!isOpen(archive, Mode::Reading)) {
         detail = "The package is not loaded beforehand.";
         return false;
     }
     return locate(archive->archive, name, Match::FileNameNoCase) >= 0;
 }
 
-bool ZipArchive::open(const std::string& path, int forWrite, std::string& detail) {
+namespace {
+
+// libzip's text of an error without a system error.
+std::string zipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// Opens the archive file for reading, or nullptr with the reason in libzip's words, as its own
+// file source gives them.
+std::unique_ptr<files::ReadFile> openArchiveFile(const std::string& path, std::string& reason) {
+    if (path.empty()) {
+        reason = "no path was given";
+        return nullptr;
+    }
+    files::OpenRead status = files::OpenRead::Failed;
+    std::string why;
+    std::unique_ptr<files::ReadFile> file = files::fileSystem().openRead(path, status, why);
+    if (status == files::OpenRead::Missing)
+        reason = zipErrorText(ZIP_ER_NOENT);
+    else if (status == files::OpenRead::Folder || status == files::OpenRead::NotRegular)
+        reason = zipErrorText(ZIP_ER_OPNOTSUPP); // libzip reads no folder, pipe or device
+    else if (!file)
+        reason = "Can't open file" + (why.empty() ? "" : ": " + why);
+    return file;
+}
+
+// The file a new archive replaces: the path's, or the one a link at the path points to, so the
+// link keeps pointing where it did. A link that leads nowhere is itself replaced.
+std::string replacedFile(files::FileSystem& fs, const std::string& path) {
+    std::string resolved;
+    if (fs.info(path, false).kind == files::Kind::Link && fs.resolveLinks(path, resolved))
+        return resolved;
+    return path;
+}
+
+// Why the file at the path can't be replaced by a new archive, or "". What could not be
+// opened for writing in place is refused, and so is anything but a regular file (a pipe or a
+// device), which the new archive would replace.
+std::string replacementProblem(files::FileSystem& fs, const std::string& target) {
+    files::Info there = fs.info(target, true);
+    if (there.kind == files::Kind::Folder)
+        return "it is a folder";
+    if (there.kind != files::Kind::Missing && there.kind != files::Kind::File)
+        return "it is not a regular file";
+    if (there.kind == files::Kind::File && !there.weMayWrite)
+        return "the file is read-only";
+    return "";
+}
+
+// Starts libzip writing a new archive to the file; nullptr with the reason.
+zip_t* startNewArchive(files::NewFile& file, std::string& reason) {
+    if (!writeReservedBytes(file)) {
+        reason = file.failure();
+        return nullptr;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = newArchiveSink(file, &error);
+    zip_t* za = source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!source)
+        reason = "out of memory";
+    else if (!za)
+        reason = zip_error_strerror(&error);
+    if (source && !za)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    return za;
+}
+
+} // namespace
+
+bool ZipArchive::openForReading(const std::string& path, std::string& detail) {
     detail.clear();
     discard();
-    if (forWrite == 0) {
-        int err = 0;
-        zip_t* za = path.empty() ? nullptr : zip_open(path.c_str(), ZIP_RDONLY, &err);
-        if (!za) {
-            std::string reason = "no path was given";
-            if (!path.empty()) {
-                zip_error_t error;
-                zip_error_init_with_code(&error, err);
-                reason = zip_error_strerror(&error);
-                zip_error_fini(&error);
-            }
-            detail = "The archive: " + quoted(path) + " can't be read (" + reason + ").";
-            return false;
-        }
-        archive = za;
-        mode = Mode::Reading;
-        readPath = path;
-        return true;
+    std::string reason;
+    std::unique_ptr<files::ReadFile> file = openArchiveFile(path, reason);
+    if (!file || !openOverBytes(fileBytes(std::move(file)), reason)) {
+        detail = "The archive: " + quoted(path) + " can't be read (" + reason + ").";
+        return false;
     }
-    // The archive is written to a new file beside the target and renamed over it when it is
-    // complete (close), so a failed write leaves the old file as it was. A link at the path
-    // keeps pointing where it did: the file it names is the one replaced.
-    files::FileSystem& fs = files::fileSystem();
-    std::string target = path;
-    if (!path.empty() && fs.info(path, false).kind == files::Kind::Link) {
-        std::error_code ec;
-        auto resolved = std::filesystem::canonical(path, ec);
-        if (!ec)
-            target = resolved.string();
-    }
+    return true;
+}
+
+bool ZipArchive::openForWriting(const std::string& path, std::string& detail) {
+    detail.clear();
+    discard();
     auto refuse = [&](const std::string& reason) {
         detail = "The archive: " + quoted(path) + " can't be written (" + reason + ").";
         return false;
     };
-    // What could not be opened for writing in place is refused now, as before; so is anything
-    // but a regular file (a pipe or a device), which the new archive would replace.
     if (path.empty())
         return refuse("no path was given");
-    files::Info there = fs.info(target, true);
-    if (there.kind == files::Kind::Folder)
-        return refuse("it is a folder");
-    if (there.kind != files::Kind::Missing && there.kind != files::Kind::File)
-        return refuse("it is not a regular file");
-    if (there.kind == files::Kind::File && !there.weMayWrite)
-        return refuse("the file is read-only");
-    std::string why;
-    std::unique_ptr<files::NewFile> file = fs.replace(target, why);
-    if (!file)
-        return refuse(why);
-    if (!writeReservedBytes(*file))
-        return refuse(file->failure());
-    auto* sink = new ReservedFileSink;
-    sink->file = file.get();
-    zip_error_init(&sink->error);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_function_create(sinkCallback, sink, &error);
-    if (!source) {
-        zip_error_fini(&sink->error);
-        delete sink;
-        zip_error_fini(&error);
-        return refuse("out of memory");
-    }
-    zip_t* za = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
-    std::string reason = za ? "" : zip_error_strerror(&error);
-    zip_error_fini(&error);
-    if (!za) {
-        zip_source_free(source); // the new file goes with `file`
+    // The archive is written to a new file beside the target and renamed over it when it is
+    // complete (close), so a failed write leaves the old file as it was.
+    files::FileSystem& fs = files::fileSystem();
+    std::string target = replacedFile(fs, path);
+    std::string reason = replacementProblem(fs, target);
+    if (!reason.empty())
         return refuse(reason);
-    }
+    std::unique_ptr<files::NewFile> file = fs.replace(target, reason);
+    if (!file)
+        return refuse(reason);
+    zip_t* za = startNewArchive(*file, reason);
+    if (!za)
+        return refuse(reason); // the new file goes with `file`
     archive = za;
     mode = Mode::Writing;
     newFile = std::move(file);
     return true;
 }
 
-bool ZipArchive::close(int forWrite, std::string& detail) {
+bool ZipArchive::close(std::string& detail) {
     detail.clear();
-    if (forWrite == 0) {
-        if (!isOpen(this, 0)) {
-            detail = "Error close the mz_zip_archive handle after reading.";
-            return false;
-        }
-        zip_discard(archive); // also frees the memory source; the block stays with its owner
-        reset();
-        return true;
-    }
-    if (!isOpen(this, 1)) {
-        detail = "Error finalize the mz_zip_archive handle after writing.";
+    if (isOpen(this, Mode::Writing))
+        return finishWriting(detail);
+    if (!isOpen(this, Mode::Reading)) {
+        detail = "Error close the mz_zip_archive handle after reading.";
         return false;
     }
+    zip_discard(archive); // also frees the source; a memory block stays with its owner
+    reset();
+    return true;
+}
+
+bool ZipArchive::finishWriting(std::string& detail) {
     CompressorRoom room;
     if (zip_close(archive) != 0) {
         zip_discard(archive);
@@ -882,11 +602,8 @@ bool ZipArchive::close(int forWrite, std::string& detail) {
 }
 
 void ZipArchive::discard() {
-    if (isOpen(this, 1)) {
-        zip_discard(archive); // the new file goes in reset()
-    } else if (isOpen(this, 0)) {
-        zip_discard(archive);
-    }
+    if (archive)
+        zip_discard(archive); // a new file goes in reset()
     reset();
 }
 
@@ -898,7 +615,7 @@ bool ZipArchive::listEntries(const ZipArchive* archive, std::vector<std::string>
         detail = "The mz_zip_archive pointer is NULL.";
         return false;
     }
-    if (!isOpen(archive, 0)) {
+    if (!isOpen(archive, Mode::Reading)) {
         detail = "The mz_zip_archive was not opened for read.";
         return false;
     }
@@ -964,7 +681,8 @@ bool extractNamed(zip_t* za, zip_int64_t index, const std::string& name, const s
 
 bool ZipArchive::extractEntry(const std::string& entryName, const std::string& folder,
                               std::string& detail) {
-    zip_int64_t index = isOpen(this, 0) ? locate(archive, entryName, Match::WholePathNoCase) : -1;
+    zip_int64_t index =
+        isOpen(this, Mode::Reading) ? locate(archive, entryName, Match::WholePathNoCase) : -1;
     if (index >= 0 && namesWithNul(zip_get_num_entries(archive, 0))[static_cast<size_t>(index)]) {
         detail = refusedEntry(entryName, "holds a NUL byte");
         return false;
@@ -973,7 +691,7 @@ bool ZipArchive::extractEntry(const std::string& entryName, const std::string& f
 }
 
 bool ZipArchive::extractAll(const std::string& folder, std::string& detail) {
-    zip_int64_t count = isOpen(this, 0) ? zip_get_num_entries(archive, 0) : 0;
+    zip_int64_t count = isOpen(this, Mode::Reading) ? zip_get_num_entries(archive, 0) : 0;
     if (count <= 0) {
         detail = "The zip file is empty";
         return false;
@@ -998,7 +716,7 @@ bool ZipArchive::extractListed(const std::vector<std::string>& entryNames,
         detail = "The target file path array or the file path in zip array parameter is empty";
         return false;
     }
-    if (!isOpen(this, 0)) {
+    if (!isOpen(this, Mode::Reading)) {
         for (const auto& name : entryNames)
             if (!extractEntry(name, folder, detail))
                 return false;
@@ -1026,7 +744,7 @@ bool ZipArchive::extractListed(const std::vector<std::string>& entryNames,
 bool ZipArchive::addEntryBytes(const std::string& inZipPath, const unsigned char* data,
                                uint64_t size, std::string& detail) {
     void* copy = nullptr;
-    if (size > 0 && isOpen(this, 1)) {
+    if (size > 0 && isOpen(this, Mode::Writing)) {
         copy = std::malloc(static_cast<size_t>(size));
         if (!copy) {
             detail = formatDetail("Fail to compress the data of file: \"%s\"\n", inZipPath);
@@ -1041,7 +759,7 @@ bool ZipArchive::addOwnedEntryBytes(const std::string& inZipPath, unsigned char*
                                     uint64_t size, std::string& detail) {
     const std::string failure =
         formatDetail("Fail to compress the data of file: \"%s\"\n", inZipPath);
-    if (!isOpen(this, 1) || !acceptableEntryName(inZipPath)) {
+    if (!isOpen(this, Mode::Writing) || !acceptableEntryName(inZipPath)) {
         std::free(data);
         detail = failure;
         return false;
@@ -1106,61 +824,80 @@ bool ZipArchive::addFiles(const std::vector<std::string>& fullPaths,
     }
     detail.clear();
     for (size_t i = 0; i < n; ++i) {
-        const std::string& name = inZipPaths[i];
-        auto refuse = [&](const std::string& reason) {
-            detail = "The file: " + quoted(fullPaths[i]) + " can't be added as " + quoted(name) +
-                     " (" + reason + ").";
+        std::string reason;
+        if (!addFile(fullPaths[i], inZipPaths[i], reason)) {
+            detail = "The file: " + quoted(fullPaths[i]) + " can't be added as " +
+                     quoted(inZipPaths[i]) + " (" + reason + ").";
             return false;
-        };
-        std::string nameProblem = entryNameProblem(name);
-        if (!nameProblem.empty())
-            return refuse(nameProblem);
-        if (endsWithSlash(fullPaths[i])) {
-            if (!addEntryBytes(name, nullptr, 0, detail))
-                return refuse(zip_strerror(archive));
-            continue;
         }
-        // A file's data under a folder's name would be lost: readers make a folder of it.
-        if (endsWithSlash(name))
-            return refuse("a name ending with \"/\" is a folder's, and a file's data would be "
-                          "lost");
-        // The source opens now, once: its size picks the way it is added, and its time is
-        // the entry's.
-        std::string sourceProblem;
-        std::unique_ptr<files::ReadFile> source = openSource(fullPaths[i], sourceProblem);
-        if (!source)
-            return refuse(sourceProblem);
-        uint64_t size = source->size();
-        std::int64_t modified = source->modified();
-        // Small files are read now and held until the archive is finalized, as long as they
-        // fit the budget together; the others are read from their files at finalize, a block
-        // at a time. So memory stays bounded whatever the input, and archives of many small
-        // files avoid the C library handing the compressor's memory back to the system and
-        // taking it again for every entry, which is slow.
-        bool added = false;
-        if (size <= heldBytesBudget - heldBytes) {
-            unsigned char* bytes = nullptr;
-            uint64_t read = 0;
-            // The block read goes to libzip as it is, which frees it with the archive.
-            added = readSource(*source, bytes, read);
-            source.reset();
-            added = added && addOwnedEntryBytes(name, bytes, read, detail);
-            heldBytes += read;
-        } else {
-            source.reset();
-            added = addFileEntry(name, fullPaths[i], size);
-        }
-        if (!added)
-            return refuse(zip_error_code_zip(zip_get_error(archive)) != ZIP_ER_OK
-                              ? zip_strerror(archive)
-                              : "the file can't be read");
-        zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_ENC_RAW);
-        if (index < 0 || zip_file_set_comment(archive, static_cast<zip_uint64_t>(index),
-                                              zipEntryComment, zipEntryCommentLength, 0) != 0)
-            return refuse(zip_strerror(archive));
-        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), static_cast<time_t>(modified),
-                           0);
     }
+    return true;
+}
+
+bool ZipArchive::addFile(const std::string& fullPath, const std::string& name,
+                         std::string& reason) {
+    reason = entryNameProblem(name);
+    if (!reason.empty())
+        return false;
+    if (endsWithSlash(fullPath)) {
+        std::string ignored;
+        if (addEntryBytes(name, nullptr, 0, ignored))
+            return true;
+        reason = zip_strerror(archive);
+        return false;
+    }
+    // A file's data under a folder's name would be lost: readers make a folder of it.
+    if (endsWithSlash(name)) {
+        reason = "a name ending with \"/\" is a folder's, and a file's data would be lost";
+        return false;
+    }
+    // The source opens now, once: its size picks the way it is added, and its time is the
+    // entry's.
+    std::unique_ptr<files::ReadFile> source = openSource(fullPath, reason);
+    if (!source)
+        return false;
+    std::int64_t modified = source->modified();
+    return addFileData(std::move(source), fullPath, name, reason) &&
+           markFileEntry(name, modified, reason);
+}
+
+bool ZipArchive::addFileData(std::unique_ptr<files::ReadFile> source, const std::string& fullPath,
+                             const std::string& name, std::string& reason) {
+    // Small files are read now and held until the archive is finalized, as long as they fit the
+    // budget together; the others are read from their files at finalize, a block at a time. So
+    // memory stays bounded whatever the input, and archives of many small files avoid the C
+    // library handing the compressor's memory back to the system and taking it again for every
+    // entry, which is slow.
+    uint64_t size = source->size();
+    bool added = false;
+    if (size <= heldBytesBudget - heldBytes) {
+        unsigned char* bytes = nullptr;
+        uint64_t read = 0;
+        std::string ignored;
+        // The block read goes to libzip as it is, which frees it with the archive.
+        added = readSource(*source, bytes, read);
+        source.reset();
+        added = added && addOwnedEntryBytes(name, bytes, read, ignored);
+        heldBytes += read;
+    } else {
+        source.reset();
+        added = addFileEntry(name, fullPath, size);
+    }
+    if (!added)
+        reason = zip_error_code_zip(zip_get_error(archive)) != ZIP_ER_OK ? zip_strerror(archive)
+                                                                         : "the file can't be read";
+    return added;
+}
+
+bool ZipArchive::markFileEntry(const std::string& name, std::int64_t modified,
+                               std::string& reason) {
+    zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_ENC_RAW);
+    if (index < 0 || zip_file_set_comment(archive, static_cast<zip_uint64_t>(index),
+                                          zipEntryComment, zipEntryCommentLength, 0) != 0) {
+        reason = zip_strerror(archive);
+        return false;
+    }
+    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), static_cast<time_t>(modified), 0);
     return true;
 }
 
@@ -1168,7 +905,7 @@ bool ZipArchive::readEntry(const std::string& name, bool caseSensitive,
                            std::vector<unsigned char>& bytes, bool& found, std::string& detail) {
     bytes.clear();
     found = false;
-    if (!isOpen(this, 0))
+    if (!isOpen(this, Mode::Reading))
         return false;
     zip_int64_t index =
         locate(archive, name, caseSensitive ? Match::WholePath : Match::WholePathNoCase);

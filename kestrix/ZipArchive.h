@@ -11,7 +11,7 @@
 #include <vector>
 
 struct zip;
-struct zip_source;
+class ArchiveBytes;
 
 // The comment stored with every file entry the suite writes.
 extern const char zipEntryComment[];
@@ -21,7 +21,6 @@ struct ZipArchive {
     enum class Mode { Invalid, Reading, Writing };
 
     zip* archive = nullptr;
-    zip_source* memorySource = nullptr; // the source over the memory block while reading it
     Mode mode = Mode::Invalid;
     // While writing: the new file the archive is written to, which replaces its path at close.
     std::unique_ptr<files::NewFile> newFile;
@@ -32,8 +31,8 @@ struct ZipArchive {
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Open in writing mode when forWrite is 1, in reading mode for any other value.
-    static bool isOpen(const ZipArchive* archive, int forWrite);
+    // Open in the mode (Reading or Writing).
+    static bool isOpen(const ZipArchive* archive, Mode mode);
     // Turns bytes [offset, offset + count) of a stored block of the given length back into the
     // archive's bytes, in place.
     using PartDecoder = void (*)(unsigned char* bytes, uint64_t offset, uint64_t count,
@@ -45,12 +44,14 @@ struct ZipArchive {
                         PartDecoder decode = nullptr);
     // An entry whose file-name part equals the name, letter case ignored, in any folder.
     static bool hasEntry(const ZipArchive* archive, const std::string& name, std::string& detail);
-    // forWrite 0 reads the file; any other value writes a new archive, after 1024 reserved
-    // zero bytes, to a new file beside the path, which replaces the path at close.
-    bool open(const std::string& path, int forWrite, std::string& detail);
-    // Ends reading, or finalizes and ends writing (forWrite other than 0) and puts the new
-    // archive in place of the file at the path.
-    bool close(int forWrite, std::string& detail);
+    // Reads the archive file (a link to one counts). Only a regular file is read.
+    bool openForReading(const std::string& path, std::string& detail);
+    // Writes a new archive, after 1024 reserved zero bytes, to a new file beside the path (or
+    // beside the file a link at the path points to), which replaces that file at close.
+    bool openForWriting(const std::string& path, std::string& detail);
+    // Ends reading, or finalizes and ends writing and puts the new archive in place of the file
+    // at the path.
+    bool close(std::string& detail);
     // Ends the archive without finalizing: a new archive is dropped and the file at its path
     // stays as it was.
     void discard();
@@ -91,12 +92,20 @@ struct ZipArchive {
                    bool& found, std::string& detail);
 
   private:
-    // Where a reading archive's bytes are: the memory block, or the file at the path.
-    const void* readBlock = nullptr;
-    uint64_t readBlockSize = 0;
-    PartDecoder readBlockDecoder = nullptr;
-    std::string readPath;
+    // A reading archive's bytes (the memory block or the file), owned by the archive's source.
+    ArchiveBytes* readBytes = nullptr;
 
+    // Opens the archive over the bytes for reading; false with libzip's reason.
+    bool openOverBytes(std::unique_ptr<ArchiveBytes> bytes, std::string& reason);
+    // Finalizes a writing archive and puts it in place.
+    bool finishWriting(std::string& detail);
+    // Adds one pair of addFiles; false with the reason it can't be added.
+    bool addFile(const std::string& fullPath, const std::string& name, std::string& reason);
+    // Adds the data of the open source under the name, held in memory or read at finalize.
+    bool addFileData(std::unique_ptr<files::ReadFile> source, const std::string& fullPath,
+                     const std::string& name, std::string& reason);
+    // Stores the suite's comment and the file's time with the entry of that name.
+    bool markFileEntry(const std::string& name, std::int64_t modified, std::string& reason);
     // Forgets what the record held, without ending it.
     void reset();
     // For each entry: whether its stored name holds a NUL byte.

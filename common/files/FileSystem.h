@@ -175,6 +175,10 @@ class FileSystem {
     // Removes the file (a link itself, not what it points to).
     virtual bool removeFile(const std::string& path) = 0;
 
+    // The path with every link in it followed, as an absolute path without "." or ".." parts:
+    // where a link points. False when a part of it is missing or can't be looked at.
+    virtual bool resolveLinks(const std::string& path, std::string& resolved) = 0;
+
     // Total free bytes of the disk that holds the path, not only those this user may fill.
     virtual bool freeBytes(const std::string& path, std::uint64_t& bytes) = 0;
 

@@ -531,6 +531,15 @@ class PosixFileSystem final : public FileSystem {
 
     bool removeFile(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
 
+    bool resolveLinks(const std::string& path, std::string& resolved) override {
+        char* real = path.empty() ? nullptr : ::realpath(path.c_str(), nullptr);
+        if (!real)
+            return false;
+        resolved = real;
+        std::free(real);
+        return true;
+    }
+
     bool freeBytes(const std::string& path, std::uint64_t& bytes) override {
         struct statvfs info {};
         if (path.empty() || ::statvfs(path.c_str(), &info) != 0)

@@ -62,6 +62,9 @@ const FaultCase faultCases[] = {
      "Kestrix -unzipArchieve \"%T/in.zip\" \"%T/out\";", "%T/out/d/b.txt", "old b",
      "// Warning: [Kestrix] The entry name: \"d/b.txt\" could not be written to \"%T/out/d/b.txt\" "
      "(Operation not permitted); it was not extracted."},
+    {"ShortReadOfAnArchiveListsNothing", "Kestrix", "", FileFault::ShortRead, "in.zip",
+     "Kestrix -listArchieve \"%T/in.zip\";", "%T/in.zip", kUnchanged,
+     "// Warning: [Kestrix] The archive: \"%T/in.zip\" can't be read (Premature end of file)."},
     {"ShortReadOfThePackageLoadsNoScripts", "Kestrix", "", FileFault::ShortRead, "Kestrix_Data",
      "Kestrix -refresh;", "%P/Kestrix_Data.bin", kUnchanged,
      "// Error: [Kestrix] Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be "

@@ -249,6 +249,29 @@ TEST_F(ArchiveCommandTest, ExtractionReplacesALinkAtTheTargetInsteadOfWritingThr
     }
 }
 
+// A link at the archive path keeps pointing where it did: the file it leads to (through a
+// relative link and a linked folder here) gets the archive. A link that leads nowhere is
+// replaced by the archive.
+TEST_F(ArchiveCommandTest, ArchiveAtALinkReplacesTheFileTheLinkLeadsTo) {
+    fs::create_directories(p("real"));
+    fs::create_directory_symlink("real", p("folderLink"));
+    writeFile(p("real/target.zip"), "old\n");
+    fs::create_symlink("folderLink/target.zip", p("link.zip"));
+    fs::create_symlink("nowhere/none.zip", p("dangling.zip"));
+    for (const char* name : {"link.zip", "dangling.zip"})
+        ASSERT_TRUE(archive(p(name), {(src_ / "a.txt").string(), "a.txt"}).truthy())
+            << name << outputText();
+    EXPECT_TRUE(fs::is_symlink(p("link.zip")));
+    EXPECT_EQ(fs::read_symlink(p("link.zip")), "folderLink/target.zip");
+    EXPECT_EQ(fs::read_symlink(p("folderLink")), "real");
+    EXPECT_EQ(readFile(p("real/target.zip")).substr(0, 1024), std::string(1024, '\0'));
+    EXPECT_FALSE(fs::is_symlink(p("dangling.zip")));
+    EXPECT_EQ(eval("Kestrix -listArchieve " + quote(p("link.zip")) + ";").asStringArray(),
+              std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(eval("Kestrix -listArchieve " + quote(p("dangling.zip")) + ";").asStringArray(),
+              std::vector<std::string>{"a.txt"});
+}
+
 TEST_F(ArchiveCommandTest, DamagedEntriesLeaveNothingBehindAndKeepTheOldFile) {
     // good.txt, then bad.txt whose stored checksum or sizes (local and central headers alike)
     // do not match its data.

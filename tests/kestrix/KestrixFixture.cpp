@@ -46,12 +46,12 @@ void KestrixFixture::writeRawPackage(const ScriptList& entries) {
     ZipArchive archive;
     std::string detail;
     std::string path = packagePath().string();
-    ASSERT_TRUE(archive.open(path, 1, detail)) << detail;
+    ASSERT_TRUE(archive.openForWriting(path, detail)) << detail;
     for (const auto& [name, bytes] : entries)
         ASSERT_TRUE(archive.addEntryBytes(
             name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), detail))
             << detail;
-    ASSERT_TRUE(archive.close(1, detail)) << detail;
+    ASSERT_TRUE(archive.close(detail)) << detail;
     std::string data = readFile(path);
     descramblePackage(reinterpret_cast<unsigned char*>(data.data()), data.size());
     writeFile(path, data);

@@ -76,7 +76,7 @@ TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOthe
         fs::remove(temp);
     }
     unsetenv("TMPDIR");
-    archive.close(0, detail);
+    archive.close(detail);
     delete[] block;
 }
 

@@ -160,7 +160,7 @@ TEST(PackageCodecTest, PackageFromTheWriterGivesEveryScriptBackByteForByte) {
         EXPECT_EQ(std::vector<unsigned char>(back, back + backSize), script) << name;
         delete[] back;
     }
-    EXPECT_TRUE(archive.close(0, detail));
+    EXPECT_TRUE(archive.close(detail));
     delete[] block;
     fs::remove_all(dir);
 }

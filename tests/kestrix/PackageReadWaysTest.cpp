@@ -79,7 +79,7 @@ Reading readPackageBlock(const Bytes& block, bool partial, const fs::path& work,
         r.extracted = tree(folder);
         fs::remove_all(folder);
     }
-    archive.close(0, detail);
+    archive.close(detail);
     return r;
 }
 

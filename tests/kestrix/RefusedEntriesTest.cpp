@@ -381,6 +381,14 @@ const RefusedCase refusedCases[] = {
          EXPECT_EQ(t.namesIn("."), (std::vector<std::string>{"plug", "src", "tmp", "w.fifo"}));
      }},
 
+    // A pipe given as an archive to read is refused at once, never waited on for a writer.
+    {"ListingAPipe",
+     [](RefusedEntriesTest& t) { ASSERT_EQ(::mkfifo(t.at("r.fifo").c_str(), 0600), 0); },
+     "Kestrix -listArchieve \"%T/r.fifo\";",
+     {"[Kestrix] The archive: \"%T/r.fifo\" can't be read (Operation not supported)."},
+     {openFailed},
+     [](RefusedEntriesTest& t) { EXPECT_TRUE(fs::is_fifo(t.at("r.fifo"))); }},
+
     // No script is written to a temporary folder others may write to without the sticky bit.
     {"SharedTemporaryFolder",
      [](RefusedEntriesTest& t) {

@@ -134,13 +134,13 @@ TEST_P(ShownTextsTest, AreShownByteForByte) {
     writeFile(tempDir() / "files" / "a.txt", "a");
     std::string detail;
     ZipArchive good;
-    ASSERT_TRUE(good.open((tempDir() / "good.zip").string(), 1, detail)) << detail;
+    ASSERT_TRUE(good.openForWriting((tempDir() / "good.zip").string(), detail)) << detail;
     ASSERT_TRUE(
         good.addEntryBytes("a.txt", reinterpret_cast<const unsigned char*>("a"), 1, detail));
-    ASSERT_TRUE(good.close(1, detail)) << detail;
+    ASSERT_TRUE(good.close(detail)) << detail;
     ZipArchive empty;
-    ASSERT_TRUE(empty.open((tempDir() / "empty.zip").string(), 1, detail)) << detail;
-    ASSERT_TRUE(empty.close(1, detail)) << detail;
+    ASSERT_TRUE(empty.openForWriting((tempDir() / "empty.zip").string(), detail)) << detail;
+    ASSERT_TRUE(empty.close(detail)) << detail;
     if (c.package == Package::Missing)
         fs::remove(packagePath());
     else if (c.package == Package::NotAnArchive)
@@ -197,27 +197,27 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
     {
         std::string detail;
         ZipArchive good;
-        ASSERT_TRUE(good.open(zipPath, 1, detail)) << detail;
+        ASSERT_TRUE(good.openForWriting(zipPath, detail)) << detail;
         ASSERT_TRUE(
             good.addEntryBytes("a.txt", reinterpret_cast<const unsigned char*>("a"), 1, detail));
-        ASSERT_TRUE(good.close(1, detail)) << detail;
+        ASSERT_TRUE(good.close(detail)) << detail;
     }
     std::string emptyZip = t + "/empty.zip";
     {
         std::string detail;
         ZipArchive empty;
-        ASSERT_TRUE(empty.open(emptyZip, 1, detail)) << detail;
-        ASSERT_TRUE(empty.close(1, detail)) << detail;
+        ASSERT_TRUE(empty.openForWriting(emptyZip, detail)) << detail;
+        ASSERT_TRUE(empty.close(detail)) << detail;
     }
     using Operation = std::function<bool(std::string & detail)>;
     auto reading = [](const std::string& path, auto op) -> Operation {
         return [path, op](std::string& detail) {
             ZipArchive archive;
             std::string ignored;
-            if (!archive.open(path, 0, ignored))
+            if (!archive.openForReading(path, ignored))
                 return true; // shows up as a wrong detail
             bool ok = op(archive, detail);
-            archive.close(0, ignored);
+            archive.close(ignored);
             return ok;
         };
     };
@@ -240,7 +240,7 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
         {"open",
          [&](std::string& d) {
              ZipArchive a;
-             return a.open(t + "/none.zip", 0, d);
+             return a.openForReading(t + "/none.zip", d);
          },
          "The archive: \"" + t + "/none.zip\" can't be read (No such file)."},
         {"list without archive",
@@ -274,9 +274,9 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
          [&](std::string& d) {
              ZipArchive a;
              std::string ignored;
-             a.open(t + "/w.zip", 1, ignored);
+             a.openForWriting(t + "/w.zip", ignored);
              bool ok = a.addFiles({}, {}, d);
-             a.close(1, ignored);
+             a.close(ignored);
              return ok;
          },
          "The source file path array or the file path in zip array parameter is empty"},
@@ -284,9 +284,9 @@ TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
          [&](std::string& d) {
              ZipArchive a;
              std::string ignored;
-             a.open(t + "/w.zip", 1, ignored);
+             a.openForWriting(t + "/w.zip", ignored);
              bool ok = a.addFiles({t + "/none.txt"}, {"n.txt"}, d);
-             a.close(1, ignored);
+             a.close(ignored);
              return ok;
          },
          "The file: \"" + t +

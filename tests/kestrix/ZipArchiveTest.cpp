@@ -16,14 +16,14 @@ TEST(ZipArchiveTest, MemoryBlocksShorterThanAnEndRecordAreNoArchive) {
         ZipArchive archive;
         EXPECT_FALSE(archive.initFromMemory(endRecord, size, detail)) << size;
         EXPECT_EQ(detail, "Error init mz_zip_archive from package memory block.");
-        EXPECT_FALSE(ZipArchive::isOpen(&archive, 0));
+        EXPECT_FALSE(ZipArchive::isOpen(&archive, ZipArchive::Mode::Reading));
     }
     ZipArchive archive;
     ASSERT_TRUE(archive.initFromMemory(endRecord, sizeof endRecord, detail)) << detail;
     std::vector<std::string> names{"stale"};
     EXPECT_TRUE(ZipArchive::listEntries(&archive, names, detail));
     EXPECT_TRUE(names.empty());
-    EXPECT_TRUE(archive.close(0, detail));
+    EXPECT_TRUE(archive.close(detail));
 }
 
 // Extraction by a list of names finds them through one index of the entries; it gives what
@@ -37,14 +37,14 @@ TEST(ZipArchiveTest, ExtractionByNamesGivesWhatOneNameAtATimeGives) {
     std::string zip = (dir / "a.zip").string(), detail;
     {
         ZipArchive writer;
-        ASSERT_TRUE(writer.open(zip, 1, detail)) << detail;
+        ASSERT_TRUE(writer.openForWriting(zip, detail)) << detail;
         for (const char* name : {"Dir/A.txt", "dir/a.TXT", "b.txt", "sub/", "sub/c.txt"}) {
             std::string data = std::string("data of ") + name;
             ASSERT_TRUE(writer.addEntryBytes(
                 name, reinterpret_cast<const unsigned char*>(data.data()), data.size(), detail))
                 << detail;
         }
-        ASSERT_TRUE(writer.close(1, detail)) << detail;
+        ASSERT_TRUE(writer.close(detail)) << detail;
     }
     auto tree = [](const fs::path& folder) {
         std::map<std::string, std::string> files;
@@ -65,7 +65,7 @@ TEST(ZipArchiveTest, ExtractionByNamesGivesWhatOneNameAtATimeGives) {
     };
     for (size_t i = 0; i < lists.size(); ++i) {
         ZipArchive archive;
-        ASSERT_TRUE(archive.open(zip, 0, detail)) << detail;
+        ASSERT_TRUE(archive.openForReading(zip, detail)) << detail;
         fs::path listed = dir / ("listed" + std::to_string(i)),
                  single = dir / ("one" + std::to_string(i));
         fs::create_directories(listed);
@@ -79,7 +79,7 @@ TEST(ZipArchiveTest, ExtractionByNamesGivesWhatOneNameAtATimeGives) {
         EXPECT_EQ(listedOk, singleOk) << i;
         EXPECT_EQ(listedDetail, singleDetail) << i;
         EXPECT_EQ(tree(listed), tree(single)) << i;
-        archive.close(0, detail);
+        archive.close(detail);
     }
     EXPECT_EQ(tree(dir / "listed2"), (std::map<std::string, std::string>{
                                          {"DIR", "/"}, {"DIR/a.txt", "data of Dir/A.txt"}}));

@@ -53,6 +53,9 @@ class FaultFileSystem final : public files::FileSystem {
         return inner_.removeTreeBelow(root, parts);
     }
     bool removeFile(const std::string& path) override { return inner_.removeFile(path); }
+    bool resolveLinks(const std::string& path, std::string& resolved) override {
+        return inner_.resolveLinks(path, resolved);
+    }
     bool freeBytes(const std::string& path, std::uint64_t& bytes) override {
         return inner_.freeBytes(path, bytes);
     }

@@ -35,7 +35,7 @@ bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned 
     // existing output file as it was.
     const std::string archivePath = files::siblingName(outputPath);
     ZipArchive archive;
-    if (!archive.open(archivePath, 1, detail))
+    if (!archive.openForWriting(archivePath, detail))
         return false;
     for (const auto& [name, script] : scripts) {
         std::vector<unsigned char> entry = script;
@@ -50,7 +50,7 @@ bool writePackage(const std::vector<std::pair<std::string, std::vector<unsigned 
             return false;
         }
     }
-    if (!archive.close(1, detail))
+    if (!archive.close(detail))
         return false;
     unsigned char* block = nullptr;
     uint64_t size = 0;

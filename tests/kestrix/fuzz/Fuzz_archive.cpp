@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ZipArchive archive;
     std::string detail;
-    if (archive.open(zip.string(), 0, detail)) {
+    if (archive.openForReading(zip.string(), detail)) {
         std::vector<std::string> names;
         ZipArchive::listEntries(&archive, names, detail);
         archive.extractAll(out.string(), detail);
         if (!names.empty())
             archive.extractEntry(names[0], (out / "one").string(), detail);
-        archive.close(0, detail);
+        archive.close(detail);
     }
     for (const auto& e : fs::directory_iterator(root))
         if (e.path() != box)

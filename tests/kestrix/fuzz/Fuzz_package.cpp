@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZipArchive::listEntries(&wholeArchive, wholeNames, detail);
     if (names != wholeNames)
         __builtin_trap();
-    wholeArchive.close(0, detail);
+    wholeArchive.close(detail);
     for (size_t i = 0; i < names.size() && i < 8; ++i) {
         ZipArchive::hasEntry(&archive, baseName(names[i]), detail);
         std::string tempPath;
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!tempPath.empty())
             std::remove(tempPath.c_str());
     }
-    archive.close(0, detail);
+    archive.close(detail);
     // No temporary file may be left behind.
     if (!fs::is_empty(temp))
         __builtin_trap();
