@@ -473,6 +473,20 @@ class Win32FileSystem final : public FileSystem {
     }
 
     // An elevated administrator: one who may take any file over.
+    // The path a link leads to, as the system resolved it; the extended-length prefix goes
+    // when the path fits the classic form, so that the text reads as the user's own paths do.
+    bool resolveLinks(const std::string& path, std::string& resolved) override {
+        std::wstring wide;
+        if (path.empty() || !win32::toWide(path, wide))
+            return false;
+        win32::Handle h = win32::openHandle(wide, FILE_READ_ATTRIBUTES, win32::kShareAll, true);
+        std::wstring final;
+        if (!h || !win32::finalPathOf(h.get(), final))
+            return false;
+        resolved = win32::toUtf8(win32::withoutExtendedPrefix(final));
+        return true;
+    }
+
     bool privileged() override { return win32::isElevated(); }
 
   private:

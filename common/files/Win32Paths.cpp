@@ -124,6 +124,18 @@ std::int64_t unixSeconds(const FILETIME& time) {
     return static_cast<std::int64_t>(steps / kStepsPerSecond) - kSecondsFrom1601To1970;
 }
 
+std::wstring withoutExtendedPrefix(const std::wstring& path) {
+    const std::wstring unc = L"\\\\?\\UNC\\", local = L"\\\\?\\";
+    std::wstring classic;
+    if (path.compare(0, unc.size(), unc) == 0)
+        classic = L"\\\\" + path.substr(unc.size());
+    else if (path.compare(0, local.size(), local) == 0)
+        classic = path.substr(local.size());
+    else
+        return path;
+    return classic.size() < MAX_PATH ? classic : path;
+}
+
 } // namespace files::win32
 
 namespace files {

@@ -36,6 +36,10 @@ bool isPlainName(const std::wstring& name);
 // extended-length one ("\\?\C:\...", "\\?\UNC\server\share\..."), absolute and with "\".
 std::wstring systemPath(const std::wstring& path);
 
+// The path without the extended-length prefix: "\\?\C:\x" as "C:\x", "\\?\UNC\s\x" as
+// "\\s\x"; unchanged when it has none or is too long for the classic form.
+std::wstring withoutExtendedPrefix(const std::wstring& path);
+
 // folder + "\" + name.
 std::wstring joined(const std::wstring& folder, const std::wstring& name);
 
