@@ -1,6 +1,7 @@
 #include "ArchiveHandlers.h"
 
 #include "CommandError.h"
+#include <files/FileSystem.h>
 
 MStatus openArchive(ZipArchive& archive, const std::string& path, ZipArchive::Mode mode,
                     std::string& detail) {
@@ -28,7 +29,8 @@ MStatus listArchive(const MString& zipPath, MStringArray& names) {
     }
     ZipArchive archive;
     std::string detail;
-    MStatus status = openArchive(archive, zipPath.asChar(), ZipArchive::Mode::Reading, detail);
+    MStatus status = openArchive(archive, files::fromHostText(zipPath.asChar()),
+                                 ZipArchive::Mode::Reading, detail);
     if (!status)
         return status;
     std::vector<std::string> listed;
@@ -46,10 +48,11 @@ MStatus unzipArchive(const MString& zipPath, const MString& folder,
                      const MStringArray& entryNames) {
     ZipArchive archive;
     std::string detail;
-    MStatus status = openArchive(archive, zipPath.asChar(), ZipArchive::Mode::Reading, detail);
+    MStatus status = openArchive(archive, files::fromHostText(zipPath.asChar()),
+                                 ZipArchive::Mode::Reading, detail);
     if (!status)
         return status;
-    std::string prefix = folder.asChar();
+    std::string prefix = files::fromHostText(folder.asChar());
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     if (entryNames.length() == 0) {
@@ -88,7 +91,7 @@ MStatus archiveFiles(const MString& zipPath, const MStringArray& objects) {
         std::string inZip = objects[i + 1].asChar();
         if (inZip.size() >= 2 && inZip[1] == ':')
             continue; // a drive letter
-        fullPaths.emplace_back(objects[i].asChar());
+        fullPaths.push_back(files::fromHostText(objects[i].asChar()));
         inZipPaths.push_back(std::move(inZip));
     }
     if (fullPaths.empty()) {
@@ -99,7 +102,8 @@ MStatus archiveFiles(const MString& zipPath, const MStringArray& objects) {
     }
     ZipArchive archive;
     std::string detail;
-    MStatus status = openArchive(archive, zipPath.asChar(), ZipArchive::Mode::Writing, detail);
+    MStatus status = openArchive(archive, files::fromHostText(zipPath.asChar()),
+                                 ZipArchive::Mode::Writing, detail);
     if (!status)
         return status;
     if (!archive.addFiles(fullPaths, inZipPaths, detail)) {

@@ -1,5 +1,7 @@
 #include "CommandError.h"
 
+#include <files/FileSystem.h>
+
 #include <MGlobal.h>
 
 MString commandErrorText(const MString& message, const MString& sourceName, unsigned int line) {
@@ -19,5 +21,5 @@ void showCommandError(const MString& message, unsigned int line) {
 
 void showFailureReason(const std::string& reason) {
     if (!reason.empty())
-        MGlobal::displayWarning(MString("[Kestrix] ") + MString(reason.c_str()));
+        MGlobal::displayWarning(MString("[Kestrix] ") + MString(files::toHostText(reason).c_str()));
 }
