@@ -2,8 +2,8 @@
 #include "BackupFixture.h"
 
 #include <MSceneMessage.h>
-#include <hostsim/Commands.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/base/Commands.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include <algorithm>
 

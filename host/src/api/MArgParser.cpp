@@ -1,8 +1,8 @@
 // Argument parsing against a syntax, with the host's own errors for bad arguments.
 #include <MArgParser.h>
-#include <hostsim/ApiAccess.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The base of the objects an MObject refers to, and the names of their type symbols.
-#include <hostsim/HostObject.h>
+#include <hostsim/base/HostObject.h>
 
 namespace hostsim {
 

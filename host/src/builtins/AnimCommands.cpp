@@ -3,9 +3,9 @@
 // constraint commands with them.
 #include <MAngle.h>
 #include <MDistance.h>
-#include <hostsim/AnimCurve.h>
-#include <hostsim/Text.h>
-#include <hostsim/Units.h>
+#include <hostsim/anim/AnimCurve.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/api/Units.h>
 
 #include "api/NodeMessages.h"
 #include "builtins/CommandHelpers.h"

@@ -1,7 +1,7 @@
 // Constraint built-ins: the parent, point and orient constraint node types and the commands
 // that build them with their connections. A constrained channel that is keyed already is blended
 // with its curve through a pair blend, as the host does.
-#include <hostsim/AnimCurve.h>
+#include <hostsim/anim/AnimCurve.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"

@@ -1,6 +1,6 @@
 // Built-in file commands: getFileList, filetest and sysFile. Everything goes through the
 // file-system API; no path can act as a command.
-#include <hostsim/Host.h>
+#include <hostsim/core/Host.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"

@@ -1,7 +1,7 @@
 // Built-in commands of the language itself: exists, source, eval, match, gmatch, getenv,
 // loadPlugin, unloadPlugin and quit.
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"

@@ -1,5 +1,5 @@
 // The file command: new, open, save, rename and type of the scene file.
-#include <hostsim/Host.h>
+#include <hostsim/core/Host.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"

@@ -4,9 +4,9 @@
 #include <MStatus.h>
 #include <cstdint>
 #include <functional>
-#include <hostsim/Commands.h>
-#include <hostsim/Output.h>
-#include <hostsim/Value.h>
+#include <hostsim/base/Commands.h>
+#include <hostsim/base/Output.h>
+#include <hostsim/base/Value.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
