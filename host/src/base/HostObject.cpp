@@ -5,6 +5,8 @@ namespace hostsim {
 
 HostObject::~HostObject() = default;
 
+// One case per type symbol: a table written as a switch, so that the compiler names any symbol
+// without its text. Split, it would read no easier.
 const char* typeName(MFn::Type type) {
     switch (type) {
     case MFn::kInvalid:
