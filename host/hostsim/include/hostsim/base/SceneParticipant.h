@@ -1,5 +1,5 @@
-// A part of the host that keeps part of the scene (nodes, cameras, units): the host clears it on
-// new and open and asks it for the statements that rebuild it on save.
+// The interface of a host layer that keeps part of the scene, which the host's scene file
+// (core) drives.
 #pragma once
 #include <MTypes.h>
 #include <string>
