@@ -15,10 +15,10 @@
 #include <MObjectArray.h>
 #include <MStringArray.h>
 #include <MThreadPool.h>
-#include <hostsim/Builtins.h>
-#include <hostsim/Host.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/core/Host.h>
+#include <hostsim/dg/Scene.h>
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // host commands (each call parses and runs a new text). The case runs in a child process (this
 // program started again with --eval-child), so that its peak resident size, which the parent
 // reads from getrusage of its children, counts that case alone. Prints the peak in MB.
-#include <hostsim/Builtins.h>
-#include <hostsim/Host.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/core/Host.h>
 
 #include <benchmark/benchmark.h>
 

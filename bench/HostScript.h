@@ -1,7 +1,7 @@
 // Runs host-language text in the stand-in host for the benchmarks that drive it; prints the
 // script output on failure and clears it either way, so output never piles up between runs.
 #pragma once
-#include <hostsim/Host.h>
+#include <hostsim/core/Host.h>
 
 #include <iostream>
 #include <string>

@@ -5,8 +5,8 @@
 // that writes the queued curves runs between the rounds and is not timed. Prints how the
 // median time grows with the number of curves (linear growth would be 5x and 4x) and what
 // backup costs.
-#include <hostsim/Builtins.h>
-#include <hostsim/Host.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/core/Host.h>
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // one script, and deleting 1 000, 4 000 and 16 000 keyed objects one at a time. Prints how the
 // time grows (linear growth: 8x from 2 000 to 16 000 appends) and the time a delete takes at
 // each scene size (flat when deletes do not grow with the scene).
-#include <hostsim/Builtins.h>
-#include <hostsim/Host.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/core/Host.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // useRescue -initialize over 200 scene folders of 20 point folders each, against a direct
 // listing of the same tree (folder tests and last-write times) through std::filesystem.
 // Prints the ratio of the two median times per gathering, and how -addToResult grows.
-#include <hostsim/Builtins.h>
-#include <hostsim/Host.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/core/Host.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,62 +1,193 @@
 #!/usr/bin/env python3
-"""Checks that the stand-in host's source folders (host/src/*) form layers: no cycle.
+"""Checks that the stand-in host's layers use only the layers below them.
 
-An object file depends on the folder that defines a symbol it leaves undefined. Folders that
-depend on one another, directly or through others, form a cycle; the check fails on one.
+The layers are the folders of host/src and of host/hostsim/include/hostsim (a header there
+belongs to the layer whose folder it sits in). The check reads the #include lines of every
+source and header of them, so it needs no build and gives the same answer for every build:
 
-    check-host-layers.py [--report] BUILD_DIR   the hostapi objects of a built tree
-    check-host-layers.py [--report] OBJECT...   the given object files (.../src/FOLDER/X.o)
+    check-host-layers.py [ROOT]   ROOT: the project folder (default: the one holding this script)
 
-It prints each folder with the folders it uses, lowest layer first. With --report a cycle is
-shown but does not fail the check.
+An include ties the including file's layer to the layer of the file it names:
+"<hostsim/LAYER/X.h>", "LAYER/X.h" (from host/src), "X.h" (beside the including file), and the
+host API headers "<MX.h>" of host/include, which the api layer defines; VOCABULARY lists the
+API headers any layer may include, ALLOWED the few a lower layer keeps on purpose (left out of
+the report). A header of the stand-in outside any layer folder passes on what it includes.
+
+It prints each layer with the layers it uses, lowest layer first, then fails on a layer that
+includes one that is not below it (an upward include) and on layers that use one another in a
+cycle, naming the include lines that tie them.
 """
 import pathlib
-import subprocess
+import re
 import sys
 
-# nm types of the symbols an object file defines for others (weak and inline ones left out:
-# every user holds its own copy of those).
-DEFINED = set("TDBRGS")
+# Each layer with the layers directly below it; a layer may use every layer below it, directly
+# or through others.
+BELOW = {
+    "base": [],
+    "lang": ["base"],
+    "dg": ["base"],
+    "core": ["lang"],
+    "anim": ["dg"],
+    "ui": ["dg"],
+    "api": ["core", "anim", "ui"],
+    "builtins": ["api"],
+}
+
+# Host API headers that declare only what every layer names: the export macro and integer
+# types, the type symbols, the status value. The api layer defines the other API headers.
+VOCABULARY = {"MTypes.h", "MFn.h", "MStatus.h"}
+
+# API headers that a layer below the api layer includes on purpose, by layer or by file, each
+# with why.
+ALLOWED = {
+    # The host fires the scene messages under the API's own numbers.
+    ("core", "MSceneMessage.h"),
+    # Curve nodes keep their curve and tangent types as the API numbers them.
+    ("anim", "MFnAnimCurve.h"),
+    # The plug-in loader calls a plug-in's entry points, which take the plug-in's MObject.
+    ("host/src/core/PluginLoader.h", "MObject.h"),
+    ("host/src/core/PluginLoader.cpp", "MObject.h"),
+    ("host/src/core/PluginLoader.cpp", "hostsim/ObjectAccess.h"),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
-def folder_of(obj):
-    parts = pathlib.PurePath(obj).parts
-    return parts[parts.index("src") + 1] if "src" in parts else None
+def below(layer):
+    """Every layer under a layer."""
+    seen, todo = set(), list(BELOW[layer])
+    while todo:
+        lower = todo.pop()
+        if lower not in seen:
+            seen.add(lower)
+            todo.extend(BELOW[lower])
+    return seen
 
 
-def objects_in(build_dir):
-    """The hostapi objects of a built tree whose source is still there (a source moved to
-    another folder leaves its old object behind until the tree is cleaned)."""
-    root = pathlib.Path(build_dir) / "host" / "CMakeFiles" / "hostapi.dir" / "src"
-    sources = pathlib.Path(__file__).resolve().parent.parent / "host" / "src"
-    return sorted(str(p) for p in root.rglob("*.o")
-                  if (sources / p.relative_to(root).with_suffix("")).exists())
+class Tree:
+    def __init__(self, root):
+        self.root = root
+        self.src = root / "host" / "src"
+        self.hostsim = root / "host" / "hostsim" / "include"
+        self.api = root / "host" / "include"
+
+    def rel(self, path):
+        return path.relative_to(self.root).as_posix()
+
+    def layer_of(self, path):
+        """The layer of a stand-in source or header, None for a header outside any layer."""
+        for top in (self.src, self.hostsim / "hostsim"):
+            if top in path.parents:
+                parts = path.relative_to(top).parts
+                return parts[0] if len(parts) > 1 else None
+        return None
+
+    def files(self):
+        """The sources and headers of the layers, and the stand-in headers outside them."""
+        found = []
+        for top in (self.src, self.hostsim):
+            found += [p for p in top.rglob("*") if p.suffix in (".cpp", ".h") and p.is_file()]
+        return sorted(found)
+
+    def resolve(self, including, bracket, name):
+        """What an include names: ("file", path), ("api", header) or None for other headers."""
+        candidates = [self.hostsim / name, self.src / name]
+        if bracket == '"':
+            candidates.insert(0, including.parent / name)
+        for c in candidates:
+            if c.is_file():
+                return ("file", c.resolve())
+        if (self.api / name).is_file():
+            return ("api", name)
+        if name.startswith("hostsim/"):
+            raise SystemExit(f"{self.rel(including)}: includes {name}, which does not exist")
+        return None
 
 
-def symbols(obj):
-    out = subprocess.run(["nm", "-P", obj], check=True, capture_output=True, text=True).stdout
-    defined, undefined = set(), set()
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) < 2:
+def main(args):
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
+    tree = Tree(root.resolve())
+    files = tree.files()
+    if not any(tree.layer_of(f) for f in files):
+        print(f"no stand-in host sources under {root}", file=sys.stderr)
+        return 2
+    unknown = sorted({tree.layer_of(f) for f in files} - set(BELOW) - {None})
+    if unknown:
+        print(f"host folders outside the layers: {' '.join(unknown)}", file=sys.stderr)
+        return 1
+
+    # The layers each file's includes reach, with the include that reaches each; a header
+    # outside any layer passes on what it includes.
+    direct = {}
+    for f in files:
+        text = f.read_text(encoding="utf-8", errors="replace")
+        direct[f] = [(m.group(2), tree.resolve(f, m.group(1), m.group(2)))
+                     for m in INCLUDE.finditer(text)]
+
+    def reached(f, seen=()):
+        out = []
+        for name, target in direct.get(f, []):
+            if target is None:
+                continue
+            kind, what = target
+            if kind == "api":
+                if what not in VOCABULARY:
+                    out.append((name, "api", name))
+            elif tree.layer_of(what) is not None:
+                out.append((name, tree.layer_of(what), name))
+            elif what not in seen:
+                out += [(name, layer, f"{name} > {end}")
+                        for _, layer, end in reached(what, seen + (what,))]
+        return out
+
+    uses = {layer: set() for layer in BELOW if any(tree.layer_of(f) == layer for f in files)}
+    why = {}  # (user, used) -> the first include line that ties them
+    upward = []
+    for f in files:
+        user = tree.layer_of(f)
+        if user is None:
             continue
-        name, kind = fields[0], fields[1]
-        if kind == "U":
-            undefined.add(name)
-        elif kind in DEFINED:
-            defined.add(name)
-    return defined, undefined
+        for name, used, chain in reached(f):
+            allowed = (tree.rel(f), name) in ALLOWED or (user, name) in ALLOWED
+            if used == user or allowed:
+                continue
+            uses[user].add(used)
+            why.setdefault((user, used), f"{tree.rel(f)} includes {chain}")
+            line = f"  {tree.rel(f)} ({user}) includes {chain} ({used})"
+            if used not in below(user) and line not in upward:
+                upward.append(line)
+
+    order = list(BELOW)
+    for layer in sorted(uses, key=lambda layer: (len(below(layer)), order.index(layer))):
+        print(f"{layer}: {' '.join(sorted(uses[layer])) or '-'}")
+
+    failed = False
+    if upward:
+        failed = True
+        print("includes of a layer that is not below the including one:", file=sys.stderr)
+        print("\n".join(upward), file=sys.stderr)
+    for group in cycles(uses):
+        failed = True
+        print(f"cycle between host layers: {' '.join(group)}", file=sys.stderr)
+        for user in group:
+            for used in sorted(uses[user] & set(group)):
+                print(f"  {user} -> {used}: {why[(user, used)]}", file=sys.stderr)
+    return 1 if failed else 0
 
 
-def strongly_connected(graph):
-    """Tarjan's algorithm: the folder groups that reach one another."""
+def cycles(graph):
+    """Tarjan's algorithm: the groups of more than one layer that reach one another."""
     index, low, stack, on_stack, groups = {}, {}, [], set(), []
 
     def visit(node):
         index[node] = low[node] = len(index)
         stack.append(node)
         on_stack.add(node)
-        for nxt in sorted(graph[node]):
+        for nxt in sorted(graph.get(node, ())):
             if nxt not in index:
                 visit(nxt)
                 low[node] = min(low[node], low[nxt])
@@ -75,67 +206,7 @@ def strongly_connected(graph):
     for node in sorted(graph):
         if node not in index:
             visit(node)
-    return groups
-
-
-def main(args):
-    report_only = "--report" in args
-    args = [a for a in args if a != "--report"]
-    if not args:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
-    if len(args) == 1 and ";" not in args[0] and pathlib.Path(args[0]).is_dir():
-        objs = objects_in(args[0])
-    else:  # CTest hands a CMake list (a;b;c) as one argument
-        objs = [o for a in args for o in a.split(";") if o]
-    objs = [o for o in objs if folder_of(o)]
-    if not objs:
-        print("no host object files found", file=sys.stderr)
-        return 2
-
-    owner = {}  # symbol -> folder that defines it
-    needs = {}  # folder -> symbols its objects leave undefined
-    for obj in objs:
-        folder = folder_of(obj)
-        defined, undefined = symbols(obj)
-        for s in defined:
-            owner[s] = folder
-        needs.setdefault(folder, set()).update(undefined)
-
-    graph = {f: set() for f in needs}
-    why = {}  # (user, folder used) -> one symbol that ties them, for the report
-    for folder, undefined in needs.items():
-        for s in sorted(undefined):
-            used = owner.get(s)
-            if used and used != folder:
-                graph[folder].add(used)
-                why.setdefault((folder, used), s)
-
-    # Layers: a folder sits one above the highest folder it uses.
-    level = {}
-
-    def depth(f, seen=()):
-        if f in seen:
-            return 0
-        if f not in level:
-            level[f] = 1 + max((depth(u, seen + (f,)) for u in graph[f]), default=-1)
-        return level[f]
-
-    for f in graph:
-        depth(f)
-    for f in sorted(graph, key=lambda f: (level[f], f)):
-        print(f"{f}: {' '.join(sorted(graph[f])) or '-'}")
-
-    cycles = [g for g in strongly_connected(graph) if len(g) > 1]
-    for group in cycles:
-        print(f"cycle between host/src folders: {' '.join(group)}", file=sys.stderr)
-        for user in group:
-            for used in sorted(graph[user]):
-                if used in group:
-                    symbol = subprocess.run(["c++filt", why[(user, used)]], capture_output=True,
-                                            text=True).stdout.strip() or why[(user, used)]
-                    print(f"  {user} -> {used}: {symbol}", file=sys.stderr)
-    return 1 if cycles and not report_only else 0
+    return [g for g in groups if len(g) > 1]
 
 
 if __name__ == "__main__":

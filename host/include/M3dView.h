@@ -28,6 +28,6 @@ class OPENMAYA_EXPORT M3dView {
     static const char* className();
 
   private:
-    friend struct hostsim::UiAccess;
+    friend struct hostsim::ApiAccess;
     std::shared_ptr<hostsim::ViewState> state_;
 };

@@ -24,7 +24,7 @@ class OPENMAYA_EXPORT MCursor {
     static const MCursor handCursor;
 
   private:
-    friend struct hostsim::UiAccess;
+    friend struct hostsim::ApiAccess;
     explicit MCursor(hostsim::CursorShape* shape) : shape_(shape) {}
     hostsim::CursorShape* shape_; // owned
 };

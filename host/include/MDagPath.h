@@ -24,7 +24,7 @@ class OPENMAYA_EXPORT MDagPath {
     bool operator==(const MDagPath& other) const;
 
   private:
-    friend struct hostsim::ObjectAccess;
+    friend struct hostsim::ApiAccess;
     explicit MDagPath(const MObject& node) : node_(node) {}
     MObject node_;
 };

@@ -24,7 +24,7 @@ class OPENMAYA_EXPORT MEvent {
     static const char* className();
 
   private:
-    friend struct hostsim::UiAccess;
+    friend struct hostsim::ApiAccess;
     short x_ = 0, y_ = 0;
     MouseButtonType button_ = kLeftMouse;
     unsigned int modifiers_ = 0;

@@ -13,6 +13,6 @@ class OPENMAYA_EXPORT MFnBase {
     bool hasObj(MFn::Type type) const { return object_.hasFn(type); }
 
   private:
-    friend struct hostsim::ObjectAccess;
+    friend struct hostsim::ApiAccess;
     MObject object_;
 };

@@ -6,7 +6,7 @@
 namespace MHWRender {
 class OPENMAYA_EXPORT MFrameContext {
   private:
-    friend struct hostsim::UiAccess;
+    friend struct hostsim::ApiAccess;
     MFrameContext() = default;
     MFrameContext(const MFrameContext&) = delete;
     MFrameContext& operator=(const MFrameContext&) = delete;

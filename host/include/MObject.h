@@ -24,7 +24,7 @@ class OPENMAYA_EXPORT MObject {
     static MObject kNullObj;
 
   private:
-    friend struct hostsim::ObjectAccess;
+    friend struct hostsim::ApiAccess;
     explicit MObject(std::shared_ptr<hostsim::HostObject> object) : obj_(std::move(object)) {}
     std::shared_ptr<hostsim::HostObject> obj_;
 };

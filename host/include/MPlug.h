@@ -59,7 +59,7 @@ class OPENMAYA_EXPORT MPlug {
     bool operator!=(const MPlug& other) const;
 
   private:
-    friend struct hostsim::ObjectAccess;
+    friend struct hostsim::ApiAccess;
     // The plug of an attribute path of the node, with long attribute names
     // ("target[0].targetWeight").
     MPlug(const MObject& node, const std::string& path);

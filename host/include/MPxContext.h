@@ -72,7 +72,7 @@ class OPENMAYA_EXPORT MPxContext {
     MStatus releaseMarquee(MEvent& event, short& top, short& left, short& bottom, short& right);
 
   private:
-    friend struct hostsim::UiAccess;
+    friend struct hostsim::ApiAccess;
     MPxContext(const MPxContext&) = delete;
     MPxContext& operator=(const MPxContext&) = delete;
     hostsim::ContextState* state_; // owned

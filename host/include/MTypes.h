@@ -18,8 +18,6 @@ typedef MUintPtrSz MCallbackId;
 // The stand-in host's code reaches the private parts of the API classes through this class.
 namespace hostsim {
 struct ApiAccess;
-struct ObjectAccess;
-struct UiAccess;
 struct ArgItems;
 struct ArgParserState;
 } // namespace hostsim

@@ -7,7 +7,7 @@
 namespace MHWRender {
 class OPENMAYA_EXPORT MUIDrawManager {
   private:
-    friend struct hostsim::UiAccess;
+    friend struct hostsim::ApiAccess;
     MUIDrawManager() = default;
     MUIDrawManager(const MUIDrawManager&) = delete;
     MUIDrawManager& operator=(const MUIDrawManager&) = delete;

@@ -8,8 +8,8 @@
 #include <MIntArray.h>
 #include <MNodeMessage.h>
 #include <MPlugArray.h>
-#include <hostsim/AnimCurve.h>
-#include <hostsim/ObjectAccess.h>
+#include <hostsim/anim/AnimCurve.h>
+#include <hostsim/api/ApiAccess.h>
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 #include "HostFixture.h"
 
 #include <MArgDatabase.h>
-#include <hostsim/ApiAccess.h>
+#include <hostsim/api/ApiAccess.h>
 
 using hostsim::Value;
 

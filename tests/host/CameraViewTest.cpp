@@ -4,8 +4,8 @@
 
 #include <M3dView.h>
 #include <MFnCamera.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/dg/Scene.h>
 
 namespace {
 

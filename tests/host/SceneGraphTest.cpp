@@ -4,8 +4,8 @@
 #include <MDagPath.h>
 #include <MFnDagNode.h>
 #include <MPlugArray.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/dg/Scene.h>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <MEventMessage.h>
 #include <MGlobal.h>
 #include <MThreadPool.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include <atomic>
 #include <chrono>

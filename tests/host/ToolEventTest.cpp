@@ -3,7 +3,7 @@
 #include "HostFixture.h"
 
 #include <MEvent.h>
-#include <hostsim/UiAccess.h>
+#include <hostsim/api/ApiAccess.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(ToolEventTest, EventReportsPositionButtonAndModifiers) {
                  {MEvent::controlKey, false, false, true},
                  {MEvent::shiftKey | MEvent::controlKey, false, true, true}};
     for (const auto& c : cases) {
-        MEvent event = hostsim::UiAccess::event(-3, 700, MEvent::kMiddleMouse, c.modifiers);
+        MEvent event = hostsim::ApiAccess::event(-3, 700, MEvent::kMiddleMouse, c.modifiers);
         short x = 0, y = 0;
         EXPECT_TRUE(event.getPosition(x, y));
         EXPECT_EQ(x, -3);

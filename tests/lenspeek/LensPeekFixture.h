@@ -5,9 +5,9 @@
 
 #include <MCursor.h>
 #include <MPxContext.h>
-#include <hostsim/Tools.h>
-#include <hostsim/UiAccess.h>
-#include <hostsim/Views.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Tools.h>
+#include <hostsim/ui/Views.h>
 
 #include <ostream>
 #include <string>

@@ -47,7 +47,7 @@ TEST_F(LensPeekTest, ToolShowsItsTitleIconCursorAndHelp) {
     EXPECT_EQ(shown().images[MPxContext::kImage1], ctx->image(MPxContext::kImage1));
     EXPECT_EQ(cursor(), zoomCursor());
     EXPECT_EQ(shown().help, kHelp); // set by setToolTo
-    hostsim::UiAccess::setHelpString(*ctx, "another tool's help");
+    hostsim::ApiAccess::setHelpString(*ctx, "another tool's help");
     MEvent event;
     EXPECT_OK(ctx->doEnterRegion(event)); // entering a view shows it again
     EXPECT_EQ(shown().help, kHelp);

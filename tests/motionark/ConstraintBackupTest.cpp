@@ -4,9 +4,9 @@
 
 #include <MSceneMessage.h>
 #include <MString.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/core/ThreadPool.h>
+#include <hostsim/dg/Scene.h>
 
 namespace fs = std::filesystem;
 
@@ -93,7 +93,7 @@ TEST_F(ConstraintBackupTest, RemovedConstraintLeavesTheWatchEvenWithBackupOff) {
     ASSERT_OK(run("parentConstraint A obj;"));
     runIdle();
     fs::path dir = pointDir();
-    MObject node = hostsim::toMObject(hostsim::Scene::instance().find("obj_parentConstraint1"));
+    hostsim::ObjectHandle node = hostsim::Scene::instance().find("obj_parentConstraint1");
     EXPECT_EQ(host().callbacks().idsForNode(node).size(), 3u);
     std::string before = readFile(dir / "obj_parentConstraint1.cons");
     ASSERT_OK(run("motionArk -e -enable false; setAttr obj_parentConstraint1.nodeState 1;"
@@ -113,7 +113,7 @@ TEST_F(ConstraintBackupTest, NewSceneDropsTheWatchedNodesButKeepsWatching) {
     runIdle();
     fs::path first = pointDir() / "obj_pointConstraint1.cons";
     std::string text = readFile(first);
-    MObject old = hostsim::toMObject(hostsim::Scene::instance().find("obj_pointConstraint1"));
+    hostsim::ObjectHandle old = hostsim::Scene::instance().find("obj_pointConstraint1");
     ASSERT_EQ(host().callbacks().idsForNode(old).size(), 3u);
     std::size_t failed = host().callbacks().failedRemovals();
     ASSERT_OK(run("file -new;"));
@@ -122,7 +122,7 @@ TEST_F(ConstraintBackupTest, NewSceneDropsTheWatchedNodesButKeepsWatching) {
     EXPECT_EQ(readFile(first), text);
     ASSERT_OK(
         run("createNode transform -n A; createNode transform -n obj; orientConstraint A obj;"));
-    MObject fresh = hostsim::toMObject(hostsim::Scene::instance().find("obj_orientConstraint1"));
+    hostsim::ObjectHandle fresh = hostsim::Scene::instance().find("obj_orientConstraint1");
     EXPECT_EQ(host().callbacks().idsForNode(fresh).size(), 3u);
     runIdle();
     EXPECT_TRUE(fs::exists(pointDir() / "obj_orientConstraint1.cons"));

@@ -4,8 +4,8 @@
 
 #include <MAngle.h>
 #include <MSceneMessage.h>
-#include <hostsim/AnimCurve.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/anim/AnimCurve.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include <cmath>
 #include <numbers>

@@ -3,8 +3,8 @@
 
 #include <MSceneMessage.h>
 #include <MThreadPool.h>
-#include <hostsim/Commands.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/base/Commands.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "BackupFixture.h"
 
 #include <MSceneMessage.h>
-#include <hostsim/AnimCurve.h>
-#include <hostsim/Scene.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/anim/AnimCurve.h>
+#include <hostsim/core/ThreadPool.h>
+#include <hostsim/dg/Scene.h>
 
 #include <functional>
 

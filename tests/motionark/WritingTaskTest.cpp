@@ -9,7 +9,7 @@
 
 #include <MEventMessage.h>
 #include <MGlobal.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "HostFixture.h"
 
-#include <hostsim/Builtins.h>
-#include <hostsim/Scene.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/dg/Scene.h>
 
 #include <fstream>
 #include <random>

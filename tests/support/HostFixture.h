@@ -3,8 +3,8 @@
 #pragma once
 #include <MStatus.h>
 #include <MString.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 #include <gtest/gtest.h>
 

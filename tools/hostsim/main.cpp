@@ -6,8 +6,8 @@
 #include "Options.h"
 #include "StatementEnd.h"
 
-#include <hostsim/Builtins.h>
-#include <hostsim/Host.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/core/Host.h>
 
 #include <filesystem>
 #include <fstream>

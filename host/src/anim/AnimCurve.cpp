@@ -1,5 +1,5 @@
 // Animation curve nodes, their keys in saved scenes, and the curve edits waiting to be reported.
-#include <hostsim/AnimCurve.h>
+#include <hostsim/anim/AnimCurve.h>
 
 #include <algorithm>
 #include <cstdio>

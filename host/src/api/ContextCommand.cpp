@@ -6,9 +6,9 @@
 #include <MString.h>
 #include <MStringArray.h>
 #include <MSyntax.h>
-#include <hostsim/ApiAccess.h>
-#include <hostsim/Host.h>
-#include <hostsim/Tools.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Tools.h>
+#include <hostsim/core/Host.h>
 
 #include "api/ContextCommand.h"
 

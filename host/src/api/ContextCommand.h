@@ -3,7 +3,7 @@
 #pragma once
 #include <MArgList.h>
 #include <MPxCommand.h>
-#include <hostsim/Value.h>
+#include <hostsim/base/Value.h>
 
 #include <string>
 

@@ -2,9 +2,8 @@
 #include <M3dView.h>
 #include <MDagPath.h>
 #include <MObject.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/UiAccess.h>
-#include <hostsim/Views.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/ui/Views.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
@@ -19,7 +18,7 @@ const char* M3dView::className() {
 M3dView M3dView::active3dView(MStatus* status) {
     if (status)
         *status = MS::kSuccess;
-    return hostsim::UiAccess::view(hostsim::Views::instance().active());
+    return hostsim::ApiAccess::view(hostsim::Views::instance().active());
 }
 
 MStatus M3dView::getCamera(MDagPath& camera) {

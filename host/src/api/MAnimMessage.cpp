@@ -2,8 +2,9 @@
 // one array.
 #include <MAnimMessage.h>
 #include <MObjectArray.h>
-#include <hostsim/AnimCurve.h>
-#include <hostsim/ObjectAccess.h>
+#include <hostsim/anim/AnimCurve.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/core/Host.h>
 
 namespace hostsim {
 

@@ -1,6 +1,6 @@
 #include <MArgList.h>
-#include <hostsim/ApiAccess.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
 
 using hostsim::ArgItems;
 

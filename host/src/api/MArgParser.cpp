@@ -1,8 +1,8 @@
 // Argument parsing against a syntax, with the host's own errors for bad arguments.
 #include <MArgParser.h>
-#include <hostsim/ApiAccess.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -97,6 +97,98 @@ std::string bare(const char* name) {
     return !s.empty() && s[0] == '-' ? s.substr(1) : s;
 }
 
+using hostsim::ArgItem;
+using hostsim::ArgParserState;
+using hostsim::SyntaxFlag;
+using hostsim::SyntaxState;
+
+// Whether an argument is the word of a mode (-q/-query, -e/-edit) the syntax enables.
+bool isMode(const ArgItem& item, const char* s, const char* l, bool enabled) {
+    return enabled && item.flagWord && (item.value.asString() == s || item.value.asString() == l);
+}
+bool isModeWord(const SyntaxState& syntax, const ArgItem& item) {
+    return isMode(item, "-q", "-query", syntax.query) || isMode(item, "-e", "-edit", syntax.edit);
+}
+
+// The arguments of the flag at items[i], converted to its types; i moves to the last one.
+// Gives the error text, or "" when they are all there and convert.
+std::string readFlagArguments(const SyntaxFlag& flag, const std::vector<ArgItem>& items,
+                              std::size_t& i, bool query, std::vector<Value>& values) {
+    // In query mode a flag names what is asked and takes no arguments, unless the syntax says
+    // it takes them in query mode too.
+    std::size_t needed = query && !flag.queryWithArgs ? 0 : flag.args.size();
+    if (query && flag.queryWithArgs && flag.queryArgsOptional &&
+        (i + 1 >= items.size() || items[i + 1].flagWord))
+        needed = 0;
+    for (std::size_t k = 0; k < needed; ++k) {
+        if (i + 1 >= items.size() || items[i + 1].flagWord)
+            return "Flag '-" + flag.longName + "' needs " + std::to_string(needed) +
+                   (needed == 1 ? " argument." : " arguments.");
+        ++i;
+        Value converted;
+        if (!convertArgument(items[i].value, flag.args[k], converted))
+            return "Invalid argument " + std::to_string(k + 1) + " of flag '-" + flag.longName +
+                   "', '" + items[i].value.asString() + "'. Expected argument of type '" +
+                   typeWord(flag.args[k]) + "'.";
+        values.push_back(std::move(converted));
+    }
+    return "";
+}
+
+// Records one use of a flag with its arguments; the error text when it may not be used again.
+std::string recordUse(ArgParserState& state, const SyntaxFlag& flag, std::vector<Value> values) {
+    auto& uses = state.uses[flag.shortName];
+    if (!uses.empty() && !flag.multiUse && !state.query)
+        return "Flag '-" + flag.longName + "' can only be used once.";
+    uses.push_back(std::move(values));
+    state.order.push_back(flag.shortName);
+    // Argument types are asked only of the flags given.
+    if (!state.types.count(flag.shortName)) {
+        state.types[flag.shortName] = flag.args;
+        state.types[flag.longName] = flag.args;
+    }
+    return "";
+}
+
+// Reads the flags with their arguments and the objects, after the mode words; the error text
+// of the first argument that does not fit, or "".
+std::string readArguments(const SyntaxState& syntax, const std::vector<ArgItem>& items,
+                          ArgParserState& state) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        if (isModeWord(syntax, item))
+            continue;
+        if (!item.flagWord) {
+            state.objects.push_back(item.value);
+            continue;
+        }
+        std::string word = item.value.asString();
+        const SyntaxFlag* flag = syntax.find(word);
+        if (!flag)
+            return "Invalid flag '" + word + "'.";
+        std::vector<Value> values;
+        std::string error = readFlagArguments(*flag, items, i, state.query, values);
+        if (error.empty())
+            error = recordUse(state, *flag, std::move(values));
+        if (!error.empty())
+            return error;
+    }
+    return "";
+}
+
+// The error text when the objects are more or fewer than the syntax takes, or "".
+std::string checkObjects(const SyntaxState& syntax, const ArgParserState& state) {
+    if (syntax.objects == MSyntax::kNone && !state.objects.empty())
+        return "Too many arguments: '" + state.objects.front().asString() + "' was not expected.";
+    if (syntax.objects == MSyntax::kNone)
+        return "";
+    if (state.objects.size() < syntax.minObjects)
+        return "Too few objects: at least " + std::to_string(syntax.minObjects) + " needed.";
+    if (state.objects.size() > syntax.maxObjects)
+        return "Too many objects: at most " + std::to_string(syntax.maxObjects) + " allowed.";
+    return "";
+}
+
 } // namespace
 
 MArgParser::MArgParser() : state_(std::make_shared<hostsim::ArgParserState>()) {}
@@ -108,89 +200,25 @@ unsigned int MArgParser::numberOfFlagsUsed() const {
 
 MArgParser::MArgParser(const MSyntax& syntaxArg, const MArgList& args, MStatus* status)
     : state_(std::make_shared<hostsim::ArgParserState>()) {
-    auto fail = [&](const std::string& text) {
-        parseError(text);
-        if (status)
-            *status = MS::kFailure;
-        state_->uses.clear();
-        state_->order.clear();
-        state_->objects.clear();
-    };
     const hostsim::SyntaxState& syntax = hostsim::syntaxState(syntaxArg);
     const auto& items = hostsim::argItems(args);
-    auto isMode = [&](const hostsim::ArgItem& item, const char* s, const char* l, bool enabled) {
-        return enabled && item.flagWord &&
-               (item.value.asString() == s || item.value.asString() == l);
-    };
     for (const auto& item : items) {
         if (isMode(item, "-q", "-query", syntax.query))
             state_->query = true;
         if (isMode(item, "-e", "-edit", syntax.edit))
             state_->edit = true;
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& item = items[i];
-        if (isMode(item, "-q", "-query", syntax.query) || isMode(item, "-e", "-edit", syntax.edit))
-            continue;
-        if (!item.flagWord) {
-            state_->objects.push_back(item.value);
-            continue;
-        }
-        std::string word = item.value.asString();
-        const hostsim::SyntaxFlag* flag = syntax.find(word);
-        if (!flag) {
-            fail("Invalid flag '" + word + "'.");
-            return;
-        }
-        std::vector<Value> values;
-        // In query mode a flag names what is asked and takes no arguments, unless the syntax
-        // says it takes them in query mode too.
-        std::size_t needed = state_->query && !flag->queryWithArgs ? 0 : flag->args.size();
-        if (state_->query && flag->queryWithArgs && flag->queryArgsOptional &&
-            (i + 1 >= items.size() || items[i + 1].flagWord))
-            needed = 0;
-        for (std::size_t k = 0; k < needed; ++k) {
-            if (i + 1 >= items.size() || items[i + 1].flagWord) {
-                fail("Flag '-" + flag->longName + "' needs " + std::to_string(needed) +
-                     (needed == 1 ? " argument." : " arguments."));
-                return;
-            }
-            ++i;
-            Value converted;
-            if (!convertArgument(items[i].value, flag->args[k], converted)) {
-                fail("Invalid argument " + std::to_string(k + 1) + " of flag '-" + flag->longName +
-                     "', '" + items[i].value.asString() + "'. Expected argument of type '" +
-                     typeWord(flag->args[k]) + "'.");
-                return;
-            }
-            values.push_back(std::move(converted));
-        }
-        auto& uses = state_->uses[flag->shortName];
-        if (!uses.empty() && !flag->multiUse && !state_->query) {
-            fail("Flag '-" + flag->longName + "' can only be used once.");
-            return;
-        }
-        uses.push_back(std::move(values));
-        state_->order.push_back(flag->shortName);
-        // Argument types are asked only of the flags given.
-        if (!state_->types.count(flag->shortName)) {
-            state_->types[flag->shortName] = flag->args;
-            state_->types[flag->longName] = flag->args;
-        }
-    }
-    if (syntax.objects == MSyntax::kNone && !state_->objects.empty()) {
-        fail("Too many arguments: '" + state_->objects.front().asString() + "' was not expected.");
+    std::string error = readArguments(syntax, items, *state_);
+    if (error.empty())
+        error = checkObjects(syntax, *state_);
+    if (!error.empty()) {
+        parseError(error);
+        if (status)
+            *status = MS::kFailure;
+        state_->uses.clear();
+        state_->order.clear();
+        state_->objects.clear();
         return;
-    }
-    if (syntax.objects != MSyntax::kNone) {
-        if (state_->objects.size() < syntax.minObjects) {
-            fail("Too few objects: at least " + std::to_string(syntax.minObjects) + " needed.");
-            return;
-        }
-        if (state_->objects.size() > syntax.maxObjects) {
-            fail("Too many objects: at most " + std::to_string(syntax.maxObjects) + " allowed.");
-            return;
-        }
     }
     // Keep the long names reachable too.
     for (const auto& f : syntax.flags) {

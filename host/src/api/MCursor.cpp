@@ -1,15 +1,15 @@
 // Cursors: the host's own, named, and bitmap cursors made by plug-ins.
 #include <MCursor.h>
-#include <hostsim/UiAccess.h>
+#include <hostsim/api/ApiAccess.h>
 
+using hostsim::ApiAccess;
 using hostsim::CursorShape;
-using hostsim::UiAccess;
 
-const MCursor MCursor::defaultCursor = UiAccess::hostCursor("defaultCursor");
-const MCursor MCursor::crossHairCursor = UiAccess::hostCursor("crossHairCursor");
-const MCursor MCursor::doubleCrossHairCursor = UiAccess::hostCursor("doubleCrossHairCursor");
-const MCursor MCursor::pencilCursor = UiAccess::hostCursor("pencilCursor");
-const MCursor MCursor::handCursor = UiAccess::hostCursor("handCursor");
+const MCursor MCursor::defaultCursor = ApiAccess::hostCursor("defaultCursor");
+const MCursor MCursor::crossHairCursor = ApiAccess::hostCursor("crossHairCursor");
+const MCursor MCursor::doubleCrossHairCursor = ApiAccess::hostCursor("doubleCrossHairCursor");
+const MCursor MCursor::pencilCursor = ApiAccess::hostCursor("pencilCursor");
+const MCursor MCursor::handCursor = ApiAccess::hostCursor("handCursor");
 
 MCursor::MCursor(short width, short height, short hotSpotX, short hotSpotY, unsigned char* bits,
                  unsigned char* mask)

@@ -1,14 +1,14 @@
 #include <MDagPath.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/dg/Scene.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;
 
 namespace {
 NodePtr nodeOf(const MObject& object) {
-    NodePtr node = hostsim::liveNode(object);
+    NodePtr node = hostsim::liveNode(hostsim::hostObject(object));
     return node && node->spec().dag ? node : nullptr;
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include <MFileIO.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 MString MFileIO::currentFile() {
     return hostsim::toMString(hostsim::Host::instance().currentFile());

@@ -1,9 +1,9 @@
 // The curve function set: reads and edits of a curve node's keys and settings.
 #include <MFnAnimCurve.h>
 #include <MPlugArray.h>
-#include <hostsim/AnimCurve.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Units.h>
+#include <hostsim/anim/AnimCurve.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Units.h>
 
 #include <typeinfo>
 

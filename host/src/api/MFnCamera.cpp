@@ -1,8 +1,8 @@
 // Camera function set: the film-back attributes of a camera shape, read and written through
 // the scene so that changes are reported and saved like any attribute edit.
 #include <MFnCamera.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/dg/Scene.h>
 
 using hostsim::Node;
 using hostsim::NodePtr;

@@ -2,9 +2,9 @@
 #include <MFnDagNode.h>
 #include <MFnDependencyNode.h>
 #include <MPlugArray.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/dg/Scene.h>
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ using hostsim::Scene;
 
 namespace {
 NodePtr nodeOf(const MObject& object) {
-    return hostsim::liveNode(object);
+    return hostsim::liveNode(hostsim::hostObject(object));
 }
 template <typename T> T report(MStatus* status, bool ok, T value) {
     if (status)

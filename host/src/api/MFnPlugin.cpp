@@ -3,10 +3,9 @@
 #define MNoVersionString
 #define MNoPluginEntry
 #include <MFnPlugin.h>
-#include <hostsim/ApiAccess.h>
-#include <hostsim/Host.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 #include "api/CommandSyntax.h"
 #include "api/ContextCommand.h"

@@ -1,6 +1,6 @@
 #include <MGlobal.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 using hostsim::Host;
 using hostsim::Value;

@@ -1,5 +1,5 @@
 #include <MObject.h>
-#include <hostsim/HostObject.h>
+#include <hostsim/base/HostObject.h>
 
 MObject MObject::kNullObj;
 

@@ -1,6 +1,6 @@
 #include <MObjectHandle.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/dg/Scene.h>
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include <MIntArray.h>
 #include <MPlug.h>
 #include <MPlugArray.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/dg/Scene.h>
 
 #include <algorithm>
 #include <set>
@@ -15,7 +15,7 @@ using hostsim::Value;
 
 namespace {
 NodePtr nodeOf(const MObject& object) {
-    return hostsim::liveNode(object);
+    return hostsim::liveNode(hostsim::hostObject(object));
 }
 void set(MStatus* status, bool ok) {
     if (status)

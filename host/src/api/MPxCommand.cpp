@@ -5,9 +5,9 @@
 #include <MString.h>
 #include <MStringArray.h>
 #include <MSyntax.h>
-#include <hostsim/ApiAccess.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 #include "api/CommandSyntax.h"
 

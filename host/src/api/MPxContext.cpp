@@ -1,10 +1,10 @@
 // Tool context base: the host's default handlers and what the host shows of a tool.
 #include <MPxContext.h>
 #include <MToolsInfo.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
-#include <hostsim/Tools.h>
-#include <hostsim/UiAccess.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/api/Tools.h>
+#include <hostsim/core/Host.h>
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace hostsim {
 ContextState::ContextState() : cursor(MCursor::defaultCursor) {}
 } // namespace hostsim
 
-using hostsim::UiAccess;
+using hostsim::ApiAccess;
 
 MPxContext::MPxContext() : state_(new hostsim::ContextState) {}
 MPxContext::~MPxContext() {

@@ -4,8 +4,8 @@
 #include <MPxContextCommand.h>
 #include <MString.h>
 #include <MSyntax.h>
-#include <hostsim/ApiAccess.h>
-#include <hostsim/Host.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/core/Host.h>
 
 MPxContextCommand::MPxContextCommand() : state_(new hostsim::ContextCommandState) {}
 MPxContextCommand::~MPxContextCommand() {

@@ -1,7 +1,7 @@
 #include <MStatus.h>
 #include <MString.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 namespace {
 const char* codeName(MStatus::MStatusCode code) {

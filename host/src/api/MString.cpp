@@ -1,9 +1,9 @@
 // Host text operations and the host's number text.
 #include <MString.h>
 #include <MStringArray.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/Text.h>
 
-#include "base/NumberText.h"
+#include <hostsim/base/NumberText.h>
 
 #include <cctype>
 #include <cerrno>

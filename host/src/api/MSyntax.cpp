@@ -1,5 +1,5 @@
 #include <MSyntax.h>
-#include <hostsim/ApiAccess.h>
+#include <hostsim/api/ApiAccess.h>
 
 #include <utility>
 

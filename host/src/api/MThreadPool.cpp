@@ -1,7 +1,7 @@
 // The host's thread pool: tasks run on the pool's kept worker threads while the region's caller
 // goes on; the region ends when every task has finished.
 #include <MThreadPool.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include "core/PoolWorkers.h"
 

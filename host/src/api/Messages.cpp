@@ -2,8 +2,9 @@
 #include <MEventMessage.h>
 #include <MIntArray.h>
 #include <MSceneMessage.h>
-#include <hostsim/Host.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
 
 using hostsim::CallbackEntry;
 using hostsim::Host;
@@ -31,7 +32,7 @@ MStatus MMessage::nodeCallbacks(MObject& node, MIntArray& ids) {
     ids.clear();
     if (node.isNull())
         return MS::kInvalidParameter;
-    for (MCallbackId id : Host::instance().callbacks().idsForNode(node))
+    for (MCallbackId id : Host::instance().callbacks().idsForNode(hostsim::hostObject(node)))
 #if MAYA_API_VERSION >= 200900
         ids.append(id);
 #else

@@ -2,9 +2,10 @@
 // by the scene's listeners.
 #include <MDGMessage.h>
 #include <MNodeMessage.h>
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/core/Host.h>
+#include <hostsim/dg/Scene.h>
 
 #include "api/NodeMessages.h"
 
@@ -53,7 +54,7 @@ MCallbackId addNodeCallback(const char* topic, MObject& node, void* func, void* 
     }
     CallbackEntry entry;
     entry.topic = topic;
-    entry.node = node;
+    entry.node = hostsim::hostObject(node);
     entry.function = func;
     entry.clientData = clientData;
     entry.invoke = std::move(invoke);
@@ -72,11 +73,11 @@ void installNodeMessages() {
     });
     scene.nodeAboutToBeRemoved.push_back([](const NodePtr& node) {
         MObject obj = hostsim::toMObject(node);
-        Host::instance().callbacks().fireForNode(kPreRemoval, obj, &obj);
+        Host::instance().callbacks().fireForNode(kPreRemoval, node, &obj);
     });
     scene.nodeRenamed.push_back([](const NodePtr& node, const std::string& oldName) {
         NameArgs args{hostsim::toMObject(node), hostsim::toMString(oldName)};
-        Host::instance().callbacks().fireForNode(kNameChanged, args.node, &args);
+        Host::instance().callbacks().fireForNode(kNameChanged, node, &args);
     });
     scene.attributeChanged.push_back([](const PlugRef& plug, const std::string& kind,
                                         const PlugRef* other) {
@@ -96,7 +97,7 @@ void installNodeMessages() {
         AttributeArgs args{message, hostsim::makePlug(node, plug.path),
                            other ? hostsim::makePlug(hostsim::toMObject(other->node), other->path)
                                  : MPlug()};
-        Host::instance().callbacks().fireForNode(kAttributeChanged, node, &args);
+        Host::instance().callbacks().fireForNode(kAttributeChanged, plug.node, &args);
     });
 }
 

@@ -1,8 +1,8 @@
 // Tool contexts: the contexts context commands made, the active tool and the events it receives,
 // and deletion when the plug-in that made them unloads.
-#include <hostsim/Host.h>
-#include <hostsim/Tools.h>
-#include <hostsim/UiAccess.h>
+#include <hostsim/api/ApiAccess.h>
+#include <hostsim/api/Tools.h>
+#include <hostsim/core/Host.h>
 
 #include "core/PluginLoader.h"
 
@@ -88,7 +88,7 @@ MStatus Tools::mouse(MouseAction action, short x, short y, MouseButton button,
     // own menus.
     if (button == MouseButton::Right)
         return MS::kSuccess;
-    MEvent event = UiAccess::event(
+    MEvent event = ApiAccess::event(
         x, y, button == MouseButton::Left ? MEvent::kLeftMouse : MEvent::kMiddleMouse, modifiers);
     deliver(action, event);
     // The host does not report a handler's status to scripts.
@@ -99,7 +99,7 @@ void Tools::deliver(MouseAction action, MEvent& event) {
     PluginCall call; // the context's handlers are plug-in code
 #if MAYA_API_VERSION >= 201400
     // Viewport 2.0 delivers its events with the draw manager and the frame context.
-    UiAccess::viewportEvent(
+    ApiAccess::viewportEvent(
         [&](MHWRender::MUIDrawManager& drawManager, const MHWRender::MFrameContext& frame) {
             switch (action) {
             case MouseAction::Press:

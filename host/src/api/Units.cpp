@@ -4,7 +4,7 @@
 #include <MDGContext.h>
 #include <MDistance.h>
 #include <MTime.h>
-#include <hostsim/Units.h>
+#include <hostsim/api/Units.h>
 
 #include <numbers>
 

@@ -1,5 +1,5 @@
 // The command registry.
-#include <hostsim/Commands.h>
+#include <hostsim/base/Commands.h>
 
 namespace hostsim {
 

@@ -1,10 +1,12 @@
 // The base of the objects an MObject refers to, and the names of their type symbols.
-#include <hostsim/HostObject.h>
+#include <hostsim/base/HostObject.h>
 
 namespace hostsim {
 
 HostObject::~HostObject() = default;
 
+// One case per type symbol: a table written as a switch, so that the compiler names any symbol
+// without its text. Split, it would read no easier.
 const char* typeName(MFn::Type type) {
     switch (type) {
     case MFn::kInvalid:

@@ -1,8 +1,6 @@
 // The host's text of a number: whole numbers with all their digits, others as the shortest
 // decimal text that reads back as the same double.
-#include <hostsim/Text.h>
-
-#include "base/NumberText.h"
+#include <hostsim/base/NumberText.h>
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The script output and its text as the runner shows it.
-#include <hostsim/Output.h>
+#include <hostsim/base/Output.h>
 
 namespace hostsim {
 

@@ -1,7 +1,6 @@
 // Values of the host language and their conversions.
-#include <MString.h>
-#include <hostsim/Text.h>
-#include <hostsim/Value.h>
+#include <hostsim/base/NumberText.h>
+#include <hostsim/base/Value.h>
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // constraint commands with them.
 #include <MAngle.h>
 #include <MDistance.h>
-#include <hostsim/AnimCurve.h>
-#include <hostsim/Text.h>
-#include <hostsim/Units.h>
+#include <hostsim/anim/AnimCurve.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/api/Units.h>
 
 #include "api/NodeMessages.h"
 #include "builtins/CommandHelpers.h"
@@ -227,8 +227,47 @@ MSyntax setKeyframeSyntax() {
     return s;
 }
 
-MStatus setKeyframe(Host& host, const MArgDatabase& db, Value& result) {
+// What one object of setKeyframe keys: a curve named outright, or the curve that drives a plug.
+struct KeyTarget {
+    std::shared_ptr<AnimCurveNode> curve;
+    const AttributeSpec* attribute = nullptr; // the plug's, or the named curve's output
+    PlugRef plug;                             // empty for a curve named outright
+};
+
+// Finds what a name keys: a curve node, or a plug (through the pair blend or constraint blend
+// that feeds it) and the curve driving it, made and connected when none does. Shows why not.
+MStatus keyTarget(Host& host, const std::string& name, KeyTarget& target) {
     Scene& scene = Scene::instance();
+    target.curve = std::dynamic_pointer_cast<AnimCurveNode>(scene.find(name));
+    if (target.curve) {
+        target.attribute = target.curve->attribute("output");
+        return MS::kSuccess;
+    }
+    PlugRef& plug = target.plug;
+    std::string error;
+    if (!scene.resolvePlug(name, plug, &error))
+        return fail(host, error);
+    PlugRef input;
+    if (pairBlendInput(plug, input) || blendConstrainedChannel(plug, input))
+        plug = input;
+    target.attribute = plug.node->attribute(plug.path);
+    target.curve = curveDriving(plug);
+    if (target.curve)
+        return MS::kSuccess;
+    if (!scene.sourcesOf(plug).empty())
+        return fail(host, "The plug is driven by another node: " + name);
+    AttrKind kind = target.attribute->kind;
+    auto type = kind == AttrKind::Angle      ? MFnAnimCurve::kAnimCurveTA
+                : kind == AttrKind::Distance ? MFnAnimCurve::kAnimCurveTL
+                                             : MFnAnimCurve::kAnimCurveTU;
+    target.curve = std::dynamic_pointer_cast<AnimCurveNode>(
+        scene.createNode(animCurveTypeName(type), curveNameFor(plug), nullptr, &error));
+    if (!target.curve || !scene.connect({target.curve, "output"}, plug, &error))
+        return fail(host, error);
+    return MS::kSuccess;
+}
+
+MStatus setKeyframe(Host& host, const MArgDatabase& db, Value& result) {
     MStringArray objs;
     db.getObjects(objs);
     double time = 1;
@@ -241,49 +280,23 @@ MStatus setKeyframe(Host& host, const MArgDatabase& db, Value& result) {
         return fail(host, std::string("Unknown tangent type: ") + text.asChar());
     int count = 0;
     for (const auto& obj : hostsim::items(objs)) {
-        std::shared_ptr<AnimCurveNode> curve =
-            std::dynamic_pointer_cast<AnimCurveNode>(scene.find(obj.asChar()));
-        const AttributeSpec* a = nullptr;
-        PlugRef plug;
-        if (!curve) {
-            std::string error;
-            if (!scene.resolvePlug(obj.asChar(), plug, &error))
-                return fail(host, error);
-            PlugRef input;
-            if (pairBlendInput(plug, input) || blendConstrainedChannel(plug, input))
-                plug = input;
-            a = plug.node->attribute(plug.path);
-            curve = curveDriving(plug);
-            if (!curve && !scene.sourcesOf(plug).empty())
-                return fail(host,
-                            std::string("The plug is driven by another node: ") + obj.asChar());
-            if (!curve) {
-                auto type = a->kind == AttrKind::Angle      ? MFnAnimCurve::kAnimCurveTA
-                            : a->kind == AttrKind::Distance ? MFnAnimCurve::kAnimCurveTL
-                                                            : MFnAnimCurve::kAnimCurveTU;
-                curve = std::dynamic_pointer_cast<AnimCurveNode>(
-                    scene.createNode(animCurveTypeName(type), curveNameFor(plug), nullptr, &error));
-                if (!curve || !scene.connect({curve, "output"}, plug, &error))
-                    return fail(host, error);
-            }
-        } else {
-            a = curve->attribute("output");
-        }
+        KeyTarget target;
+        if (MStatus status = keyTarget(host, obj.asChar(), target); !status)
+            return status;
         double value = 0;
-        if (flagValue(db, "-v", value)) {
-            value = internalValue(a, value);
-        } else if (plug.node) {
-            value = scene.getValue(plug).asFloat();
-        }
-        unsigned i = curve->keyAt(ticksOf(time));
-        AnimKey& k = curve->keys[i];
+        if (flagValue(db, "-v", value))
+            value = internalValue(target.attribute, value);
+        else if (target.plug.node)
+            value = Scene::instance().getValue(target.plug).asFloat();
+        unsigned i = target.curve->keyAt(ticksOf(time));
+        AnimKey& k = target.curve->keys[i];
         k.value = value;
         k.inType = inType;
         k.outType = outType;
         bool bd = false;
         if (flagValue(db, "-bd", bd))
             k.breakdown = bd;
-        noteCurveEdited(curve);
+        noteCurveEdited(target.curve);
         ++count;
     }
     deliverCurveEdits();

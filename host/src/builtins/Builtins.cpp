@@ -1,5 +1,5 @@
 // The one entry that installs the built-in commands.
-#include <hostsim/Builtins.h>
+#include <hostsim/builtins/Builtins.h>
 
 #include "builtins/Registration.h"
 

@@ -1,5 +1,5 @@
 // Built-in commands read their arguments through the host's argument parser.
-#include <hostsim/ApiAccess.h>
+#include <hostsim/api/ApiAccess.h>
 
 #include "builtins/CommandHelpers.h"
 

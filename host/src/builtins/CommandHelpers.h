@@ -7,7 +7,7 @@
 #include <MString.h>
 #include <MStringArray.h>
 #include <MSyntax.h>
-#include <hostsim/Host.h>
+#include <hostsim/core/Host.h>
 
 #include <functional>
 #include <span>

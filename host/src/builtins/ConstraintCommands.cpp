@@ -1,7 +1,7 @@
 // Constraint built-ins: the parent, point and orient constraint node types and the commands
 // that build them with their connections. A constrained channel that is keyed already is blended
 // with its curve through a pair blend, as the host does.
-#include <hostsim/AnimCurve.h>
+#include <hostsim/anim/AnimCurve.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
@@ -69,27 +69,31 @@ double valueOf(const NodePtr& node, const std::string& path) {
     return Scene::instance().getValue({node, path}).asFloat();
 }
 
-MStatus makeConstraint(Host& host, const ConstraintKind& k, const MArgDatabase& db, Value& r) {
-    Scene& scene = Scene::instance();
+// The command's objects: the targets, then the object they constrain; each a transform.
+MStatus readObjects(Host& host, const ConstraintKind& k, const MArgDatabase& db,
+                    std::vector<NodePtr>& targets, NodePtr& object) {
     MStringArray objs;
     db.getObjects(objs);
     if (objs.length() < 2)
         return fail(host, std::string(k.typeName) + ": give one or more targets and the object.");
-    std::vector<NodePtr> targets;
     for (unsigned i = 0; i < objs.length(); ++i) {
-        NodePtr n = scene.find(objs[i].asChar());
+        NodePtr n = Scene::instance().find(objs[i].asChar());
         if (!n || !n->isA(MFn::kTransform))
             return fail(host, std::string(k.typeName) + ": no transform named " + objs[i].asChar());
         targets.push_back(n);
     }
-    NodePtr object = targets.back();
+    object = targets.back();
     targets.pop_back();
-    double weight = 1;
-    db.getFlagArgument("-w", 0, weight);
-    bool keepOffset = db.isFlagSet("-mo");
+    return MS::kSuccess;
+}
 
-    // The channels the constraint drives, and whether one of them is keyed already.
-    std::vector<std::pair<std::string, std::string>> channels; // output, object attribute
+// A channel the constraint drives: its output and the object's attribute it feeds.
+struct Channel {
+    std::string output, input;
+};
+
+std::vector<Channel> channelsOf(const ConstraintKind& k) {
+    std::vector<Channel> channels;
     for (const char* axis : {"X", "Y", "Z"}) {
         if (k.translate)
             channels.push_back({std::string("constraintTranslate.constraintTranslate") + axis,
@@ -100,64 +104,81 @@ MStatus makeConstraint(Host& host, const ConstraintKind& k, const MArgDatabase& 
             channels.push_back({std::string("constraintRotate.constraintRotate") + axis,
                                 std::string("rotate.rotate") + axis});
     }
-    bool keyed = false;
+    return channels;
+}
+
+// Refuses a channel that another node than a curve drives; says whether one is keyed.
+MStatus checkChannels(Host& host, const ConstraintKind& k, const NodePtr& object,
+                      const std::vector<Channel>& channels, bool& keyed) {
+    keyed = false;
     for (const auto& [out, in] : channels) {
-        auto sources = scene.sourcesOf({object, in});
+        auto sources = Scene::instance().sourcesOf({object, in});
         if (!sources.empty() && !curveDriving({object, in}))
             return fail(host, std::string(k.typeName) + ": " + object->name() + "." + in +
                                   " is driven already.");
         keyed = keyed || !sources.empty();
     }
+    return MS::kSuccess;
+}
 
-    std::string error;
-    NodePtr node =
-        scene.createNode(k.typeName, object->name() + "_" + k.typeName + "1", object, &error);
-    if (!node)
-        return fail(host, error);
+// A parent constraint's offsets of one target that keep the object where it is.
+bool setParentOffsets(Scene& scene, const NodePtr& node, const std::string& element,
+                      const NodePtr& object, const NodePtr& t, std::string& error) {
+    bool ok = true;
+    for (const char* axis : {"X", "Y", "Z"}) {
+        std::string a(axis);
+        ok = ok &&
+             scene.setValue({node, element + ".targetOffsetTranslate.targetOffsetTranslate" + a},
+                            Value::ofFloat(valueOf(object, "translate.translate" + a) -
+                                           valueOf(t, "translate.translate" + a)),
+                            &error) &&
+             scene.setValue({node, element + ".targetOffsetRotate.targetOffsetRotate" + a},
+                            Value::ofFloat(valueOf(object, "rotate.rotate" + a) -
+                                           valueOf(t, "rotate.rotate" + a)),
+                            &error);
+    }
+    return ok;
+}
+
+// Connects target i to its element of the constraint, with its weight (and offsets).
+bool connectTarget(Scene& scene, const ConstraintKind& k, const NodePtr& node, std::size_t i,
+                   const NodePtr& t, const NodePtr& object, double weight, bool keepOffset,
+                   std::string& error) {
     auto connect = [&](const PlugRef& a, const PlugRef& b) { return scene.connect(a, b, &error); };
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const NodePtr& t = targets[i];
-        std::string element = "target[" + std::to_string(i) + "]";
-        bool ok = connect({t, "parentMatrix"}, {node, element + ".targetParentMatrix"});
-        if (k.translate)
-            ok = ok && connect({t, "translate"}, {node, element + ".targetTranslate"});
-        if (k.rotate)
-            ok = ok && connect({t, "rotate"}, {node, element + ".targetRotate"});
-        ok =
-            ok && scene.setValue({node, element + ".targetWeight"}, Value::ofFloat(weight), &error);
-        if (ok && keepOffset && k.kind == Kind::Parent) {
-            for (const char* axis : {"X", "Y", "Z"}) {
-                std::string a(axis);
-                ok = ok &&
-                     scene.setValue(
-                         {node, element + ".targetOffsetTranslate.targetOffsetTranslate" + a},
-                         Value::ofFloat(valueOf(object, "translate.translate" + a) -
-                                        valueOf(t, "translate.translate" + a)),
-                         &error) &&
-                     scene.setValue({node, element + ".targetOffsetRotate.targetOffsetRotate" + a},
-                                    Value::ofFloat(valueOf(object, "rotate.rotate" + a) -
-                                                   valueOf(t, "rotate.rotate" + a)),
-                                    &error);
-            }
-        }
-        if (!ok)
-            return fail(host, error);
-    }
-    if (keepOffset && k.kind != Kind::Parent) {
-        const char* channel = k.kind == Kind::Point ? "translate.translate" : "rotate.rotate";
-        for (const char* axis : {"X", "Y", "Z"}) {
-            double sum = 0;
-            for (const auto& t : targets)
-                sum += valueOf(t, channel + std::string(axis));
-            double offset = valueOf(object, channel + std::string(axis)) - sum / targets.size();
-            scene.setValue({node, std::string("offset.offset") + axis}, Value::ofFloat(offset),
-                           nullptr);
-        }
-    }
-    if (!connect({object, "parentInverseMatrix"}, {node, "constraintParentInverseMatrix"}))
-        return fail(host, error);
+    std::string element = "target[" + std::to_string(i) + "]";
+    bool ok = connect({t, "parentMatrix"}, {node, element + ".targetParentMatrix"});
+    if (k.translate)
+        ok = ok && connect({t, "translate"}, {node, element + ".targetTranslate"});
+    if (k.rotate)
+        ok = ok && connect({t, "rotate"}, {node, element + ".targetRotate"});
+    ok = ok && scene.setValue({node, element + ".targetWeight"}, Value::ofFloat(weight), &error);
+    if (ok && keepOffset && k.kind == Kind::Parent)
+        ok = setParentOffsets(scene, node, element, object, t, error);
+    return ok;
+}
 
-    // Keyed channels keep their curves: curve and constraint meet in a pair blend.
+// A point or orient constraint's offset that keeps the object where it is: its channel less
+// the targets' mean.
+void setMeanOffset(Scene& scene, const ConstraintKind& k, const NodePtr& node,
+                   const NodePtr& object, const std::vector<NodePtr>& targets) {
+    const char* channel = k.kind == Kind::Point ? "translate.translate" : "rotate.rotate";
+    for (const char* axis : {"X", "Y", "Z"}) {
+        double sum = 0;
+        for (const auto& t : targets)
+            sum += valueOf(t, channel + std::string(axis));
+        double offset = valueOf(object, channel + std::string(axis)) - sum / targets.size();
+        scene.setValue({node, std::string("offset.offset") + axis}, Value::ofFloat(offset),
+                       nullptr);
+    }
+}
+
+// Connects the constraint's outputs to the object's channels. Keyed channels keep their
+// curves: curve and constraint meet in a pair blend.
+MStatus connectChannels(Host& host, const NodePtr& node, const NodePtr& object,
+                        const std::vector<Channel>& channels, bool keyed) {
+    Scene& scene = Scene::instance();
+    std::string error;
+    auto connect = [&](const PlugRef& a, const PlugRef& b) { return scene.connect(a, b, &error); };
     NodePtr blend;
     if (keyed) {
         blend = scene.createNode("pairBlend", "pairBlend1", nullptr, &error);
@@ -183,6 +204,39 @@ MStatus makeConstraint(Host& host, const ConstraintKind& k, const MArgDatabase& 
             !connect({blend, output + "." + output + axis}, destination))
             return fail(host, error);
     }
+    return MS::kSuccess;
+}
+
+MStatus makeConstraint(Host& host, const ConstraintKind& k, const MArgDatabase& db, Value& r) {
+    Scene& scene = Scene::instance();
+    std::vector<NodePtr> targets;
+    NodePtr object;
+    if (MStatus s = readObjects(host, k, db, targets, object); !s)
+        return s;
+    double weight = 1;
+    db.getFlagArgument("-w", 0, weight);
+    bool keepOffset = db.isFlagSet("-mo");
+    std::vector<Channel> channels = channelsOf(k);
+    bool keyed = false;
+    if (MStatus s = checkChannels(host, k, object, channels, keyed); !s)
+        return s;
+
+    std::string error;
+    NodePtr node =
+        scene.createNode(k.typeName, object->name() + "_" + k.typeName + "1", object, &error);
+    if (!node)
+        return fail(host, error);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!connectTarget(scene, k, node, i, targets[i], object, weight, keepOffset, error))
+            return fail(host, error);
+    }
+    if (keepOffset && k.kind != Kind::Parent)
+        setMeanOffset(scene, k, node, object, targets);
+    if (!scene.connect({object, "parentInverseMatrix"}, {node, "constraintParentInverseMatrix"},
+                       &error))
+        return fail(host, error);
+    if (MStatus s = connectChannels(host, node, object, channels, keyed); !s)
+        return s;
     r = Value::ofStringArray({node->name()});
     return MS::kSuccess;
 }

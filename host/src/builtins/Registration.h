@@ -1,6 +1,6 @@
 // Each group of built-in commands registers itself with the host; installBuiltins calls them.
 #pragma once
-#include <hostsim/Host.h>
+#include <hostsim/core/Host.h>
 
 namespace hostsim {
 

@@ -1,8 +1,8 @@
 // Built-in scene graph commands: createNode, rename, delete, setAttr, getAttr, connectAttr,
 // disconnectAttr, objExists, nodeType and ls.
 #include <MAngle.h>
-#include <hostsim/Scene.h>
-#include <hostsim/Text.h>
+#include <hostsim/api/Text.h>
+#include <hostsim/dg/Scene.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"

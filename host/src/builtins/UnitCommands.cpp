@@ -2,7 +2,7 @@
 #include <MAngle.h>
 #include <MDistance.h>
 #include <MTime.h>
-#include <hostsim/Units.h>
+#include <hostsim/api/Units.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"

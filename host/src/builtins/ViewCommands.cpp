@@ -1,9 +1,9 @@
 // Built-in commands of cameras, views and tools: camera, view, setToolTo, deleteUI, mouse and
 // toolKey.
 // Also registers the camera node type, and drops the contexts a plug-in made when it unloads.
-#include <hostsim/Scene.h>
-#include <hostsim/Tools.h>
-#include <hostsim/Views.h>
+#include <hostsim/api/Tools.h>
+#include <hostsim/dg/Scene.h>
+#include <hostsim/ui/Views.h>
 
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"

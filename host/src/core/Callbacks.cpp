@@ -1,6 +1,6 @@
 // Registered callbacks and their delivery.
-#include <hostsim/Callbacks.h>
-#include <hostsim/Host.h>
+#include <hostsim/core/Callbacks.h>
+#include <hostsim/core/Host.h>
 
 #include "PluginLoader.h"
 
@@ -35,10 +35,10 @@ std::vector<MCallbackId> Callbacks::idsFor(const std::string& topic) const {
     return ids;
 }
 
-std::vector<MCallbackId> Callbacks::idsForNode(const MObject& node) const {
+std::vector<MCallbackId> Callbacks::idsForNode(const ObjectHandle& node) const {
     std::vector<MCallbackId> ids;
     for (const auto& [id, e] : entries_)
-        if (!node.isNull() && e.node == node)
+        if (node && e.node == node)
             ids.push_back(id);
     return ids;
 }
@@ -64,7 +64,7 @@ void Callbacks::fire(const std::string& topic, void* args) {
     }
 }
 
-void Callbacks::fireForNode(const std::string& topic, const MObject& node, void* args) {
+void Callbacks::fireForNode(const std::string& topic, const ObjectHandle& node, void* args) {
     for (MCallbackId id : idsFor(topic)) {
         auto it = entries_.find(id);
         if (it == entries_.end() || it->second.node != node)

@@ -1,7 +1,7 @@
 // The simulated host: script runs, idle work, plug-ins and the scene file.
 #include <cctype>
-#include <hostsim/Host.h>
-#include <hostsim/ThreadPool.h>
+#include <hostsim/core/Host.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include "PluginLoader.h"
 #include "lang/Interpreter.h"

@@ -1,5 +1,5 @@
 // The thread pool's counters, kept by the host so that a reset of the host clears them.
-#include <hostsim/ThreadPool.h>
+#include <hostsim/core/ThreadPool.h>
 
 #include <atomic>
 

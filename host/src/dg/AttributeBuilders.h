@@ -1,7 +1,7 @@
 // Builders for the attribute lists of node types the host registers.
 #pragma once
 
-#include <hostsim/Scene.h>
+#include <hostsim/dg/Scene.h>
 
 #include <string>
 

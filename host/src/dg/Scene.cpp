@@ -1,7 +1,6 @@
 // The scene graph: nodes, attribute values by plug path, connections, and the statements that
 // rebuild it from a saved scene file.
-#include <hostsim/ObjectAccess.h>
-#include <hostsim/Scene.h>
+#include <hostsim/dg/Scene.h>
 
 #include "dg/AttributeBuilders.h"
 
@@ -111,8 +110,8 @@ Value convertTo(const AttributeSpec& a, const Value& v) {
 
 } // namespace
 
-NodePtr liveNode(const MObject& object) {
-    auto node = std::dynamic_pointer_cast<Node>(hostsim::hostObject(object));
+NodePtr liveNode(const ObjectHandle& object) {
+    auto node = std::dynamic_pointer_cast<Node>(object);
     return node && node->alive() ? node : nullptr;
 }
 

@@ -1,6 +1,6 @@
 // Syntax tree of the host language.
 #pragma once
-#include <hostsim/Value.h>
+#include <hostsim/base/Value.h>
 #include <memory>
 #include <string>
 #include <vector>

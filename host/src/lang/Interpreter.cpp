@@ -287,6 +287,87 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<StmtPtr>& body, Value
     return Flow::Normal;
 }
 
+void Interpreter::execDecl(const Stmt& st) {
+    for (const auto& d : st.decls) {
+        Value init;
+        bool hasInit = static_cast<bool>(d.init);
+        if (hasInit)
+            init = eval(d.init);
+        VarPtr var = declare(d.name, st.type, d.isArray, st.global);
+        if (hasInit)
+            var->value = convert(init, st.type, d.isArray);
+    }
+}
+
+Interpreter::Flow Interpreter::execWhile(const Stmt& st, Value& last) {
+    while (eval(st.expr).truthy()) {
+        Flow f = exec(st.body[0], last);
+        if (f == Flow::Break)
+            break;
+        if (f == Flow::Return)
+            return f;
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execDoWhile(const Stmt& st, Value& last) {
+    do {
+        Flow f = exec(st.body[0], last);
+        if (f == Flow::Break)
+            break;
+        if (f == Flow::Return)
+            return f;
+    } while (eval(st.expr).truthy());
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execFor(const Stmt& st, Value& last) {
+    for (const auto& e : st.init)
+        eval(e);
+    while (!st.expr || eval(st.expr).truthy()) {
+        Flow f = exec(st.body[0], last);
+        if (f == Flow::Break)
+            break;
+        if (f == Flow::Return)
+            return f;
+        for (const auto& e : st.step)
+            eval(e);
+    }
+    return Flow::Normal;
+}
+
+// for ($v in $array): the loop variable, declared of the array's element type when new, takes
+// each element of the array as it was when the loop began.
+Interpreter::Flow Interpreter::execForIn(const Stmt& st, Value& last) {
+    Value arr = eval(st.expr);
+    VarPtr var = lookup(st.var);
+    if (!var) {
+        VarType t = arr.type() == Value::Type::IntArray     ? VarType::Int
+                    : arr.type() == Value::Type::FloatArray ? VarType::Float
+                                                            : VarType::String;
+        var = declare(st.var, t, false, false);
+    }
+    std::vector<Value> items;
+    if (arr.type() == Value::Type::IntArray)
+        for (int v : arr.ints())
+            items.push_back(Value::ofInt(v));
+    else if (arr.type() == Value::Type::FloatArray)
+        for (double v : arr.floats())
+            items.push_back(Value::ofFloat(v));
+    else
+        for (const auto& v : arr.asStringArray())
+            items.push_back(Value::ofString(v));
+    for (const auto& item : items) {
+        var->value = convert(item, var->type, false);
+        Flow f = exec(st.body[0], last);
+        if (f == Flow::Break)
+            break;
+        if (f == Flow::Return)
+            return f;
+    }
+    return Flow::Normal;
+}
+
 Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
     checkStack(st->line);
     if (stepLimit_ != 0 && ++steps_ > stepLimit_)
@@ -304,15 +385,7 @@ Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
     case Stmt::Kind::Block:
         return execBlock(st->body, last);
     case Stmt::Kind::Decl:
-        for (const auto& d : st->decls) {
-            Value init;
-            bool hasInit = static_cast<bool>(d.init);
-            if (hasInit)
-                init = eval(d.init);
-            VarPtr var = declare(d.name, st->type, d.isArray, st->global);
-            if (hasInit)
-                var->value = convert(init, st->type, d.isArray);
-        }
+        execDecl(*st);
         return Flow::Normal;
     case Stmt::Kind::If:
         if (eval(st->expr).truthy())
@@ -321,65 +394,13 @@ Interpreter::Flow Interpreter::exec(const StmtPtr& st, Value& last) {
             return exec(st->body[1], last);
         return Flow::Normal;
     case Stmt::Kind::While:
-        while (eval(st->expr).truthy()) {
-            Flow f = exec(st->body[0], last);
-            if (f == Flow::Break)
-                break;
-            if (f == Flow::Return)
-                return f;
-        }
-        return Flow::Normal;
+        return execWhile(*st, last);
     case Stmt::Kind::DoWhile:
-        do {
-            Flow f = exec(st->body[0], last);
-            if (f == Flow::Break)
-                break;
-            if (f == Flow::Return)
-                return f;
-        } while (eval(st->expr).truthy());
-        return Flow::Normal;
+        return execDoWhile(*st, last);
     case Stmt::Kind::For:
-        for (const auto& e : st->init)
-            eval(e);
-        while (!st->expr || eval(st->expr).truthy()) {
-            Flow f = exec(st->body[0], last);
-            if (f == Flow::Break)
-                break;
-            if (f == Flow::Return)
-                return f;
-            for (const auto& e : st->step)
-                eval(e);
-        }
-        return Flow::Normal;
-    case Stmt::Kind::ForIn: {
-        Value arr = eval(st->expr);
-        VarPtr var = lookup(st->var);
-        if (!var) {
-            VarType t = arr.type() == Value::Type::IntArray     ? VarType::Int
-                        : arr.type() == Value::Type::FloatArray ? VarType::Float
-                                                                : VarType::String;
-            var = declare(st->var, t, false, false);
-        }
-        std::vector<Value> items;
-        if (arr.type() == Value::Type::IntArray)
-            for (int v : arr.ints())
-                items.push_back(Value::ofInt(v));
-        else if (arr.type() == Value::Type::FloatArray)
-            for (double v : arr.floats())
-                items.push_back(Value::ofFloat(v));
-        else
-            for (const auto& v : arr.asStringArray())
-                items.push_back(Value::ofString(v));
-        for (const auto& item : items) {
-            var->value = convert(item, var->type, false);
-            Flow f = exec(st->body[0], last);
-            if (f == Flow::Break)
-                break;
-            if (f == Flow::Return)
-                return f;
-        }
-        return Flow::Normal;
-    }
+        return execFor(*st, last);
+    case Stmt::Kind::ForIn:
+        return execForIn(*st, last);
     case Stmt::Kind::Return:
         returnValue_ = st->expr ? eval(st->expr) : Value();
         return Flow::Return;
@@ -514,6 +535,76 @@ Value Interpreter::evalChain(const ExprPtr& e) {
     return v;
 }
 
+// $a[i]: a variable's array is read in place unless the index may change it; otherwise the
+// array is taken as it was before the index was evaluated. Reading past the end gives the empty
+// value, as the host language does.
+Value Interpreter::evalIndex(const Expr& e) {
+    const ExprPtr& base = e.children[0];
+    VarPtr var;
+    Value copy;
+    if (base->kind == Expr::Kind::Var && !mayChange(e.children[1], base->name))
+        var = variableOf(base);
+    else
+        copy = eval(base);
+    const Value& arr = var ? var->value : copy;
+    int i = eval(e.children[1]).asInt();
+    if (!arr.isArray())
+        error(e.line, "\"" + e.children[0]->name + "\" is not an array.");
+    if (i < 0 || static_cast<std::size_t>(i) >= arr.size()) {
+        if (arr.type() == Value::Type::StringArray)
+            return Value::ofString("");
+        if (arr.type() == Value::Type::IntArray)
+            return Value::ofInt(0);
+        return Value::ofFloat(0);
+    }
+    if (arr.type() == Value::Type::IntArray)
+        return Value::ofInt(arr.ints()[i]);
+    if (arr.type() == Value::Type::FloatArray)
+        return Value::ofFloat(arr.floats()[i]);
+    return Value::ofString(arr.strings()[i]);
+}
+
+// {a, b, ...}: a string array when any item is a string (or there is none), else a float array
+// when any is a float, else an int array.
+Value Interpreter::evalArray(const Expr& e) {
+    std::vector<Value> items;
+    bool anyString = false, anyFloat = false;
+    for (const auto& c : e.children) {
+        items.push_back(eval(c));
+        anyString |= items.back().type() == Value::Type::String;
+        anyFloat |= items.back().type() == Value::Type::Float;
+    }
+    if (anyString || items.empty()) {
+        std::vector<std::string> s;
+        for (auto& v : items)
+            s.push_back(v.asString());
+        return Value::ofStringArray(s);
+    }
+    if (anyFloat) {
+        std::vector<double> f;
+        for (auto& v : items)
+            f.push_back(v.asFloat());
+        return Value::ofFloatArray(f);
+    }
+    std::vector<int> n;
+    for (auto& v : items)
+        n.push_back(v.asInt());
+    return Value::ofIntArray(n);
+}
+
+// = and the compound assignments; += on an array or a text appends in place where it can.
+Value Interpreter::evalAssign(const Expr& e) {
+    Value v = eval(e.children[1]);
+    if (e.op == "+=" && appendInPlace(e.children[0], v, e.line))
+        return eval(e.children[0]);
+    if (e.op != "=") {
+        Value cur = eval(e.children[0]);
+        v = binaryOp(e.op.substr(0, 1), cur, v, e.line);
+    }
+    assign(e.children[0], v, e.line);
+    return eval(e.children[0]);
+}
+
 Value Interpreter::eval(const ExprPtr& e) {
     checkStack(e->line);
     switch (e->kind) {
@@ -521,34 +612,8 @@ Value Interpreter::eval(const ExprPtr& e) {
         return e->literal;
     case Expr::Kind::Var:
         return variableOf(e)->value;
-    case Expr::Kind::Index: {
-        // A variable's array is read in place unless the index may change it; otherwise the
-        // array is taken as it was before the index was evaluated.
-        const ExprPtr& base = e->children[0];
-        VarPtr var;
-        Value copy;
-        if (base->kind == Expr::Kind::Var && !mayChange(e->children[1], base->name))
-            var = variableOf(base);
-        else
-            copy = eval(base);
-        const Value& arr = var ? var->value : copy;
-        int i = eval(e->children[1]).asInt();
-        if (!arr.isArray())
-            error(e->line, "\"" + e->children[0]->name + "\" is not an array.");
-        if (i < 0 || static_cast<std::size_t>(i) >= arr.size()) {
-            // Reading past the end gives the empty value, as the host language does.
-            if (arr.type() == Value::Type::StringArray)
-                return Value::ofString("");
-            if (arr.type() == Value::Type::IntArray)
-                return Value::ofInt(0);
-            return Value::ofFloat(0);
-        }
-        if (arr.type() == Value::Type::IntArray)
-            return Value::ofInt(arr.ints()[i]);
-        if (arr.type() == Value::Type::FloatArray)
-            return Value::ofFloat(arr.floats()[i]);
-        return Value::ofString(arr.strings()[i]);
-    }
+    case Expr::Kind::Index:
+        return evalIndex(*e);
     case Expr::Kind::Unary: {
         Value v = eval(e->children[0]);
         if (e->op == "!")
@@ -561,42 +626,10 @@ Value Interpreter::eval(const ExprPtr& e) {
         return evalChain(e);
     case Expr::Kind::Ternary:
         return eval(e->children[0]).truthy() ? eval(e->children[1]) : eval(e->children[2]);
-    case Expr::Kind::ArrayLit: {
-        std::vector<Value> items;
-        bool anyString = false, anyFloat = false;
-        for (const auto& c : e->children) {
-            items.push_back(eval(c));
-            anyString |= items.back().type() == Value::Type::String;
-            anyFloat |= items.back().type() == Value::Type::Float;
-        }
-        if (anyString || items.empty()) {
-            std::vector<std::string> s;
-            for (auto& v : items)
-                s.push_back(v.asString());
-            return Value::ofStringArray(s);
-        }
-        if (anyFloat) {
-            std::vector<double> f;
-            for (auto& v : items)
-                f.push_back(v.asFloat());
-            return Value::ofFloatArray(f);
-        }
-        std::vector<int> n;
-        for (auto& v : items)
-            n.push_back(v.asInt());
-        return Value::ofIntArray(n);
-    }
-    case Expr::Kind::Assign: {
-        Value v = eval(e->children[1]);
-        if (e->op == "+=" && appendInPlace(e->children[0], v, e->line))
-            return eval(e->children[0]);
-        if (e->op != "=") {
-            Value cur = eval(e->children[0]);
-            v = binaryOp(e->op.substr(0, 1), cur, v, e->line);
-        }
-        assign(e->children[0], v, e->line);
-        return eval(e->children[0]);
-    }
+    case Expr::Kind::ArrayLit:
+        return evalArray(*e);
+    case Expr::Kind::Assign:
+        return evalAssign(*e);
     case Expr::Kind::IncDec: {
         Value cur = eval(e->children[0]);
         Value next = binaryOp(e->op == "++" ? "+" : "-", cur, Value::ofInt(1), e->line);

@@ -4,9 +4,9 @@
 #include <MStatus.h>
 #include <cstdint>
 #include <functional>
-#include <hostsim/Commands.h>
-#include <hostsim/Output.h>
-#include <hostsim/Value.h>
+#include <hostsim/base/Commands.h>
+#include <hostsim/base/Output.h>
+#include <hostsim/base/Value.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -62,6 +62,15 @@ class Interpreter {
     Flow exec(const lang::StmtPtr& st, Value& last);
     Flow execBlock(const std::vector<lang::StmtPtr>& body, Value& last);
     Value eval(const lang::ExprPtr& e);
+    // The statements and expressions with more to them than a line: exec and eval dispatch here.
+    void execDecl(const lang::Stmt& st);
+    Flow execWhile(const lang::Stmt& st, Value& last);
+    Flow execDoWhile(const lang::Stmt& st, Value& last);
+    Flow execFor(const lang::Stmt& st, Value& last);
+    Flow execForIn(const lang::Stmt& st, Value& last);
+    Value evalIndex(const lang::Expr& e);
+    Value evalArray(const lang::Expr& e);
+    Value evalAssign(const lang::Expr& e);
     Value evalCommand(const lang::ExprPtr& e);
     Value evalCall(const lang::ExprPtr& e);
     Value callProc(const Proc& proc, std::vector<Value> args, int line);

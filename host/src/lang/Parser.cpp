@@ -250,59 +250,82 @@ class Parser {
             return block();
         std::string w = peekIdentifier();
         VarType t;
-        if (w == "global") {
-            identifier();
-            skipSpace();
-            if (peekIdentifier() == "proc")
-                return procedure(true);
-            auto st = declaration();
-            st->global = true;
-            return st;
-        }
+        if (w == "global")
+            return globalStatement();
         if (w == "proc")
             return procedure(false);
         if (typeWord(t))
             return declaration();
         if (w == "if")
             return ifStatement();
-        if (w == "while") {
-            identifier();
-            auto st = makeStmt(Stmt::Kind::While);
-            expect("(");
-            st->expr = expression();
-            expect(")");
-            st->body.push_back(statement());
-            return st;
-        }
-        if (w == "do") {
-            identifier();
-            auto st = makeStmt(Stmt::Kind::DoWhile);
-            st->body.push_back(statement());
-            if (!accept("while"))
-                fail("Syntax error: expected \"while\"");
-            expect("(");
-            st->expr = expression();
-            expect(")");
-            endStatement();
-            return st;
-        }
+        if (w == "while")
+            return whileStatement();
+        if (w == "do")
+            return doWhileStatement();
         if (w == "for")
             return forStatement();
-        if (w == "return") {
-            identifier();
-            auto st = makeStmt(Stmt::Kind::Return);
-            skipSpace();
-            if (peek() != ';')
-                st->expr = expression();
-            endStatement();
-            return st;
-        }
-        if (w == "break" || w == "continue") {
-            identifier();
-            auto st = makeStmt(w == "break" ? Stmt::Kind::Break : Stmt::Kind::Continue);
-            endStatement();
-            return st;
-        }
+        if (w == "return")
+            return returnStatement();
+        if (w == "break" || w == "continue")
+            return jumpStatement(w == "break" ? Stmt::Kind::Break : Stmt::Kind::Continue);
+        return expressionStatement(w, startLine);
+    }
+
+    // global proc ... or global TYPE $name ...;
+    StmtPtr globalStatement() {
+        identifier();
+        skipSpace();
+        if (peekIdentifier() == "proc")
+            return procedure(true);
+        auto st = declaration();
+        st->global = true;
+        return st;
+    }
+
+    StmtPtr whileStatement() {
+        identifier();
+        auto st = makeStmt(Stmt::Kind::While);
+        expect("(");
+        st->expr = expression();
+        expect(")");
+        st->body.push_back(statement());
+        return st;
+    }
+
+    StmtPtr doWhileStatement() {
+        identifier();
+        auto st = makeStmt(Stmt::Kind::DoWhile);
+        st->body.push_back(statement());
+        if (!accept("while"))
+            fail("Syntax error: expected \"while\"");
+        expect("(");
+        st->expr = expression();
+        expect(")");
+        endStatement();
+        return st;
+    }
+
+    StmtPtr returnStatement() {
+        identifier();
+        auto st = makeStmt(Stmt::Kind::Return);
+        skipSpace();
+        if (peek() != ';')
+            st->expr = expression();
+        endStatement();
+        return st;
+    }
+
+    // break or continue.
+    StmtPtr jumpStatement(Stmt::Kind kind) {
+        identifier();
+        auto st = makeStmt(kind);
+        endStatement();
+        return st;
+    }
+
+    // A statement that starts with the word w: a command in command syntax ("setAttr a.tx 1")
+    // unless w is a keyword, a boolean word or a name called as a function; else an expression.
+    StmtPtr expressionStatement(const std::string& w, int startLine) {
         auto st = makeStmt(Stmt::Kind::Expr);
         st->line = startLine;
         static const std::set<std::string> kBooleanWords = {"true", "false", "on",

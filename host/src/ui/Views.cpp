@@ -1,5 +1,5 @@
 // The host's 3D views: the camera each looks through, its port size, the active one.
-#include <hostsim/Views.h>
+#include <hostsim/ui/Views.h>
 
 #include <algorithm>
 

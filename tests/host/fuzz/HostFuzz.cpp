@@ -4,8 +4,8 @@
 // Commands that reach outside the process (files written or read as scripts, plug-in
 // libraries, quitting) are taken out of this host's registry first; the rest of the language
 // and the in-process commands stay.
-#include <hostsim/Builtins.h>
-#include <hostsim/Host.h>
+#include <hostsim/builtins/Builtins.h>
+#include <hostsim/core/Host.h>
 
 #include <cstddef>
 #include <cstdint>

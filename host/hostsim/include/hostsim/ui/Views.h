@@ -2,8 +2,7 @@
 // them is active; tools read it through M3dView::active3dView. Views stay when the scene is
 // replaced; the cameras they looked through go with it.
 #pragma once
-#include <M3dView.h>
-#include <hostsim/Scene.h>
+#include <hostsim/dg/Scene.h>
 
 #include <memory>
 #include <vector>

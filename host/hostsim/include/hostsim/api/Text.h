@@ -5,15 +5,13 @@
 #include <MIntArray.h>
 #include <MString.h>
 #include <MStringArray.h>
+#include <hostsim/base/NumberText.h>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace hostsim {
-
-// The host's text of a number: the shortest decimal text that reads back as the same double.
-OPENMAYA_EXPORT std::string numberText(double value);
 
 inline MString toMString(std::string_view text) {
     return MString(text.data(), static_cast<int>(text.size()));

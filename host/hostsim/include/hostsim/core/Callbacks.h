@@ -1,9 +1,9 @@
 // Registered host callbacks by id. Host layers add their own kinds of messages here.
 #pragma once
-#include <MObject.h>
 #include <MStatus.h>
 #include <MTypes.h>
 #include <functional>
+#include <hostsim/base/HostObject.h>
 #include <map>
 #include <set>
 #include <string>
@@ -13,7 +13,7 @@ namespace hostsim {
 
 struct CallbackEntry {
     std::string topic;        // "scene:<n>", "event:idle", "node:attributeChanged", ...
-    MObject node;             // the node of a per-node callback, else null
+    ObjectHandle node;        // the node of a per-node callback, else null
     void* function = nullptr; // the plug-in function, to find what an unloaded library left
     void* clientData = nullptr;
     std::function<void(void* args)>
@@ -27,10 +27,10 @@ class OPENMAYA_EXPORT Callbacks {
     bool contains(MCallbackId id) const { return entries_.count(id) != 0; }
     // Ids registered under a topic, in registration order.
     std::vector<MCallbackId> idsFor(const std::string& topic) const;
-    std::vector<MCallbackId> idsForNode(const MObject& node) const;
+    std::vector<MCallbackId> idsForNode(const ObjectHandle& node) const;
     // Calls every callback of the topic that is still registered when its turn comes.
     void fire(const std::string& topic, void* args = nullptr);
-    void fireForNode(const std::string& topic, const MObject& node, void* args = nullptr);
+    void fireForNode(const std::string& topic, const ObjectHandle& node, void* args = nullptr);
     // Removes the callbacks whose function lies in the loaded module with this base address
     // (what an unloading plug-in left behind) and says how many there were.
     std::size_t removeFunctionsOfModule(const void* moduleBase);

@@ -1,11 +1,8 @@
 // Animation curve nodes of the simulated host and the user's units. Curve nodes keep their keys
 // beside the attribute values and write them back into saved scenes.
 #pragma once
-#include <MAngle.h>
-#include <MDistance.h>
 #include <MFnAnimCurve.h>
-#include <MTime.h>
-#include <hostsim/Scene.h>
+#include <hostsim/dg/Scene.h>
 
 #include <set>
 #include <string>

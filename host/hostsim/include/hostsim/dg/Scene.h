@@ -2,10 +2,9 @@
 // layers register node types (cameras, animation curves, constraints) and listen to changes.
 #pragma once
 #include <MFn.h>
-#include <MObject.h>
-#include <hostsim/Host.h>
-#include <hostsim/HostObject.h>
-#include <hostsim/Value.h>
+#include <hostsim/base/HostObject.h>
+#include <hostsim/base/SceneParticipant.h>
+#include <hostsim/base/Value.h>
 
 #include <functional>
 #include <map>
@@ -176,8 +175,8 @@ class OPENMAYA_EXPORT Scene : public SceneParticipant {
     unsigned long long connected_ = 0;
 };
 
-// The live node an MObject refers to, or null (not a node, or removed from the scene).
-OPENMAYA_EXPORT NodePtr liveNode(const MObject& object);
+// The live node a handle refers to, or null (not a node, or removed from the scene).
+OPENMAYA_EXPORT NodePtr liveNode(const ObjectHandle& object);
 
 // Quotes a text as a string literal of the host language.
 OPENMAYA_EXPORT std::string quoteText(const std::string& text);

@@ -1,7 +1,7 @@
 // The stand-in host's built-in commands: the language's (exists, source, eval, ...), the file
 // system's, the scene file's, the scene graph's, views and tools, animation and constraints.
 #pragma once
-#include <hostsim/Host.h>
+#include <hostsim/core/Host.h>
 
 namespace hostsim {
 

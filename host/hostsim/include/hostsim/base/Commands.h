@@ -3,7 +3,7 @@
 #include <MStatus.h>
 #include <deque>
 #include <functional>
-#include <hostsim/Value.h>
+#include <hostsim/base/Value.h>
 #include <map>
 #include <string>
 #include <vector>
