@@ -34,15 +34,18 @@ bool isDriveLetter(const std::string& path) {
 // A share path: "//server/share" and what follows; the server and the share form the root.
 // "//?/..." and "//./..." name devices and extended paths, which the host never gives.
 Parts shareParts(const std::string& path, std::string& reason) {
+    std::size_t serverEnd = 2;
+    while (serverEnd < path.size() && !isSeparator(path[serverEnd], Rules::Windows))
+        ++serverEnd;
+    const std::string server = path.substr(2, serverEnd - 2);
     Parts raw;
-    appendParts(path, Rules::Windows, raw);
-    if (raw.size() < 2 || raw[0] == "?" || raw[0] == "." || path.compare(2, 1, "/") == 0 ||
-        path.compare(2, 1, "\\") == 0) {
+    appendParts(path.substr(serverEnd), Rules::Windows, raw);
+    if (server.empty() || server == "?" || server == "." || raw.empty() || raw[0] == "..") {
         reason = "it names no share";
         return {};
     }
-    Parts parts{"//" + raw[0] + "/" + raw[1]};
-    parts.insert(parts.end(), raw.begin() + 2, raw.end());
+    Parts parts{"//" + server + "/" + raw[0]};
+    parts.insert(parts.end(), raw.begin() + 1, raw.end());
     return parts;
 }
 
