@@ -3,6 +3,8 @@
 #include "FileTimes.h"
 #include "HostFixture.h"
 
+#include <files/FileSystem.h>
+
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -146,6 +148,27 @@ TEST_F(UseRescueTest, AddToResultKnowsSceneFoldersWithAndWithoutDrive) {
     ASSERT_OK(run("useRescue -add " + quote(scene)));
     ASSERT_OK(run("useRescue -add " + quote(scene + "\\00001\\")));
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), backslashed);
+}
+
+// A folder whose name the host's 8-bit text cannot hold (a character outside the system's code
+// page, on Windows) is not listed under a name that would reach another folder or none: it
+// stays on disk, and a warning names the folder listed.
+TEST_F(UseRescueTest, FolderNamesTheHostCannotHoldAreLeftOutWithAWarning) {
+    const std::string name = "shot\xE6\x97\xA5{ma}D$%p"; // UTF-8, as the file system takes it
+    bool exact = true;
+    files::toHostText(name, &exact);
+    if (exact)
+        GTEST_SKIP() << "the host's text holds every character here";
+    const fs::path unnamed = root1 / fs::path(std::u8string(name.begin(), name.end())) / "00001";
+    point(unnamed, 2016, 1, 1, 0, 0, 0);
+    ASSERT_OK(run("useRescue -Directory " + quote(roots())));
+    ASSERT_OK(run("useRescue -initialize \"\" 0"));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
+    EXPECT_EQ(warnings(), std::vector<std::string>{
+                              "[MotionArk] Folders left out of the listing of " + root1.string() +
+                              "/: 1 whose names hold "
+                              "characters the system's code page lacks"});
+    EXPECT_TRUE(fs::is_directory(unnamed));
 }
 
 TEST_F(UseRescueTest, InitializeWithoutDirectoryKeepsTheRootOfThatMoment) {
