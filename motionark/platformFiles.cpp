@@ -108,6 +108,19 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
            status == files::ReadStatus::Failed;
 }
 
+namespace {
+
+// Whether the path ends with a folder separator: "/", or on Windows also "\\".
+bool closesWithSeparator(const std::string& path) {
+#if defined(_WIN32)
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+#else
+    return !path.empty() && path.back() == '/';
+#endif
+}
+
+} // namespace
+
 bool listSubFolderNames(const std::string& folder, std::vector<std::string>& names,
                         std::size_t* unnamed) {
     names.clear();
@@ -121,8 +134,8 @@ bool listSubFolderNames(const std::string& folder, std::vector<std::string>& nam
         files::ListState::Listable)
         return false;
     // The listing's kind is that of the entry itself, which is where folder + name leads only
-    // when the folder text ends with "/" (or is empty); links are followed.
-    const bool kindApplies = folder.empty() || folder.back() == '/';
+    // when the folder text ends with a separator (or is empty); links are followed.
+    const bool kindApplies = folder.empty() || closesWithSeparator(systemFolder);
     for (const files::Entry& entry : entries) {
         bool isFolder = kindApplies && entry.kind == files::Kind::Folder;
         if (!kindApplies || entry.kind == files::Kind::Link)
