@@ -43,8 +43,9 @@ MString replaceAll(const MString& text, const MString& find, const MString& with
 }
 
 MString withClosingSlash(const MString& path) {
-    int n = charCount(path);
-    if (n != 0 && charRange(path, n - 1, n - 1) == "/")
+    // Where "\\" separates folders (Windows), a closing "\\" closes the path as well.
+    const std::string forward = platformFiles::withForwardSlashes(path.asChar());
+    if (!forward.empty() && forward.back() == '/')
         return path;
     return path + "/";
 }
@@ -73,9 +74,18 @@ MStringArray listSubFolders(const MString& folder) {
     // One listing of the folder with the entries' types, not a host command per entry.
     MStringArray folders;
     std::vector<std::string> names;
-    platformFiles::listSubFolderNames(std::string(folder.asChar(), folder.length()), names);
+    std::size_t unnamed = 0;
+    platformFiles::listSubFolderNames(folder.asChar(), names, &unnamed);
     for (const auto& name : names)
         folders.append(MString(name.c_str(), static_cast<int>(name.size())));
+    if (unnamed != 0) {
+        // Such a folder stays on disk as it is; the user learns why it is not listed.
+        MString count;
+        count += static_cast<int>(unnamed);
+        MGlobal::displayWarning("[MotionArk] Folders left out of the listing of " + folder + ": " +
+                                count +
+                                " whose names hold characters the system's code page lacks");
+    }
     return folders;
 }
 

@@ -9,7 +9,8 @@
 // occurrence is replaced. Any empty argument gives "".
 MString replaceAll(const MString& text, const MString& find, const MString& with);
 
-// The path with a "/" at its end, added where it has none; an empty path gives "/".
+// The path with a "/" at its end, added where it has none (on Windows a closing "\\" counts as
+// one); an empty path gives "/".
 MString withClosingSlash(const MString& path);
 
 // Creates the folder and its missing parents through the host command "sysFile -md"; an empty
@@ -22,7 +23,8 @@ MStringArray listFolder(const MString& folder);
 bool isFolder(const MString& path);
 // The names of the folder's entries that are folders (a link to one counts), in the host's
 // listing order (sorted by their bytes), read in one listing of the folder; the folder text is
-// used as given, so it ends with "/".
+// used as given, so it ends with "/". Folders whose names the host's text cannot hold are left
+// out with a warning that names the folder listed and counts them.
 MStringArray listSubFolders(const MString& folder);
 
 // [year, month, day, hour, minute, second] of the path's last write in local time; empty when

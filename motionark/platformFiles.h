@@ -1,6 +1,9 @@
 // The few file-system services the backup plug-in needs beyond the host: disk space, file
 // times, removing a folder tree and writing text files in the stored line-break form. All go
-// through the plug-in's file system (files::fileSystem()); paths are the host's text.
+// through the plug-in's file system (files::fileSystem()). Paths and names are the host's 8-bit
+// text here (MString::asChar()) and are converted to and from the file system's UTF-8 on the way
+// (files::fromHostText, files::toHostText): on Windows the host's text is in the system's ANSI
+// code page, elsewhere it is UTF-8 already.
 #pragma once
 #include <files/FileSystem.h>
 
@@ -11,6 +14,19 @@
 #include <vector>
 
 namespace platformFiles {
+
+// The path with every folder separator as "/": on Windows "\\" separates folders as "/" does
+// and becomes "/"; elsewhere "\\" is a character of a name and the path stays as it is. The
+// work is done on the file system's UTF-8 form, where a byte "\\" is always that character (in
+// a double-byte code page it may be the second byte of another).
+std::string withForwardSlashes(const std::string& path);
+
+// The path made absolute against the working folder and cut into parts by the system's rules
+// (absolutePath::partsOf), root first, each part as the host's text. The cutting is done on the
+// UTF-8 form, so that a "\\" byte inside a double-byte character cuts nothing. False with the
+// reason when the path cannot be made absolute, or a part (of the working folder) holds a
+// character the host's text cannot hold.
+bool absoluteParts(const std::string& path, std::vector<std::string>& parts, std::string& reason);
 
 // Total free bytes of the disk that holds the path. False when the query fails.
 bool freeDiskBytes(const std::string& path, unsigned long long& bytes);
@@ -51,8 +67,11 @@ bool readFileHead(const std::string& path, std::size_t limit, std::string& bytes
 // their bytes as the host's "getFileList" sorts them; "." and ".." are left out. Each entry is
 // read once with the type its folder listing gives; a link, an entry of unknown type, or any
 // entry when the folder text does not end with "/", is tested at folder + name. An empty folder
-// text lists the working folder. False when the folder can't be listed.
-bool listSubFolderNames(const std::string& folder, std::vector<std::string>& names);
+// text lists the working folder. A folder whose name the host's text cannot hold (a character
+// outside the system's code page) is left out and counted in unnamed. False when the folder
+// can't be listed.
+bool listSubFolderNames(const std::string& folder, std::vector<std::string>& names,
+                        std::size_t* unnamed = nullptr);
 
 // Replaces the file with the pieces, one after the other, every "\n" stored as "\r\n". The bytes
 // go to a temporary file in the same folder, which is renamed over the file only when all were

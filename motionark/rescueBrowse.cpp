@@ -56,6 +56,12 @@ bool digitTest(const MString& name) {
     return run.length() != 0;
 }
 
+// The path's folder names: cut at every "/" (and, on Windows, "\\"), empty pieces dropped.
+void folderParts(const MString& path, MStringArray& parts) {
+    MString forward = platformFiles::withForwardSlashes(path.asChar()).c_str();
+    forward.split('/', parts);
+}
+
 // The part of a scene folder name before its first "{", and the two characters after it.
 void sceneNameParts(const MString& sceneFolder, MString& base, MString& tag) {
     int brace = charIndex(sceneFolder, '{');
@@ -207,7 +213,7 @@ void initializeUsed(rescuePointStore& store, const MStringArray& folders) {
 
 int classifyRescuePath(const MString& path) {
     MStringArray parts;
-    path.split('/', parts);
+    folderParts(path, parts);
     if (parts.length() < 2)
         return 0;
     const MString last = parts[parts.length() - 1];
@@ -275,7 +281,7 @@ void insertPointOnce(rescuePointStore& store, const MString& path,
 
 MString pointLabel(const MString& path) {
     MStringArray parts;
-    path.split('/', parts);
+    folderParts(path, parts);
     if (parts.length() < 2)
         return MString();
     return pointLabelOf(parts[parts.length() - 2], parts[parts.length() - 1]);

@@ -78,10 +78,13 @@ MStatus encodedFolderPath(const MString& file, MString& encoded) {
 
 MStatus rescuePointStore::updateSceneFolder(bool newPoint) {
     currentFile_ = MFileIO::currentFile();
+    // The folder name is made from the "/" form, so that a path given with the system's other
+    // separator names the same scene folder, and no separator is left inside the name.
+    const MString file = platformFiles::withForwardSlashes(currentFile_.asChar()).c_str();
     MString baseName, encoded;
-    MStatus status = readFileName(baseName);
+    MStatus status = readFileName(file, baseName);
     if (status)
-        status = encodedFolderPath(currentFile_, encoded);
+        status = encodedFolderPath(file, encoded);
     if (!status)
         return status;
     const char* typeTag = MFileIO::fileType() == "mayaAscii" ? "{ma}" : "{mb}";
@@ -89,9 +92,9 @@ MStatus rescuePointStore::updateSceneFolder(bool newPoint) {
     return takePointOfScene(newPoint);
 }
 
-MStatus rescuePointStore::readFileName(MString& baseName) {
+MStatus rescuePointStore::readFileName(const MString& file, MString& baseName) {
     MStringArray parts;
-    MStatus status = currentFile_.split('/', parts);
+    MStatus status = file.split('/', parts);
     if (!status)
         return status;
     if (parts.length() < 2)
@@ -179,7 +182,7 @@ MStatus rescuePointStore::nextRescuePoint(bool newPoint) {
 }
 
 double rescuePointStore::sceneFileDate() {
-    MString file = MFileIO::currentFile();
+    MString file = platformFiles::withForwardSlashes(MFileIO::currentFile().asChar()).c_str();
     int n = charCount(file);
     if (n >= 9 && charRange(file, n - 9, n - 1) == "/untitled")
         return 0;

@@ -73,9 +73,9 @@ class rescuePointStore {
     void replaceUsed(usedBackups used) { used_ = std::move(used); }
 
   private:
-    // The file name part of the current file: its base name (without ".ma"/".mb", except for
-    // "untitled"), and whether the scene is untitled.
-    MStatus readFileName(MString& baseName);
+    // The file name part of the scene file's path ("/" form): its base name (without ".ma"/".mb",
+    // except for "untitled"), and whether the scene is untitled.
+    MStatus readFileName(const MString& file, MString& baseName);
     // The point after the scene folder changed: a failure keeps the point in use when it is of
     // this scene folder.
     MStatus takePointOfScene(bool newPoint);

@@ -1,5 +1,6 @@
 #include "rescueRemoval.h"
 
+#include "absolutePath.h"
 #include "motionArkSession.h"
 #include "platformFiles.h"
 #include "rescueBrowse.h"
@@ -7,48 +8,24 @@
 #include <MStringArray.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using Parts = std::vector<std::string>;
 
-// The path made absolute against the working folder and split at "/"; empty and "." parts
-// are dropped. False when the working folder cannot be told.
-bool absoluteParts(const std::string& path, Parts& parts) {
-    std::string full = path;
-    if (full.empty() || full[0] != '/') {
-        std::vector<char> cwd(4096);
-        if (!::getcwd(cwd.data(), cwd.size()))
-            return false;
-        full = std::string(cwd.data()) + "/" + full;
-    }
-    parts.clear();
-    std::size_t start = 0;
-    while (start <= full.size()) {
-        std::size_t end = full.find('/', start);
-        if (end == std::string::npos)
-            end = full.size();
-        std::string part = full.substr(start, end - start);
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
-        start = end + 1;
-    }
-    return true;
-}
-
 // A root in the two forms a path inside it may take: as the user wrote it (made absolute), and
-// with its ".." parts taken back lexically.
+// with its ".." parts taken back lexically (never past the root itself).
 void addRoot(const std::string& root, std::vector<Parts>& roots) {
+    std::string reason;
     Parts raw;
-    if (root.empty() || !absoluteParts(root, raw))
+    if (root.empty() || !platformFiles::absoluteParts(root, raw, reason))
         return;
-    Parts resolved;
-    for (const std::string& p : raw) {
-        if (p != "..")
-            resolved.push_back(p);
-        else if (!resolved.empty())
+    Parts resolved{raw[0]};
+    for (std::size_t i = 1; i < raw.size(); ++i) {
+        if (raw[i] != "..")
+            resolved.push_back(raw[i]);
+        else if (resolved.size() > 1)
             resolved.pop_back();
     }
     roots.push_back(raw);
@@ -61,13 +38,6 @@ bool hasParentPart(Parts::const_iterator first, Parts::const_iterator last) {
         if (*first == "..")
             return true;
     return false;
-}
-
-std::string joined(const Parts& parts, std::size_t count) {
-    std::string out = "/";
-    for (std::size_t i = 0; i < count; ++i)
-        out += parts[i] + "/";
-    return out;
 }
 
 // The roots removal may act in: the backup root and every browse folder.
@@ -95,9 +65,10 @@ bool startsWith(const Parts& path, const Parts& root) {
 
 MStatus deleteRescueFolder(const MString& path, MString& refusal) {
     refusal = MString();
+    std::string reason;
     Parts parts;
-    if (!absoluteParts(path.asChar(), parts)) {
-        refusal = "the working folder cannot be told";
+    if (!platformFiles::absoluteParts(path.asChar(), parts, reason)) {
+        refusal = reason.c_str();
         return MS::kFailure;
     }
     // The deepest root that holds the path; a ".." the root's own text has counts as the root's.
@@ -123,7 +94,7 @@ MStatus deleteRescueFolder(const MString& path, MString& refusal) {
         refusal = "not a rescue point or scene folder";
         return MS::kFailure;
     }
-    switch (platformFiles::removeBelow(joined(*root, root->size()), below)) {
+    switch (platformFiles::removeBelow(absolutePath::folderOf(*root, root->size()), below)) {
     case platformFiles::RemoveOutcome::Removed:
         return MS::kSuccess;
     case platformFiles::RemoveOutcome::LinkOnTheWay:

@@ -184,6 +184,10 @@ class FileSystem {
 
     // Whether the process may write any file whatever its permissions (root, an administrator).
     virtual bool privileged() = 0;
+
+    // The process's working folder as an absolute path with "/" separators ("C:/work" on
+    // Windows); "" when it cannot be told.
+    virtual std::string currentFolder() = 0;
 };
 
 // ---- Operations made of the ones above, the same on every system.

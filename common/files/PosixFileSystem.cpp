@@ -550,6 +550,12 @@ class PosixFileSystem final : public FileSystem {
     }
 
     bool privileged() override { return ::geteuid() == 0; }
+
+    std::string currentFolder() override {
+        // getcwd with no buffer allocates one of the size needed, however deep the folder.
+        std::unique_ptr<char, void (*)(void*)> cwd(::getcwd(nullptr, 0), std::free);
+        return cwd ? std::string(cwd.get()) : std::string();
+    }
 };
 
 } // namespace

@@ -489,6 +489,24 @@ class Win32FileSystem final : public FileSystem {
 
     bool privileged() override { return win32::isElevated(); }
 
+    std::string currentFolder() override {
+        // The size asked first includes the closing NUL; the folder may change between the two
+        // calls, so a second answer that does not fit is a failure, not a cut text.
+        DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+        if (size == 0)
+            return std::string();
+        std::wstring wide(size, L'\0');
+        DWORD got = ::GetCurrentDirectoryW(size, wide.data());
+        if (got == 0 || got >= size)
+            return std::string();
+        wide.resize(got);
+        std::string folder = win32::toUtf8(wide);
+        for (char& c : folder)
+            if (c == '\\')
+                c = '/';
+        return folder;
+    }
+
   private:
     static ListState listFailure(const std::wstring& path, DWORD error, std::string& reason) {
         Info there = infoOf(path, true);

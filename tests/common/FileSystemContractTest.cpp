@@ -676,6 +676,21 @@ TEST_F(FileSystemContract, FreeBytesAreTheDisksFreeBytes) {
     EXPECT_FALSE(sys().freeBytes(at("none/deeper"), bytes));
 }
 
+// ---- The working folder.
+
+TEST_F(FileSystemContract, CurrentFolderIsTheWorkingFolderWithForwardSlashes) {
+    const fs::path was = fs::current_path();
+    const fs::path work = dir() / pathOf("w\xC3\xA9rk");
+    fs::create_directory(work);
+    fs::current_path(work);
+    std::string folder = sys().currentFolder();
+    fs::current_path(was);
+    std::string expected = utf8(fs::weakly_canonical(work));
+    std::replace(expected.begin(), expected.end(), '\\', '/');
+    EXPECT_EQ(folder, expected);
+    EXPECT_EQ(folder.find('\\'), std::string::npos);
+}
+
 // ---- Names beyond ASCII, and the host's 8-bit text.
 
 class NonAsciiName : public FileSystemContract,

@@ -43,6 +43,17 @@ TEST_F(RescuePointStoreTest, SceneFolderNameFromCurrentFile) {
          false},
         {"C:/work/scenes/untitled", "mayaBinary", "untitled{mb}C$%work%scenes", true},
         {"/home/anim/scenes/walk.ma", "mayaAscii", "walk{ma}home%anim%scenes", false},
+        // The form the host gives on Windows: "/" separators after a drive letter.
+        {"C:/ws/scenes/shot01.ma", "mayaAscii", "shot01{ma}C$%ws%scenes", false},
+        {"c:/ws/untitled", "mayaBinary", "untitled{mb}c$%ws", true},
+#if defined(_WIN32)
+        // "\\" separates folders there as "/" does, and is never left inside the name.
+        {"C:\\ws\\scenes\\shot01.ma", "mayaAscii", "shot01{ma}C$%ws%scenes", false},
+        {"/home/anim\\cuts/walk.mb", "mayaBinary", "walk{mb}home%anim%cuts", false},
+#else
+        // A "\\" is a character of a folder name here.
+        {"/home/anim\\cuts/walk.mb", "mayaBinary", "walk{mb}home%anim\\cuts", false},
+#endif
     };
     for (const Case& c : cases) {
         host().setCurrentFile(c.file);
@@ -60,7 +71,13 @@ TEST_F(RescuePointStoreTest, UnusableSceneFileNamesFail) {
     host().setCurrentFile("D:/scenes/before.ma");
     ASSERT_OK(store().updateSceneFolder(false));
     const MString before = store().sceneFolderName();
-    for (const char* file : {"D:/scenes/a.m", "D:/abc"}) {
+    for (const char* file : {
+             "D:/scenes/a.m", "D:/abc",
+#if !defined(_WIN32)
+                 "C:\\ws\\scenes\\shot01.ma", // one file name, no folder
+#endif
+                 "D:\\abc"
+         }) {
         host().setCurrentFile(file);
         EXPECT_FALSE(store().updateSceneFolder(false)) << file;
         EXPECT_EQ(store().sceneFolderName(), before) << file;

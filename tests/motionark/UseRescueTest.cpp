@@ -3,6 +3,8 @@
 #include "FileTimes.h"
 #include "HostFixture.h"
 
+#include <files/FileSystem.h>
+
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -126,6 +128,7 @@ TEST_F(UseRescueTest, AddToResultKnowsSceneFoldersWithAndWithoutDrive) {
         {"walk{mb}home%anim", true},        {"shot02{ma}D$%proj", true},
         {"shotN{ma}%%server%share", false}, // a network path
         {"notes{v2}final", false},          {"shot03{ma}", false},
+        {"shot01{ma}C$%ws%scenes", true}, // the scene C:/ws/scenes/shot01.ma
     };
     for (const Case& c : cases) {
         point(root1 / c.sceneFolder / "00001", 2016, 1, 1, 0, 0, 0);
@@ -134,6 +137,38 @@ TEST_F(UseRescueTest, AddToResultKnowsSceneFoldersWithAndWithoutDrive) {
         ASSERT_OK(run("useRescue -add " + quote(root1 / c.sceneFolder / "00001"))); // point
         EXPECT_EQ(eval("useRescue -q -arn").asInt(), c.recognised ? 2 : 0) << c.sceneFolder;
     }
+    // The same folders given with "\\" separators: found where "\\" separates folders.
+#if defined(_WIN32)
+    const int backslashed = 2;
+#else
+    const int backslashed = 0; // one name, which no folder has
+#endif
+    const std::string scene = root1.string() + "\\shot01{ma}C$%ws%scenes";
+    ASSERT_OK(run("useRescue -ini \"\" 99999999"));
+    ASSERT_OK(run("useRescue -add " + quote(scene)));
+    ASSERT_OK(run("useRescue -add " + quote(scene + "\\00001\\")));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), backslashed);
+}
+
+// A folder whose name the host's 8-bit text cannot hold (a character outside the system's code
+// page, on Windows) is not listed under a name that would reach another folder or none: it
+// stays on disk, and a warning names the folder listed.
+TEST_F(UseRescueTest, FolderNamesTheHostCannotHoldAreLeftOutWithAWarning) {
+    const std::string name = "shot\xE6\x97\xA5{ma}D$%p"; // UTF-8, as the file system takes it
+    bool exact = true;
+    files::toHostText(name, &exact);
+    if (exact)
+        GTEST_SKIP() << "the host's text holds every character here";
+    const fs::path unnamed = root1 / fs::path(std::u8string(name.begin(), name.end())) / "00001";
+    point(unnamed, 2016, 1, 1, 0, 0, 0);
+    ASSERT_OK(run("useRescue -Directory " + quote(roots())));
+    ASSERT_OK(run("useRescue -initialize \"\" 0"));
+    EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
+    EXPECT_EQ(warnings(), std::vector<std::string>{
+                              "[MotionArk] Folders left out of the listing of " + root1.string() +
+                              "/: 1 whose names hold "
+                              "characters the system's code page lacks"});
+    EXPECT_TRUE(fs::is_directory(unnamed));
 }
 
 TEST_F(UseRescueTest, InitializeWithoutDirectoryKeepsTheRootOfThatMoment) {
@@ -361,6 +396,11 @@ TEST_F(UseRescueTest, RemoveDirectoryRefusesEverythingElse) {
         {(elsewhere / "00001").string(), outside},
         {"rel{ma}D$%r", outside},
         {"rel{ma}D$%r/00001", outside},
+        // Drive and share paths, and backslashes, name no folder inside a root on any system.
+        {"C:/outside/a{mb}C$%z/00001", outside},
+        {"C:\\outside\\a{mb}C$%z\\00001", outside},
+        {"\\\\server\\share\\a{mb}C$%z\\00001", outside},
+        {"//server/share/a{mb}C$%z/00001", outside},
         {(sceneA / "00001" / "..").string(), "it has a \"..\" part"},
         {(root1 / "s{ma}D$%x" / "00001" / ".." / ".." / ".." / "outside" / "proj" / "a{mb}C$%z" /
           "00001")

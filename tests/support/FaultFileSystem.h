@@ -60,6 +60,7 @@ class FaultFileSystem final : public files::FileSystem {
         return inner_.freeBytes(path, bytes);
     }
     bool privileged() override { return inner_.privileged(); }
+    std::string currentFolder() override { return inner_.currentFolder(); }
 
     // Whether the fault hits the path; counts the hit.
     bool hits(FileFault fault, const std::string& path);
