@@ -86,7 +86,7 @@ TEST_F(ConstraintBackupTest, MarkerThatCannotBeWrittenIsShownAndTouchesNothing) 
     EXPECT_EQ(readFile(dir / "old.cons" / "inside"), "kept");
     EXPECT_EQ(errors(), std::vector<std::string>{
                             "[MotionArk] Error on writing backup file: " + // a folder is no copy
-                            (dir / "old.cons").string() + ",File: .\\constraintRescue Line:84"});
+                            (dir / "old.cons").generic_string() + ",File: .\\constraintRescue Line:84"});
 }
 
 TEST_F(ConstraintBackupTest, RemovedConstraintLeavesTheWatchEvenWithBackupOff) {

@@ -22,7 +22,7 @@ class WritingTaskTest : public HostFixture {
   protected:
     void SetUp() override {
         HostFixture::SetUp();
-        backupRoot = ((tempDir() / "backup").string() + "/").c_str();
+        backupRoot = ((tempDir() / "backup").generic_string() + "/").c_str();
         rescueStore.pointFolder = "shot{ma}D$%scenes/00002";
         folder = tempDir() / "backup" / "shot{ma}D$%scenes" / "00002";
         ASSERT_OK(MThreadPool::init());
@@ -42,13 +42,13 @@ class WritingTaskTest : public HostFixture {
             job.pairs->append(MString(e.c_str()));
         return MThreadPool::newParallelRegion(backupRegion, &job);
     }
-    std::string path(const char* name) const { return (folder / name).string(); }
+    std::string path(const char* name) const { return (folder / name).generic_string(); }
     // Every file under a folder and its bytes, by relative path.
     std::map<std::string, std::string> filesIn(const fs::path& folder) {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
             if (entry.is_regular_file())
-                files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+                files[fs::relative(entry.path(), folder).generic_string()] = readFile(entry.path());
         return files;
     }
     fs::path folder;

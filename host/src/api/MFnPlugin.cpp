@@ -3,6 +3,7 @@
 #define MNoVersionString
 #define MNoPluginEntry
 #include <MFnPlugin.h>
+#include "base/Utf8Path.h"
 #include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/ObjectAccess.h>
@@ -108,7 +109,7 @@ MString MFnPlugin::loadPath(MStatus* status) const {
         *status = p ? MS::kSuccess : MS::kFailure;
     if (!p)
         return MString();
-    return hostsim::toMString(std::filesystem::path(p->path).parent_path().string());
+    return hostsim::toMString(hostsim::utf8Text(hostsim::utf8Path(p->path).parent_path()));
 }
 
 MString MFnPlugin::vendor() const {

@@ -2,20 +2,81 @@
 // file-system API; no path can act as a command.
 #include <hostsim/Host.h>
 
+#include <hostsim/Text.h>
+
+#include "base/Patterns.h"
+#include "base/Utf8Path.h"
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
 
 #include <algorithm>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
-#include <fnmatch.h>
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace hostsim {
+namespace {
+
+// The names in a folder ("." and ".." aside) that the glob matches, unsorted.
+std::vector<std::string> folderNames(const std::string& folder, const std::string& spec) {
+    std::vector<std::string> names;
+#if defined(_WIN32)
+    std::error_code ec;
+    for (fs::directory_iterator it(utf8Path(folder.empty() ? "." : folder), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::string name = utf8Text(it->path().filename());
+        if (globMatches(spec, name))
+            names.push_back(std::move(name));
+    }
+#else
+    // Read straight from the folder: plug-ins list folders of thousands of entries.
+    if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            if (globMatches(spec, name))
+                names.emplace_back(name);
+        }
+        closedir(dir);
+    }
+#endif
+    return names;
+}
+
+// Whether the path is a folder, following links; whether the process may read or write it.
+bool isFolder(const std::string& p) {
+#if defined(_WIN32)
+    std::error_code ec;
+    return fs::is_directory(utf8Path(p), ec);
+#else
+    struct stat info {};
+    return stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+bool mayAccess(const std::string& p, bool write) {
+#if defined(_WIN32)
+    // Anything that exists may be read; a read-only mark refuses writing.
+    std::wstring wide = utf8Path(p).wstring();
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    return !write || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+    return access(p.c_str(), write ? W_OK : R_OK) == 0;
+#endif
+}
+
+} // namespace
 
 void registerFileSystemCommands(Host& host) {
     auto& c = host.commands();
@@ -29,18 +90,7 @@ void registerFileSystemCommands(Host& host) {
         db.getFlagArgument("-fld", 0, folder);
         if (db.isFlagSet("-fs"))
             db.getFlagArgument("-fs", 0, spec);
-        // Read straight from the folder: plug-ins list folders of thousands of entries.
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(folder.length() ? folder.asChar() : ".")) {
-            while (const dirent* entry = readdir(dir)) {
-                const char* name = entry->d_name;
-                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                    continue;
-                if (fnmatch(spec.asChar(), name, 0) == 0)
-                    names.emplace_back(name);
-            }
-            closedir(dir);
-        }
+        std::vector<std::string> names = folderNames(toStd(folder), toStd(spec));
         std::sort(names.begin(), names.end());
         r = Value::ofStringArray(std::move(names));
         return MStatus(MS::kSuccess);
@@ -59,18 +109,17 @@ void registerFileSystemCommands(Host& host) {
     addBuiltin(c, "filetest", test, [](const MArgDatabase& db, const MArgList&, Value& r) {
         MStringArray objs;
         db.getObjects(objs);
-        std::string p = objs[0].asChar();
+        fs::path p = utf8Path(toStd(objs[0]));
         std::error_code ec;
         bool ok;
-        struct stat info {};
         if (db.isFlagSet("-d"))
-            ok = stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            ok = isFolder(toStd(objs[0]));
         else if (db.isFlagSet("-f"))
             ok = fs::is_regular_file(p, ec);
         else if (db.isFlagSet("-r"))
-            ok = access(p.c_str(), R_OK) == 0;
+            ok = mayAccess(toStd(objs[0]), false);
         else if (db.isFlagSet("-w"))
-            ok = access(p.c_str(), W_OK) == 0;
+            ok = mayAccess(toStd(objs[0]), true);
         else if (db.isFlagSet("-s"))
             ok = fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
         else
@@ -89,7 +138,7 @@ void registerFileSystemCommands(Host& host) {
     addBuiltin(c, "sysFile", sys, [](const MArgDatabase& db, const MArgList&, Value& r) {
         MStringArray objs;
         db.getObjects(objs);
-        std::string p = objs[0].asChar();
+        fs::path p = utf8Path(toStd(objs[0]));
         std::error_code ec;
         bool ok = false;
         if (db.isFlagSet("-md")) {
@@ -102,7 +151,7 @@ void registerFileSystemCommands(Host& host) {
         } else if (db.isFlagSet("-ren")) {
             MString target;
             db.getFlagArgument("-ren", 0, target);
-            fs::rename(p, target.asChar(), ec);
+            fs::rename(p, utf8Path(toStd(target)), ec);
             ok = !ec;
         }
         r = Value::ofInt(ok ? 1 : 0);
