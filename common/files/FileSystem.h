@@ -2,10 +2,11 @@
 // that each operating system provides them once and tests can put faults in their way.
 //
 // Paths and names are byte strings. Callers pass UTF-8: motionArk the host's text of its paths
-// (MString::asChar(), UTF-8 on Linux), Kestrix its command arguments the same way and, below an
-// extraction folder, the raw bytes of archive entry names; an implementation for a system with
-// wide-character paths converts them from UTF-8. "/" separates path parts everywhere; an
-// implementation may accept its own separator too.
+// (MString::asChar(), through fromHostText), Kestrix its command arguments the same way and,
+// below an extraction folder, the raw bytes of archive entry names; an implementation for a
+// system with wide-character paths converts them from UTF-8 (and refuses bytes that are not
+// UTF-8). "/" separates path parts everywhere; an implementation may accept its own separator
+// too (Windows: "\\", with drive letters and UNC paths).
 //
 // No operation follows a symbolic link unless it says so. Failures come back as statuses with
 // the system's text of the reason; nothing throws.
@@ -190,6 +191,14 @@ ReadStatus readFile(FileSystem& fs, const std::string& path, std::uint64_t limit
 // Replaces the file whole with the pieces, one after the other (see FileSystem::replace).
 bool replaceFile(FileSystem& fs, const std::string& path,
                  std::initializer_list<std::string_view> pieces, std::string& reason);
+
+// The host's strings as 8-bit text and the UTF-8 the file system takes. On Windows the host's
+// 8-bit text is in the system's ANSI code page; elsewhere it is UTF-8 already and passes
+// unchanged. fromHostText: a path or name from the host, for the file system; toHostText: a
+// path or name from the file system, for the host, with exact (when given) false when a
+// character has no 8-bit form there (it then reads "?").
+std::string fromHostText(std::string_view host);
+std::string toHostText(std::string_view utf8, bool* exact = nullptr);
 
 // The seconds since 1970 as local time: year, month 1-12, day, hour, minute, second.
 bool localTimeParts(std::int64_t seconds, int parts[6]);

@@ -552,6 +552,17 @@ std::string siblingName(const std::string& path) {
     return folder + "." + name.substr(0, 200) + "." + randomLetters(6);
 }
 
+// The host's 8-bit text is UTF-8 here.
+std::string fromHostText(std::string_view host) {
+    return std::string(host);
+}
+
+std::string toHostText(std::string_view utf8, bool* exact) {
+    if (exact)
+        *exact = true;
+    return std::string(utf8);
+}
+
 FileSystem& systemFileSystem() {
     static PosixFileSystem system;
     return system;
