@@ -145,7 +145,9 @@ TEST_P(FileFaultTest, LeavesTheFileAndShowsTheMessage) {
     if (!fs::exists(file.parent_path()))
         return;
     for (const auto& e : fs::directory_iterator(file.parent_path()))
-        EXPECT_NE(e.path().filename().generic_string().rfind("." + file.filename().generic_string() + ".", 0), 0u)
+        EXPECT_NE(e.path().filename().generic_string().rfind(
+                      "." + file.filename().generic_string() + ".", 0),
+                  0u)
             << e.path();
 }
 

@@ -14,7 +14,8 @@ TEST(Tour, RunsEveryPluginInOneSession) {
     std::random_device rd;
     fs::path workspace = fs::temp_directory_path() / ("hostsim-tour-" + std::to_string(rd()));
     fs::create_directories(workspace);
-    HostsimRun r = runHostsim({"--workspace", workspace.generic_string(), "tour.mel"}, EXAMPLES_DIR);
+    HostsimRun r =
+        runHostsim({"--workspace", workspace.generic_string(), "tour.mel"}, EXAMPLES_DIR);
     fs::remove_all(workspace);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("// Error"), std::string::npos) << r.out;

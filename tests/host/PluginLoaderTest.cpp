@@ -28,7 +28,8 @@ TEST_F(PluginLoaderTest, LoadsRunsAndUnloadsAPlugin) {
 }
 
 TEST_F(PluginLoaderTest, ExportsTheApiVersionOfTheBuild) {
-    std::string path = std::string(TEST_PLUGIN_DIR) + "/testPlugin" HOST_PLUGIN_SUFFIX HOST_PLUGIN_EXTENSION;
+    std::string path =
+        std::string(TEST_PLUGIN_DIR) + "/testPlugin" HOST_PLUGIN_SUFFIX HOST_PLUGIN_EXTENSION;
 #if defined(_WIN32)
     HMODULE handle = LoadLibraryA(path.c_str());
     ASSERT_NE(handle, nullptr) << GetLastError();

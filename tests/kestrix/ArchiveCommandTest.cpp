@@ -50,10 +50,11 @@ class ArchiveCommandTest : public KestrixFixture {
 
 TEST_F(ArchiveCommandTest, WrittenArchivesStartWithReservedBytesAndPassStandardReaders) {
     std::string zip = p("out.zip");
-    auto ok =
-        archive(zip, {(src_ / "a.txt").generic_string(), "a.txt", (src_ / "sub/b.bin").generic_string(),
-                      "sub/b.bin", (src_ / "sub/deep/c.txt").generic_string(), "sub/deep/c.txt",
-                      (src_ / "sub/").generic_string(), "emptyDir/", (src_ / "x/").generic_string(), "noData"});
+    auto ok = archive(zip, {(src_ / "a.txt").generic_string(), "a.txt",
+                            (src_ / "sub/b.bin").generic_string(), "sub/b.bin",
+                            (src_ / "sub/deep/c.txt").generic_string(), "sub/deep/c.txt",
+                            (src_ / "sub/").generic_string(), "emptyDir/",
+                            (src_ / "x/").generic_string(), "noData"});
     EXPECT_TRUE(ok.truthy()) << outputText();
     std::string bytes = readFile(zip);
     ASSERT_GT(bytes.size(), 1024u);
@@ -310,8 +311,8 @@ TEST_F(ArchiveCommandTest, LargeSourcesAreReadAtFinalizeAndStoredLikeSmallOnes) 
         big += "key " + std::to_string(i) + " value " + std::to_string(i * 7) + "\n";
     writeFile(p("big.txt"), big);
     std::string zip = p("big.zip");
-    ASSERT_TRUE(
-        archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").generic_string(), "a.txt"}).truthy())
+    ASSERT_TRUE(archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").generic_string(), "a.txt"})
+                    .truthy())
         << outputText();
     EXPECT_EQ(shell("python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
                     "i=[z.getinfo(n) for n in ('big.txt','a.txt')]; "

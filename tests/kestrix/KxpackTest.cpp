@@ -1,8 +1,8 @@
 // The kxpack tool: packages the scripts of a folder, leaves other files out, refuses scripts
 // under 16 bytes.
 #include "AccessWords.h"
-#include "TestEnvironment.h"
 #include "EntryFile.h"
+#include "TestEnvironment.h"
 #include "ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@ class KxpackTest : public ::testing::Test {
     }
     int kxpack(const std::string& output, std::string& messages) {
         std::string log = (dir_ / "log").generic_string();
-        int rc = std::system(("\"" KXPACK_EXE "\" \"" + (dir_ / "scripts").generic_string() + "\" \"" +
-                              output + "\" 2>\"" + log + "\"")
+        int rc = std::system(("\"" KXPACK_EXE "\" \"" + (dir_ / "scripts").generic_string() +
+                              "\" \"" + output + "\" 2>\"" + log + "\"")
                                  .c_str());
         std::ifstream in(log);
         std::stringstream s;

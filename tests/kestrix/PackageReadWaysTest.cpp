@@ -4,9 +4,9 @@
 // fuzz corpus (its packages, its archives scrambled into packages), one byte changed at many
 // places of each, and cut short.
 #include "AccessWords.h"
-#include "TestEnvironment.h"
 #include "FileUtils.h"
 #include "PackageCodec.h"
+#include "TestEnvironment.h"
 #include "ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +75,8 @@ Reading readPackageBlock(const Bytes& block, bool partial, const fs::path& work,
     if (extract) {
         fs::path folder = work / (partial ? "partial" : "whole");
         fs::create_directories(folder);
-        r.shown += "all " + std::to_string(archive.extractAll(folder.generic_string(), detail)) + " " +
-                   detail + "\n";
+        r.shown += "all " + std::to_string(archive.extractAll(folder.generic_string(), detail)) +
+                   " " + detail + "\n";
         r.extracted = tree(folder);
         fs::remove_all(folder);
     }

@@ -388,9 +388,10 @@ const RefusedCase refusedCases[] = {
          fs::create_directories(t.at("shared"));
          ASSERT_EQ(::chmod(t.at("shared").c_str(), 0777), 0);
          setEnvironment(kTemporaryFolderVariable, t.at("shared"));
-         t.writePackage({{"scripts/x.mel", "print (\"in the shared folder: \" + size(`getFileList "
-                                           "-folder \"" +
-                                               t.at("shared").generic_string() + "/\"`) + \"\\n\");\n"}});
+         t.writePackage(
+             {{"scripts/x.mel", "print (\"in the shared folder: \" + size(`getFileList "
+                                "-folder \"" +
+                                    t.at("shared").generic_string() + "/\"`) + \"\\n\");\n"}});
          t.packageWritten = true;
      },
      "Kestrix -loadScript \"x.mel\" \"print \\\"follow-up ran\\\"\";",

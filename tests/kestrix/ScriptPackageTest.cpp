@@ -73,7 +73,8 @@ TEST_F(ScriptPackageTest, MissingPackageFileIsReportedAndReopenedLater) {
     EXPECT_FALSE(run("Kestrix -refresh;"));
     std::string readError = "Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be "
                             "read to memory. Error: Unable open the file: \"" +
-                            fs::canonical(pluginFolder()).generic_string() + "/Kestrix_Data.bin\" to read.";
+                            fs::canonical(pluginFolder()).generic_string() +
+                            "/Kestrix_Data.bin\" to read.";
     ASSERT_FALSE(errors().empty());
     EXPECT_EQ(errors()[0], errorLine(readError, 186));
     EXPECT_EQ(infos(), std::vector<std::string>{"Unable to reload Kestrix package."});
@@ -181,7 +182,8 @@ TEST_F(ScriptPackageTest, RefreshSkipsUnknownAndUpperCaseAndReportsSubFolderScri
 
 TEST_F(ScriptPackageTest, WithoutATemporaryNameTheScriptGoesThroughTheWorkingFolder) {
     loadWith({{"scripts/hello.mel", helloScript}});
-    setEnvironment(kTemporaryFolderVariable, (tempDir() / "no-such-folder")); // no temporary name can be had
+    setEnvironment(kTemporaryFolderVariable,
+                   (tempDir() / "no-such-folder")); // no temporary name can be had
     fs::path work = tempDir() / "work";
     fs::create_directories(work);
     fs::path saved = fs::current_path();

@@ -29,8 +29,10 @@ class BackupFixture : public HostFixture {
     std::string sceneDir() const { return root + "shot{ma}" + encoded(); }
     std::string encoded() const {
         std::string folder = (tempDir() / "scenes").generic_string();
-        std::string out;
-        for (char c : folder.substr(1)) // the host leaves out the empty part before the first "/"
+        // A drive "C:" becomes "C$"; the host leaves out the empty part before the first "/".
+        bool drive = folder.size() > 1 && folder[1] == ':';
+        std::string out = drive ? folder.substr(0, 1) + "$" : "";
+        for (char c : folder.substr(drive ? 2 : 1))
             out += c == '/' ? '%' : c;
         return out;
     }

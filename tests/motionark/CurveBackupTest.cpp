@@ -113,10 +113,10 @@ TEST_F(CurveBackupTest, RewrittenBackupKeepsItsModeAndFailuresTellWhatIsKept) {
     runIdle();
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors(),
-              std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
-                                       (pointDir() / (longName + "_translateX.anic")).generic_string() +
-                                       ",File: .\\motionArk Line:294"});
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "[MotionArk] Error on writing backup file: " +
+                            (pointDir() / (longName + "_translateX.anic")).generic_string() +
+                            ",File: .\\motionArk Line:294"});
 }
 
 // The plug-in builds its folder and listing commands with quoted paths: a root whose name
@@ -489,9 +489,10 @@ TEST_F(CurveBackupTest, CurveRenamedBetweenEditsIsWrittenOnce) {
     runIdle();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors(), std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
-                                                 (pointDir() / (longName + ".anic")).generic_string() +
-                                                 ",File: .\\motionArk Line:294"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
+                                       (pointDir() / (longName + ".anic")).generic_string() +
+                                       ",File: .\\motionArk Line:294"});
     EXPECT_EQ(keyLines(readFile(pointDir() / "b_translateX.anic")).size(), 2u);
 }
 

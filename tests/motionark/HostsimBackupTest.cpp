@@ -12,11 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder path as the scene folder name encodes it: the parts joined by "%", without the
-// empty part before the leading "/".
+// A folder path as the scene folder name encodes it: a drive "C:" as "C$", the parts joined by
+// "%", without the empty part before the leading "/".
 std::string encodedFolder(const fs::path& folder) {
-    std::string out;
-    for (char c : folder.generic_string().substr(1))
+    std::string path = folder.generic_string();
+    bool drive = path.size() > 1 && path[1] == ':';
+    std::string out = drive ? path.substr(0, 1) + "$" : "";
+    for (char c : path.substr(drive ? 2 : 1))
         out += c == '/' ? '%' : c;
     return out;
 }

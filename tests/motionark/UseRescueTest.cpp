@@ -28,7 +28,9 @@ class UseRescueTest : public HostFixture {
         setLocalWriteTime(p, y, mo, d, h, mi, s);
     }
     std::vector<std::string> strings(const std::string& text) { return eval(text).asStringArray(); }
-    std::string roots() const { return root1.generic_string() + "/>" + root2.generic_string() + "/"; }
+    std::string roots() const {
+        return root1.generic_string() + "/>" + root2.generic_string() + "/";
+    }
     fs::path root1, root2, sceneA, sceneB;
 };
 
@@ -37,7 +39,8 @@ TEST_F(UseRescueTest, InitializeGathersBothRootsInDateOrder) {
     ASSERT_OK(run("useRescue -initialize \"\" 0"));
     EXPECT_EQ(eval("useRescue -q -allRescuePointsNumber").asInt(), 3);
     EXPECT_EQ(strings("useRescue -q -allPoints"),
-              (std::vector<std::string>{(sceneA / "00001").generic_string(), (sceneB / "00001").generic_string(),
+              (std::vector<std::string>{(sceneA / "00001").generic_string(),
+                                        (sceneB / "00001").generic_string(),
                                         (sceneA / "00002").generic_string()}));
     EXPECT_EQ(strings("useRescue -q -allPointsForDisplay"),
               (std::vector<std::string>{"shotA.ma  Save:00001  @ 9:5:31  3/7/2016",
@@ -50,9 +53,11 @@ TEST_F(UseRescueTest, InitializeGathersBothRootsInDateOrder) {
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 2);
     // A prefix takes only the scene folders that begin with it.
     ASSERT_OK(run("useRescue -ini \"shotB\" 0"));
-    EXPECT_EQ(strings("useRescue -q -ap"), std::vector<std::string>{(sceneB / "00001").generic_string()});
+    EXPECT_EQ(strings("useRescue -q -ap"),
+              std::vector<std::string>{(sceneB / "00001").generic_string()});
     // A root without its final "/" finds nothing.
-    ASSERT_OK(run("useRescue -Directory " + quote(root1.generic_string() + ">" + root2.generic_string() + "/x")));
+    ASSERT_OK(run("useRescue -Directory " +
+                  quote(root1.generic_string() + ">" + root2.generic_string() + "/x")));
     ASSERT_OK(run("useRescue -ini \"\" 0"));
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 0);
 }
@@ -141,7 +146,8 @@ TEST_F(UseRescueTest, InitializeWithoutDirectoryKeepsTheRootOfThatMoment) {
     ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root1)));
     ASSERT_OK(run("useRescue -initialize \"\" 0"));
     EXPECT_EQ(strings("useRescue -q -allPoints"),
-              (std::vector<std::string>{(sceneA / "00001").generic_string(), (sceneA / "00002").generic_string()}));
+              (std::vector<std::string>{(sceneA / "00001").generic_string(),
+                                        (sceneA / "00002").generic_string()}));
     ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root2)));
     EXPECT_EQ(eval("useRescue -q -Directory").asString(), root1.generic_string() + "/");
 }
@@ -208,16 +214,17 @@ TEST_F(UseRescueTest, InitializeUsedListsFilesOfChosenPoints) {
     fs::create_directories(f2 / "folder.cons");
     writeFile(f2 / "a@b@aim1.cons", "DELETED\r\n");
     setLocalWriteTime(f2 / "ns@pc1.cons", 2017, 2, 3, 9, 5, 7);
-    ASSERT_OK(run("useRescue -initializeUsed " + quote(f1.generic_string() + "||" + f2.generic_string())));
-    EXPECT_EQ(
-        strings("useRescue -q -usedAnicFiles"),
-        (std::vector<std::string>{(f1 / "ns@ctrl.anic").generic_string(), (f1 / "plain.anic").generic_string(),
-                                  (f2 / "ns@ctrl.anic").generic_string()}));
+    ASSERT_OK(run("useRescue -initializeUsed " +
+                  quote(f1.generic_string() + "||" + f2.generic_string())));
+    EXPECT_EQ(strings("useRescue -q -usedAnicFiles"),
+              (std::vector<std::string>{(f1 / "ns@ctrl.anic").generic_string(),
+                                        (f1 / "plain.anic").generic_string(),
+                                        (f2 / "ns@ctrl.anic").generic_string()}));
     EXPECT_EQ(eval("useRescue -q -usedAnicNumber").asInt(), 3);
     // The repeated ".cons" name stays at its first place with the second folder's file.
-    EXPECT_EQ(
-        strings("useRescue -q -usedConstraint"),
-        (std::vector<std::string>{(f2 / "ns@pc1.cons").generic_string(), (f2 / "a@b@aim1.cons").generic_string()}));
+    EXPECT_EQ(strings("useRescue -q -usedConstraint"),
+              (std::vector<std::string>{(f2 / "ns@pc1.cons").generic_string(),
+                                        (f2 / "a@b@aim1.cons").generic_string()}));
     EXPECT_EQ(eval("useRescue -q -usedConsNumber").asInt(), 2);
     EXPECT_EQ(strings("useRescue -q -usedConstraintForDisplay")[0],
               "ns:pc1  @ 09:05:07  02/03/2017");
@@ -367,7 +374,8 @@ TEST_F(UseRescueTest, RemoveDirectoryRefusesEverythingElse) {
           "00001")
              .generic_string(),
          "it has a \"..\" part"},
-        {(root1 / "link{ma}D$%y" / "00001").generic_string(), "its scene folder is a symbolic link"},
+        {(root1 / "link{ma}D$%y" / "00001").generic_string(),
+         "its scene folder is a symbolic link"},
     };
     // The browser lists the linked point: its path is what it would hand to the removal.
     ASSERT_OK(run("useRescue -initialize \"link\" 0"));

@@ -63,9 +63,9 @@ HostsimRun runHostsim(const std::vector<std::string>& args, const std::string& w
         line += (line.empty() ? L"" : L" ") + quoted(wide(a));
     std::wstring folder = wide(workingFolder);
     PROCESS_INFORMATION child{};
-    bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  workingFolder.empty() ? nullptr : folder.c_str(), &startup,
-                                  &child);
+    bool started =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       workingFolder.empty() ? nullptr : folder.c_str(), &startup, &child);
     CloseHandle(writeEnd);
     if (started) {
         std::array<char, 4096> buf;

@@ -2,8 +2,8 @@
 // The stand-in host defines neither the version text nor the entry points of a plug-in.
 #define MNoVersionString
 #define MNoPluginEntry
-#include <MFnPlugin.h>
 #include "base/Utf8Path.h"
+#include <MFnPlugin.h>
 #include <hostsim/ApiAccess.h>
 #include <hostsim/Host.h>
 #include <hostsim/ObjectAccess.h>

@@ -14,7 +14,7 @@ namespace hostsim {
 bool globMatches(const std::string& pattern, const std::string& text);
 
 struct RegexMatch {
-    bool valid = false; // the expression compiled
+    bool valid = false;                                       // the expression compiled
     std::optional<std::pair<std::size_t, std::size_t>> found; // start and length of the match
 };
 // The leftmost, longest part of the text that the extended regular expression matches.

@@ -139,26 +139,26 @@ void registerLanguageCommands(Host& host) {
                });
 
     // match REGEX TEXT: the first part of TEXT that the expression matches, or "".
-    addBuiltin(
-        c, "match", objects(2, 2), [&host](const MArgDatabase& db, const MArgList&, Value& r) {
-            std::string pattern = object(db, 0);
-            std::string tooComplex = regexTooComplex(pattern);
-            if (!tooComplex.empty()) {
-                host.output().write(OutputKind::Error,
-                                    "match: the regular expression " + tooComplex + ".");
-                return MStatus(MS::kFailure);
-            }
-            std::string text = object(db, 1);
-            RegexMatch m = firstRegexMatch(pattern, text);
-            if (!m.valid) {
-                host.output().write(OutputKind::Error,
-                                    "match: bad regular expression \"" + pattern + "\".");
-                return MStatus(MS::kFailure);
-            }
-            r = Value::ofString(m.found ? text.substr(m.found->first, m.found->second)
-                                        : std::string());
-            return MStatus(MS::kSuccess);
-        });
+    addBuiltin(c, "match", objects(2, 2),
+               [&host](const MArgDatabase& db, const MArgList&, Value& r) {
+                   std::string pattern = object(db, 0);
+                   std::string tooComplex = regexTooComplex(pattern);
+                   if (!tooComplex.empty()) {
+                       host.output().write(OutputKind::Error,
+                                           "match: the regular expression " + tooComplex + ".");
+                       return MStatus(MS::kFailure);
+                   }
+                   std::string text = object(db, 1);
+                   RegexMatch m = firstRegexMatch(pattern, text);
+                   if (!m.valid) {
+                       host.output().write(OutputKind::Error,
+                                           "match: bad regular expression \"" + pattern + "\".");
+                       return MStatus(MS::kFailure);
+                   }
+                   r = Value::ofString(m.found ? text.substr(m.found->first, m.found->second)
+                                               : std::string());
+                   return MStatus(MS::kSuccess);
+               });
 
     // gmatch TEXT PATTERN: 1 when the glob pattern (*, ?, [...]) matches the whole text.
     addBuiltin(c, "gmatch", objects(2, 2), [](const MArgDatabase& db, const MArgList&, Value& r) {

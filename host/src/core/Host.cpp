@@ -150,8 +150,7 @@ void Host::setCurrentFile(const std::string& given) {
     // it is kept as it stands, so scenes of that platform can be simulated here.
     bool drivePath = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
                      path[1] == ':' && (path[2] == '/' || path[2] == '\\');
-    currentFile_ =
-        drivePath ? path : utf8Text(fs::absolute(utf8Path(path), ec).lexically_normal());
+    currentFile_ = drivePath ? path : utf8Text(fs::absolute(utf8Path(path), ec).lexically_normal());
     // The extension names the type; a name without one keeps the type the scene has.
     std::string extension = utf8Text(utf8Path(path).extension());
     if (extension == ".mb")

@@ -54,8 +54,8 @@ std::string PluginLoader::resolve(const std::string& nameOrPath,
         return "";
     }
     for (const auto& dir : searchPath) {
-        for (const auto& candidate : {nameOrPath, nameOrPath + extension,
-                                      nameOrPath + HOST_PLUGIN_SUFFIX + extension}) {
+        for (const auto& candidate :
+             {nameOrPath, nameOrPath + extension, nameOrPath + HOST_PLUGIN_SUFFIX + extension}) {
             fs::path p = utf8Path(dir) / utf8Path(candidate);
             if (isFile(p))
                 return found(p);
