@@ -48,7 +48,7 @@ ALLOWED = {
     # The plug-in loader calls a plug-in's entry points, which take the plug-in's MObject.
     ("host/src/core/PluginLoader.h", "MObject.h"),
     ("host/src/core/PluginLoader.cpp", "MObject.h"),
-    ("host/src/core/PluginLoader.cpp", "hostsim/ObjectAccess.h"),
+    ("host/src/core/PluginLoader.cpp", "hostsim/api/ApiAccess.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, tests and tour need, where they are missing.
-#   scripts/setup.sh [deliverables]
+#   scripts/setup.sh [deliverables|windows]
 # With "deliverables", also what building the deliverables' own libzip from Debian's source
-# package needs: dpkg-dev (apt-get source) and a source entry for Debian's archive.
+# package needs: dpkg-dev (apt-get source) and a source entry for Debian's archive. With
+# "windows", that and the Windows builds' MinGW-w64 compilers (posix thread model, x64 and x86),
+# their zlib, and Wine to run the x64 tests.
 set -euo pipefail
 packages=(cmake ninja-build ccache g++ clang clang-format libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
           libzip-dev libboost-nowide-dev libboost1.74-dev zlib1g-dev libssl-dev zip unzip python3)
 if [[ "${1:-}" == deliverables ]]; then
     packages+=(dpkg-dev)
+elif [[ "${1:-}" == windows ]]; then
+    packages+=(dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
+               wine64)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -34,7 +39,7 @@ fi
 # apt-get source reads Debian's source index: a "deb-src" entry (deb822: "Types: deb deb-src").
 # Where none is set up, one is added beside the system's entries, for the same archive and
 # suites as its first Debian entry, and the index is read.
-if [[ "${1:-}" == deliverables ]] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' \
+if [[ "${1:-}" == deliverables || "${1:-}" == windows ]] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' \
     /etc/apt/sources.list /etc/apt/sources.list.d/; then
     entry=$(awk 'BEGIN{RS=""} /URIs: *[^ ]*debian\/?( |$|\n)/ && /Types:.*deb/ {print; exit}' \
         /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v '^#' |

@@ -10,6 +10,10 @@
 // The character-counted members (indexW, rindexW, substringW, numChars) and asUTF8 belong to
 // the host's localised strings: the old real headers and the 2009 reference lack them, the 2011
 // reference has them. The reference for 2010 was not found: 2010 keeps them, as before.
+//
+// On Windows, as in the host there, the 8-bit text of the char members (the constructors, set,
+// asChar and the other const char* forms) is in the system's ANSI code page, while asUTF8 gives
+// UTF-8; the text itself keeps every character.
 #pragma once
 #include <MStatus.h>
 #include <MTypes.h>
@@ -94,5 +98,9 @@ class OPENMAYA_EXPORT MString {
     OPENMAYA_EXPORT friend std::ostream& operator<<(std::ostream& os, const MString& s);
 
   private:
-    std::string s_;
+    friend struct hostsim::TextAccess;
+    std::string s_; // UTF-8
+#if defined(_WIN32)
+    mutable std::string ansi_; // asChar's text, when it differs
+#endif
 };

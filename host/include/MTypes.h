@@ -9,8 +9,15 @@
 #error "MAYA_API_VERSION must be given by the build, e.g. -DMAYA_API_VERSION=201650"
 #endif
 
+#if defined(_WIN32)
+// The host's libraries are DLLs whose symbols the plug-ins import; a plug-in DLL exports its
+// entry points.
+#define OPENMAYA_EXPORT
+#define PLUGIN_EXPORT __declspec(dllexport)
+#else
 #define OPENMAYA_EXPORT __attribute__((visibility("default")))
 #define PLUGIN_EXPORT __attribute__((visibility("default")))
+#endif
 
 typedef std::uintptr_t MUintPtrSz;
 typedef MUintPtrSz MCallbackId;
@@ -18,6 +25,7 @@ typedef MUintPtrSz MCallbackId;
 // The stand-in host's code reaches the private parts of the API classes through this class.
 namespace hostsim {
 struct ApiAccess;
+struct TextAccess;
 struct ArgItems;
 struct ArgParserState;
 } // namespace hostsim

@@ -86,11 +86,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 class FileFaultTest : public HostFixture, public ::testing::WithParamInterface<FaultCase> {
   protected:
     std::string expand(const std::string& text) const {
-        std::string scenes = (tempDir() / "scenes").string().substr(1);
+        std::string scenes = (tempDir() / "scenes").generic_string().substr(1);
         std::string t = replaced(text, "%POINT", kPoint);
         t = replaced(t, "%SCENES", replaced(scenes, "/", "%"));
         t = replaced(t, "%P", PLUGIN_DIR);
-        return replaced(t, "%T", tempDir().string());
+        return replaced(t, "%T", tempDir().generic_string());
     }
     void TearDown() override {
         if (swapped_)
@@ -108,7 +108,7 @@ TEST_P(FileFaultTest, LeavesTheFileAndShowsTheMessage) {
     fs::path file;
     if (plugin == "motionArk") {
         ASSERT_OK(run("global proc string getMotionArkUsrDirForWindows() { return " +
-                      quote(tempDir().string() + "/backup/") + "; }"));
+                      quote(tempDir().generic_string() + "/backup/") + "; }"));
         ASSERT_OK(runInteractive(expand(kMotionArkSetUp)));
         ASSERT_OK(runInteractive(c.before));
         file = expand(std::string(kPoint) + c.file);
@@ -126,7 +126,7 @@ TEST_P(FileFaultTest, LeavesTheFileAndShowsTheMessage) {
         file = expand(c.file);
     }
     const std::string before = fs::exists(file) ? readFile(file) : "";
-    module_ = plugin + HOST_PLUGIN_SUFFIX + ".so";
+    module_ = plugin + HOST_PLUGIN_SUFFIX + HOST_PLUGIN_EXTENSION;
     FaultFileSystem faults(files::systemFileSystem());
     faults.set(c.fault, c.where);
     ASSERT_TRUE(swapPluginFileSystem(module_, &faults)) << module_;
@@ -148,7 +148,9 @@ TEST_P(FileFaultTest, LeavesTheFileAndShowsTheMessage) {
     if (!fs::exists(file.parent_path()))
         return;
     for (const auto& e : fs::directory_iterator(file.parent_path()))
-        EXPECT_NE(e.path().filename().string().rfind("." + file.filename().string() + ".", 0), 0u)
+        EXPECT_NE(e.path().filename().generic_string().rfind(
+                      "." + file.filename().generic_string() + ".", 0),
+                  0u)
             << e.path();
 }
 

@@ -1,6 +1,7 @@
 // The tour, the README's main job: all three plug-ins loaded into one host session, as a user
 // runs it with hostsim from the examples folder.
 #include "HostsimProcess.h"
+#include "TestEnvironment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,8 @@ TEST(Tour, RunsEveryPluginInOneSession) {
     std::random_device rd;
     fs::path workspace = fs::temp_directory_path() / ("hostsim-tour-" + std::to_string(rd()));
     fs::create_directories(workspace);
-    HostsimRun r = runHostsim({"--workspace", workspace.string(), "tour.mel"}, EXAMPLES_DIR);
+    HostsimRun r =
+        runHostsim({"--workspace", workspace.generic_string(), "tour.mel"}, EXAMPLES_DIR);
     fs::remove_all(workspace);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("// Error"), std::string::npos) << r.out;
@@ -38,17 +40,17 @@ TEST(Tour, SuiteProcedureStandInsLeaveNoErrorAndNothingInTheWorkingFolder) {
     fs::create_directories(dir / "home");
     const char* home = std::getenv("HOME");
     std::string savedHome = home ? home : "";
-    setenv("HOME", (dir / "home").c_str(), 1);
+    setEnvironment("HOME", (dir / "home"));
     HostsimRun r = runHostsim(
         {std::string(EXAMPLES_DIR) + "/suiteProcedures.mel", "-c",
          "loadPlugin motionArk; loadPlugin Kestrix; loadPlugin lensPeek; motionArk -enable true;"
          " createNode transform -n ball; setKeyframe -t 1 -v 0 ball.tx;"
          " unloadPlugin motionArk; unloadPlugin Kestrix; unloadPlugin lensPeek;"},
-        (dir / "work").string());
+        (dir / "work").generic_string());
     if (home)
-        setenv("HOME", savedHome.c_str(), 1);
+        setEnvironment("HOME", savedHome);
     else
-        unsetenv("HOME");
+        unsetEnvironment("HOME");
     bool workEmpty = fs::is_empty(dir / "work");
     bool backedUp = false;
     for (const auto& e : fs::recursive_directory_iterator(dir / "home" / "motionArkBackup"))

@@ -84,7 +84,7 @@ TEST_F(AnimCurveTest, KeysTangentsAndUnits) {
 
 TEST_F(AnimCurveTest, SavedScenesKeepKeysAndUnitsResetWithNewScene) {
     std::filesystem::create_directories(tempDir() / "scenes");
-    std::string path = (tempDir() / "scenes" / "keys.ma").string();
+    std::string path = (tempDir() / "scenes" / "keys.ma").generic_string();
     ASSERT_OK(run("createNode transform -n a; setKeyframe -t 3 -v -0.25 a.ty;"
                   "keyTangent -e -oa -30 -ow 0.5 a.ty; file -rename " +
                   quote(path) + "; file -save; currentUnit -angle rad; file -new;"));

@@ -67,7 +67,7 @@ TEST_F(CameraViewTest, EachViewKeepsItsOwnPortSize) {
 // Views are the host's panels: a new or opened scene keeps them, without the cameras of the old
 // scene; a camera of the opened scene is looked through in the same view.
 TEST_F(CameraViewTest, NewAndOpenKeepTheViews) {
-    std::string scene = (tempDir() / "scenes" / "cams.ma").string();
+    std::string scene = (tempDir() / "scenes" / "cams.ma").generic_string();
     ASSERT_OK(run("camera -name shot; view -camera shot -size 640 480; sysFile -md " +
                   quote(tempDir() / "scenes") + "; file -rename " + quote(scene) +
                   "; file -save; file -f -new"));
@@ -85,7 +85,7 @@ TEST_F(CameraViewTest, NewAndOpenKeepTheViews) {
 }
 
 TEST_F(CameraViewTest, FilmBackValuesSurviveSaveAndOpen) {
-    std::string scene = (tempDir() / "scenes" / "cams.ma").string();
+    std::string scene = (tempDir() / "scenes" / "cams.ma").generic_string();
     ASSERT_OK(run("camera -name shot; setAttr shotShape.postScale 3; setAttr shotShape.fth 0.25;"
                   "sysFile -md " +
                   quote(tempDir() / "scenes") + "; file -rename " + quote(scene) +

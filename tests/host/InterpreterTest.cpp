@@ -167,11 +167,11 @@ TEST_F(InterpreterTest, ExistsSourceAndEval) {
     writeFile(tempDir() / "lib.mel",
               "global proc string greet(string $n) { return \"hi \" + $n; }\n");
     EXPECT_EQ(eval("exists greet;").asInt(), 0);
-    EXPECT_OK(run("source \"" + (tempDir() / "lib.mel").string() + "\";"));
+    EXPECT_OK(run("source \"" + (tempDir() / "lib.mel").generic_string() + "\";"));
     EXPECT_EQ(eval("exists greet;").asInt(), 1);
     EXPECT_EQ(eval("eval \"greet(\\\"you\\\")\";").asString(), "hi you");
     EXPECT_EQ(eval("greet bob;").asString(), "hi bob");
-    EXPECT_FALSE(run("source \"" + (tempDir() / "missing.mel").string() + "\";"));
+    EXPECT_FALSE(run("source \"" + (tempDir() / "missing.mel").generic_string() + "\";"));
 }
 
 // A parsed text is freed once it has run: what its procedures need must stay with them, also
@@ -198,7 +198,7 @@ TEST_F(InterpreterTest, FileCommandsWorkOnTheFileSystem) {
     writeFile(tempDir() / "a b" / "f1.anic", "x");
     EXPECT_EQ(eval("filetest -d " + quote(dir) + ";").asInt(), 1);
     EXPECT_EQ(eval("filetest -d " + quote(tempDir() / "a b" / "f1.anic") + ";").asInt(), 0);
-    std::string folder = (tempDir() / "a b").string() + "/";
+    std::string folder = (tempDir() / "a b").generic_string() + "/";
     EXPECT_EQ(eval("getFileList -fld " + quote(folder) + ";").display(), "c\"d f1.anic");
     EXPECT_EQ(eval("getFileList -fld " + quote(folder) + " -fs \"*.anic\";").display(), "f1.anic");
     EXPECT_EQ(eval("getFileList -fld " + quote(tempDir() / "none") + ";").size(), 0u);

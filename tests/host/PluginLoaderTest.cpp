@@ -1,7 +1,11 @@
 // Loading a plug-in library, its command in query and edit mode, its callbacks, unloading.
 #include "HostFixture.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 using hostsim::Value;
 
@@ -17,20 +21,30 @@ TEST_F(PluginLoaderTest, LoadsRunsAndUnloadsAPlugin) {
     EXPECT_EQ(eval("hostTest a b;").display(), "a b");
     // The load path is the folder of the library.
     EXPECT_EQ(eval("hostTest -q -path;").asString(),
-              std::filesystem::canonical(std::string(TEST_PLUGIN_DIR)).string());
+              std::filesystem::canonical(std::string(TEST_PLUGIN_DIR)).generic_string());
     unloadPlugin("testPlugin");
     EXPECT_FALSE(host().isPluginLoaded("testPlugin"));
     EXPECT_FALSE(run("hostTest -q -n;"));
 }
 
 TEST_F(PluginLoaderTest, ExportsTheApiVersionOfTheBuild) {
-    std::string path = std::string(TEST_PLUGIN_DIR) + "/testPlugin" HOST_PLUGIN_SUFFIX ".so";
+    std::string path =
+        std::string(TEST_PLUGIN_DIR) + "/testPlugin" HOST_PLUGIN_SUFFIX HOST_PLUGIN_EXTENSION;
+#if defined(_WIN32)
+    HMODULE handle = LoadLibraryA(path.c_str());
+    ASSERT_NE(handle, nullptr) << GetLastError();
+    auto* version = reinterpret_cast<const char*>(GetProcAddress(handle, "MApiVersion"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_STREQ(version, HOST_API_VERSION_TEXT);
+    FreeLibrary(handle);
+#else
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto* version = static_cast<const char*>(dlsym(handle, "MApiVersion"));
     ASSERT_NE(version, nullptr);
     EXPECT_STREQ(version, HOST_API_VERSION_TEXT);
     dlclose(handle);
+#endif
 }
 
 TEST_F(PluginLoaderTest, SecondLoadIsRefusedWithAWarning) {
@@ -57,7 +71,7 @@ TEST_F(PluginLoaderTest, IdleAndSceneCallbacksAreDeliveredUntilRemoved) {
     EXPECT_EQ(eval("hostTest -q -idleCalls;").asInt(), idleAfterRegistering + 1);
 
     EXPECT_OK(run("file -new;"));
-    std::string scene = (tempDir() / "scenes" / "s.ma").string();
+    std::string scene = (tempDir() / "scenes" / "s.ma").generic_string();
     std::filesystem::create_directories(tempDir() / "scenes");
     EXPECT_OK(run("file -rename \"" + scene + "\"; file -save;"));
     EXPECT_EQ(eval("hostTest -q -sceneCalls;").asInt(), 3); // after new, before and after save

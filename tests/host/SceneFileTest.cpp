@@ -17,7 +17,7 @@ class SceneFileTest : public HostFixture {
 
 TEST_F(SceneFileTest, NewSceneIsUntitledInTheSceneFolder) {
     EXPECT_EQ(std::string(MFileIO::currentFile().asChar()),
-              (tempDir() / "scenes" / "untitled").string());
+              (tempDir() / "scenes" / "untitled").generic_string());
     EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaBinary");
     EXPECT_FALSE(MFileIO::isReadingFile());
     EXPECT_EQ(eval("file -q -sceneName;").asString(), "");
@@ -27,7 +27,7 @@ TEST_F(SceneFileTest, NewSceneIsUntitledInTheSceneFolder) {
 // of the host's default type again.
 TEST_F(SceneFileTest, NewSceneReturnsToTheDefaultType) {
     auto type = [] { return std::string(MFileIO::fileType().asChar()); };
-    std::string scenes = (tempDir() / "scenes").string();
+    std::string scenes = (tempDir() / "scenes").generic_string();
     ASSERT_OK(run("file -rename " + quote(scenes + "/a.ma") + ";"));
     EXPECT_EQ(type(), "mayaAscii");
     ASSERT_OK(run("file -rename " + quote(scenes + "/noExtension") + ";"));
@@ -43,7 +43,7 @@ TEST_F(SceneFileTest, SaveWritesAScriptAndOpenReadsItBack) {
     recorder.log = &log;
     host().addSceneParticipant(&recorder);
     std::filesystem::create_directories(tempDir() / "scenes");
-    std::string path = (tempDir() / "scenes" / "shot010.mb").string();
+    std::string path = (tempDir() / "scenes" / "shot010.mb").generic_string();
     EXPECT_OK(run("file -rename \"" + path + "\"; file -save;"));
     EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaBinary");
     EXPECT_EQ(readFile(path), "// hostsim scene\nprint \"scene body\\n\";\n");
@@ -57,7 +57,7 @@ TEST_F(SceneFileTest, SaveWritesAScriptAndOpenReadsItBack) {
 
 TEST_F(SceneFileTest, SavingAnUntitledSceneOrOpeningAMissingFileFails) {
     EXPECT_FALSE(run("file -save;"));
-    EXPECT_FALSE(run("file -open \"" + (tempDir() / "nope.ma").string() + "\";"));
+    EXPECT_FALSE(run("file -open \"" + (tempDir() / "nope.ma").generic_string() + "\";"));
     EXPECT_EQ(errors().size(), 2u);
 }
 
@@ -67,5 +67,5 @@ TEST_F(SceneFileTest, DriveLetterPathsStayAsGiven) {
     EXPECT_EQ(std::string(MFileIO::fileType().asChar()), "mayaBinary");
     host().setCurrentFile("relative/shot.ma");
     EXPECT_EQ(std::string(MFileIO::currentFile().asChar()),
-              (std::filesystem::current_path() / "relative/shot.ma").string());
+              (std::filesystem::current_path() / "relative/shot.ma").generic_string());
 }

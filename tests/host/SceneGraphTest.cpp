@@ -174,7 +174,7 @@ TEST_F(SceneGraphTest, AnglesAreShownAndTakenInTheUsersUnit) {
 
 TEST_F(SceneGraphTest, SaveAndOpenRebuildTheScene) {
     std::filesystem::create_directories(tempDir() / "scenes");
-    std::string path = (tempDir() / "scenes" / "graph.ma").string();
+    std::string path = (tempDir() / "scenes" / "graph.ma").generic_string();
     EXPECT_OK(run("createNode transform -n \"a\"; createNode joint -n b -p a; setAttr a.ry 45;"
                   "connectAttr a.ry b.rx; file -rename " +
                   quote(path) + "; file -save; file -new;"));

@@ -29,7 +29,7 @@ class ArchiveCommandTest : public KestrixFixture {
             big += "line " + std::to_string(i) + "\n";
         writeFile(src_ / "sub" / "deep" / "c.txt", big);
     }
-    std::string p(const std::string& rel) const { return (tempDir() / rel).string(); }
+    std::string p(const std::string& rel) const { return (tempDir() / rel).generic_string(); }
 // GCC 12 at -O3 reports a false -Wrestrict inside std::string for "text" + std::string&&
 // (GCC bug 105329); the concatenation is sound.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -50,10 +50,11 @@ class ArchiveCommandTest : public KestrixFixture {
 
 TEST_F(ArchiveCommandTest, WrittenArchivesStartWithReservedBytesAndPassStandardReaders) {
     std::string zip = p("out.zip");
-    auto ok =
-        archive(zip, {(src_ / "a.txt").string(), "a.txt", (src_ / "sub/b.bin").string(),
-                      "sub/b.bin", (src_ / "sub/deep/c.txt").string(), "sub/deep/c.txt",
-                      (src_ / "sub/").string(), "emptyDir/", (src_ / "x/").string(), "noData"});
+    auto ok = archive(zip, {(src_ / "a.txt").generic_string(), "a.txt",
+                            (src_ / "sub/b.bin").generic_string(), "sub/b.bin",
+                            (src_ / "sub/deep/c.txt").generic_string(), "sub/deep/c.txt",
+                            (src_ / "sub/").generic_string(), "emptyDir/",
+                            (src_ / "x/").generic_string(), "noData"});
     EXPECT_TRUE(ok.truthy()) << outputText();
     std::string bytes = readFile(zip);
     ASSERT_GT(bytes.size(), 1024u);
@@ -80,7 +81,7 @@ TEST_F(ArchiveCommandTest, WrittenArchivesStartWithReservedBytesAndPassStandardR
 }
 
 TEST_F(ArchiveCommandTest, ArgumentErrors) {
-    std::string a = (src_ / "a.txt").string();
+    std::string a = (src_ / "a.txt").generic_string();
     EXPECT_FALSE(archive(p("d.zip"), {a, "C:/x/a.txt"}).truthy());
     EXPECT_EQ(errors().back(), errorLine("The fileFolder list you passed in, should be one "
                                          "fileFullpath comes with fileInZipPath.",
@@ -111,7 +112,7 @@ TEST_F(ArchiveCommandTest, ArgumentErrors) {
 
 TEST_F(ArchiveCommandTest, FailedArchiveLeavesTheFileAtTheZipPathAsItWas) {
     std::string zip = p("r.zip");
-    std::string a = (src_ / "a.txt").string();
+    std::string a = (src_ / "a.txt").generic_string();
     ASSERT_TRUE(archive(zip, {a, "old1.txt", a, "old2.txt"}).truthy());
     const std::string before = readFile(zip);
     const std::vector<std::vector<std::string>> failing = {
@@ -131,7 +132,7 @@ TEST_F(ArchiveCommandTest, FailedArchiveLeavesTheFileAtTheZipPathAsItWas) {
     EXPECT_FALSE(fs::exists(p("fresh.zip")));
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(tempDir()))
-        left.push_back(e.path().filename().string());
+        left.push_back(e.path().filename().generic_string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"plug", "r.zip", "src", "tmp"}));
 }
@@ -161,7 +162,7 @@ TEST_F(ArchiveCommandTest, InZipNamesTheWriterTakesOrRefuses) {
                           {"/abs.txt", false},  {"ab:c.txt", false},   {"x\\y.txt", false},
                           {"../up.txt", false}, {"a/../b.txt", false}, {"a/..", false},
                           {"..", false},        {"sub/../../x", false}};
-    std::string a = (src_ / "a.txt").string();
+    std::string a = (src_ / "a.txt").generic_string();
     int n = 0;
     for (const auto& c : cases) {
         std::string zip = p("names" + std::to_string(n++) + ".zip");
@@ -234,7 +235,7 @@ TEST_F(ArchiveCommandTest, ZipSlipEntriesExtractNothingOutsideTheTarget) {
 
 TEST_F(ArchiveCommandTest, ExtractionReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
     std::string zip = p("l.zip");
-    ASSERT_TRUE(archive(zip, {(src_ / "a.txt").string(), "a.txt"}).truthy());
+    ASSERT_TRUE(archive(zip, {(src_ / "a.txt").generic_string(), "a.txt"}).truthy());
     writeFile(p("victim.txt"), "not yours\n");
     // Every entry, and the named entry.
     for (const std::string names : {"", " \"a.txt\""}) {
@@ -309,7 +310,7 @@ open(path, 'wb').write(b)
                 << kind;
             std::vector<std::string> left;
             for (const auto& e : fs::directory_iterator(p("out")))
-                left.push_back(e.path().filename().string());
+                left.push_back(e.path().filename().generic_string());
             std::sort(left.begin(), left.end());
             const std::vector<std::string> expected =
                 named ? std::vector<std::string>{"bad.txt"}
@@ -333,8 +334,8 @@ TEST_F(ArchiveCommandTest, LargeSourcesAreReadAtFinalizeAndStoredLikeSmallOnes) 
         big += "key " + std::to_string(i) + " value " + std::to_string(i * 7) + "\n";
     writeFile(p("big.txt"), big);
     std::string zip = p("big.zip");
-    ASSERT_TRUE(
-        archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").string(), "a.txt"}).truthy())
+    ASSERT_TRUE(archive(zip, {p("big.txt"), "big.txt", (src_ / "a.txt").generic_string(), "a.txt"})
+                    .truthy())
         << outputText();
     EXPECT_EQ(shell("python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
                     "i=[z.getinfo(n) for n in ('big.txt','a.txt')]; "

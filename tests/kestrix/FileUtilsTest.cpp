@@ -1,5 +1,6 @@
 // Path parts, folder creation, whole-file reads and writes, temporary names.
 #include "FileUtils.h"
+#include "TestEnvironment.h"
 
 #include <files/FileSystem.h>
 
@@ -46,7 +47,7 @@ class FileUtilsTest : public ::testing::Test {
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string at(const std::string& rel) const { return (dir_ / rel).string(); }
+    std::string at(const std::string& rel) const { return (dir_ / rel).generic_string(); }
     fs::path dir_;
 };
 
@@ -113,26 +114,26 @@ TEST_F(FileUtilsTest, WholeFileReadsAndWrites) {
 
 TEST_F(FileUtilsTest, TemporaryFilesArePrivateAndOnlyInAFolderNoOtherUserMaySwapThemIn) {
     files::FileSystem& system = files::systemFileSystem();
-    const char* old = std::getenv("TMPDIR");
+    const char* old = std::getenv(kTemporaryFolderVariable);
     std::string saved = old ? old : "";
     fs::create_directories(at("open"));
     fs::permissions(at("open"), fs::perms::all); // writable by all, no sticky bit
-    setenv("TMPDIR", at("open").c_str(), 1);
+    setEnvironment(kTemporaryFolderVariable, at("open"));
     std::string unsafe = system.temporaryFolder();
-    setenv("TMPDIR", dir_.c_str(), 1);
+    setEnvironment(kTemporaryFolderVariable, dir_);
     std::string folder = system.temporaryFolder();
     if (old)
-        setenv("TMPDIR", saved.c_str(), 1);
+        setEnvironment(kTemporaryFolderVariable, saved);
     else
-        unsetenv("TMPDIR");
+        unsetEnvironment(kTemporaryFolderVariable);
     EXPECT_NE(unsafe, at("open"));
-    EXPECT_EQ(folder, dir_.string());
+    EXPECT_EQ(folder, dir_.generic_string());
 
     std::string path, reason;
     std::unique_ptr<files::NewFile> file = system.createTemporary(folder, ".a.mel", path, reason);
     ASSERT_TRUE(file) << reason;
     EXPECT_EQ(fs::path(path).parent_path(), dir_);
-    EXPECT_EQ(fs::path(path).filename().string().rfind("~KX", 0), 0u);
+    EXPECT_EQ(fs::path(path).filename().generic_string().rfind("~KX", 0), 0u);
     EXPECT_EQ(path.substr(path.size() - 6), ".a.mel");
     ASSERT_TRUE(file->append("x", 1) && file->commit());
     struct stat st;
@@ -152,13 +153,13 @@ TEST_F(FileUtilsTest, PrivateTempFilesComeFromOneCreate) {
     files::FileSystem& system = files::fileSystem();
     std::string path, why, longPath, longWhy;
     std::unique_ptr<files::NewFile> file =
-        system.createTemporary(dir_.string(), ".a.mel", path, why);
+        system.createTemporary(dir_.generic_string(), ".a.mel", path, why);
     std::unique_ptr<files::NewFile> longFile = system.createTemporary(
-        dir_.string(), "." + std::string(300, 'n') + ".mel", longPath, longWhy);
+        dir_.generic_string(), "." + std::string(300, 'n') + ".mel", longPath, longWhy);
 
     ASSERT_TRUE(file) << why;
     ASSERT_TRUE(file->append("x", 1) && file->commit());
-    std::string name = fs::path(path).filename().string();
+    std::string name = fs::path(path).filename().generic_string();
     EXPECT_EQ(fs::path(path).parent_path(), dir_);
     EXPECT_EQ(name.size(), std::string("~KX123456.a.mel").size());
     EXPECT_EQ(name.rfind("~KX", 0), 0u);

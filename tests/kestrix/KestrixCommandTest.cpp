@@ -16,7 +16,8 @@ TEST_F(KestrixCommandTest, LoadShowsTheBannerRefreshesTheUiAndUnloadCleansUp) {
     EXPECT_EQ(infos()[0], banner);
     EXPECT_EQ(banner.size(), 100u);
     EXPECT_NE(outputText().find("ui refreshed"), std::string::npos);
-    EXPECT_EQ(eval("Kestrix -loadDirectory;").asString(), fs::canonical(pluginFolder()).string());
+    EXPECT_EQ(eval("Kestrix -loadDirectory;").asString(),
+              fs::canonical(pluginFolder()).generic_string());
 
     clearOutput();
     ASSERT_OK(host().unloadPlugin("Kestrix"));

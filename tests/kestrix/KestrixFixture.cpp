@@ -1,4 +1,5 @@
 #include "KestrixFixture.h"
+#include "TestEnvironment.h"
 
 #include "FileUtils.h"
 #include "PackageCodec.h"
@@ -10,7 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-const std::string moduleName = std::string("Kestrix") + HOST_PLUGIN_SUFFIX + ".so";
+const std::string moduleName = std::string("Kestrix") + HOST_PLUGIN_SUFFIX + HOST_PLUGIN_EXTENSION;
 }
 
 void KestrixFixture::SetUp() {
@@ -18,19 +19,19 @@ void KestrixFixture::SetUp() {
     fs::create_directories(pluginFolder());
     fs::create_directories(scriptTempFolder());
     fs::copy_file(fs::path(PLUGIN_DIR) / moduleName, pluginFolder() / moduleName);
-    const char* old = std::getenv("TMPDIR");
+    const char* old = std::getenv(kTemporaryFolderVariable);
     hadTmpDir_ = old != nullptr;
     savedTmpDir_ = old ? old : "";
-    setenv("TMPDIR", scriptTempFolder().c_str(), 1);
+    setEnvironment(kTemporaryFolderVariable, scriptTempFolder());
     // The suite's UI refresh procedure, which the plug-in runs after loading.
     ASSERT_OK(run("global proc Kestrix_refreshKestrixUI() {}"));
 }
 
 void KestrixFixture::TearDown() {
     if (hadTmpDir_)
-        setenv("TMPDIR", savedTmpDir_.c_str(), 1);
+        setEnvironment(kTemporaryFolderVariable, savedTmpDir_);
     else
-        unsetenv("TMPDIR");
+        unsetEnvironment(kTemporaryFolderVariable);
     HostFixture::TearDown();
 }
 
@@ -39,13 +40,13 @@ void KestrixFixture::writePackage(const ScriptList& scripts) {
     for (const auto& [name, text] : scripts)
         list.emplace_back(name, std::vector<unsigned char>(text.begin(), text.end()));
     std::string detail;
-    ASSERT_TRUE(::writePackage(list, packagePath().string(), detail)) << detail;
+    ASSERT_TRUE(::writePackage(list, packagePath().generic_string(), detail)) << detail;
 }
 
 void KestrixFixture::writeRawPackage(const ScriptList& entries) {
     ZipArchive archive;
     std::string detail;
-    std::string path = packagePath().string();
+    std::string path = packagePath().generic_string();
     ASSERT_TRUE(archive.openForWriting(path, detail)) << detail;
     for (const auto& [name, bytes] : entries)
         ASSERT_TRUE(archive.addEntryBytes(
@@ -58,13 +59,13 @@ void KestrixFixture::writeRawPackage(const ScriptList& entries) {
 }
 
 MStatus KestrixFixture::loadCopy() {
-    return host().loadPlugin((pluginFolder() / moduleName).string());
+    return host().loadPlugin((pluginFolder() / moduleName).generic_string());
 }
 
 std::vector<std::string> KestrixFixture::tempLeftovers() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(scriptTempFolder()))
-        names.push_back(e.path().filename().string());
+        names.push_back(e.path().filename().generic_string());
     return names;
 }
 

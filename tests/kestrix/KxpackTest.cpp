@@ -2,6 +2,7 @@
 // under 16 bytes.
 #include "AccessWords.h"
 #include "EntryFile.h"
+#include "TestEnvironment.h"
 #include "ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,9 @@ class KxpackTest : public ::testing::Test {
         std::ofstream(dir_ / rel, std::ios::binary) << text;
     }
     int kxpack(const std::string& output, std::string& messages) {
-        std::string log = (dir_ / "log").string();
-        int rc = std::system(("\"" KXPACK_EXE "\" \"" + (dir_ / "scripts").string() + "\" \"" +
-                              output + "\" 2>\"" + log + "\"")
+        std::string log = (dir_ / "log").generic_string();
+        int rc = std::system(("\"" KXPACK_EXE "\" \"" + (dir_ / "scripts").generic_string() +
+                              "\" \"" + output + "\" 2>\"" + log + "\"")
                                  .c_str());
         std::ifstream in(log);
         std::stringstream s;
@@ -50,7 +51,7 @@ TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOthe
     write("scripts/ui/b.MEL", b);
     write("scripts/notes.txt", "to do\n"); // short, and no script
     write("scripts/ui/a.mel~", a);         // an editor's backup
-    std::string out = (dir_ / "Kestrix_Data.bin").string(), messages;
+    std::string out = (dir_ / "Kestrix_Data.bin").generic_string(), messages;
     ASSERT_EQ(kxpack(out, messages), 0) << messages;
     EXPECT_EQ(messages, "kxpack: left out \"notes.txt\": not a script (.mel)\n"
                         "kxpack: left out \"ui/a.mel~\": not a script (.mel)\n");
@@ -64,7 +65,7 @@ TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOthe
     std::vector<std::string> names;
     ASSERT_TRUE(ZipArchive::listEntries(&archive, names, detail));
     EXPECT_EQ(names, (std::vector<std::string>{"scripts/a.mel", "scripts/ui/b.MEL"}));
-    setenv("TMPDIR", dir_.c_str(), 1);
+    setEnvironment(kTemporaryFolderVariable, dir_);
     for (const auto& [name, text] :
          {std::pair{"scripts/a.mel", a}, std::pair{"scripts/ui/b.MEL", b}}) {
         std::string temp;
@@ -75,7 +76,7 @@ TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOthe
         EXPECT_EQ(s.str(), text);
         fs::remove(temp);
     }
-    unsetenv("TMPDIR");
+    unsetEnvironment(kTemporaryFolderVariable);
     archive.close(detail);
     delete[] block;
 }
@@ -83,7 +84,7 @@ TEST_F(KxpackTest, PackagesEveryScriptUnderScriptsByItsRelativePathAndLeavesOthe
 TEST_F(KxpackTest, RefusesShortScripts) {
     write("scripts/a.mel", "global proc a() { print \"a\"; }\n");
     write("scripts/ui/tiny.mel", "print 1;");
-    std::string out = (dir_ / "Kestrix_Data.bin").string(), messages;
+    std::string out = (dir_ / "Kestrix_Data.bin").generic_string(), messages;
     EXPECT_NE(kxpack(out, messages), 0);
     EXPECT_NE(messages.find("scripts/ui/tiny.mel\" holds 8 bytes; a script needs at least 16."),
               std::string::npos)
@@ -99,7 +100,7 @@ TEST_F(KxpackTest, RefusesShortScripts) {
     EXPECT_EQ(kept.str(), "the package of an earlier run");
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir_))
-        left.push_back(e.path().filename().string());
+        left.push_back(e.path().filename().generic_string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Kestrix_Data.bin", "log", "scripts"}));
 }

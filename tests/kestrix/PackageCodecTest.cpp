@@ -132,7 +132,7 @@ TEST(PackageCodecTest, PackageFromTheWriterGivesEveryScriptBackByteForByte) {
         {"scripts/c.txt", randomBytes(16, 4)},
     };
     std::string detail;
-    std::string package = (dir / "Kestrix_Data.bin").string();
+    std::string package = (dir / "Kestrix_Data.bin").generic_string();
     ASSERT_TRUE(writePackage(scripts, package, detail)) << detail;
 
     unsigned char* block = nullptr;
@@ -149,7 +149,7 @@ TEST(PackageCodecTest, PackageFromTheWriterGivesEveryScriptBackByteForByte) {
         std::vector<unsigned char> bytes;
         bool found = false;
         ASSERT_TRUE(archive.readEntry(name, true, bytes, found, detail)) << name;
-        std::string out = (dir / "out").string();
+        std::string out = (dir / "out").generic_string();
         EXPECT_FALSE(writeEntryFile(out.c_str(), bytes.data(), bytes.size(), "WrongWords", detail));
         EXPECT_EQ(detail, "You have no access to write the source from memory!");
         ASSERT_TRUE(

@@ -6,6 +6,7 @@
 #include "AccessWords.h"
 #include "FileUtils.h"
 #include "PackageCodec.h"
+#include "TestEnvironment.h"
 #include "ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ Bytes fileBytes(const fs::path& path) {
 std::map<std::string, Bytes> tree(const fs::path& folder) {
     std::map<std::string, Bytes> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        files[fs::relative(e.path(), folder).string()] =
+        files[fs::relative(e.path(), folder).generic_string()] =
             e.is_directory() ? Bytes{'/'} : fileBytes(e.path());
     return files;
 }
@@ -74,8 +75,8 @@ Reading readPackageBlock(const Bytes& block, bool partial, const fs::path& work,
     if (extract) {
         fs::path folder = work / (partial ? "partial" : "whole");
         fs::create_directories(folder);
-        r.shown += "all " + std::to_string(archive.extractAll(folder.string(), detail)) + " " +
-                   detail + "\n";
+        r.shown += "all " + std::to_string(archive.extractAll(folder.generic_string(), detail)) +
+                   " " + detail + "\n";
         r.extracted = tree(folder);
         fs::remove_all(folder);
     }
@@ -89,16 +90,16 @@ class PackageReadWaysTest : public ::testing::Test {
         work_ =
             fs::temp_directory_path() / ("kx-read-ways-" + std::to_string(std::random_device{}()));
         fs::create_directories(work_ / "tmp");
-        const char* old = std::getenv("TMPDIR");
+        const char* old = std::getenv(kTemporaryFolderVariable);
         savedTmp_ = old ? old : "";
         hadTmp_ = old != nullptr;
-        setenv("TMPDIR", (work_ / "tmp").c_str(), 1);
+        setEnvironment(kTemporaryFolderVariable, (work_ / "tmp"));
     }
     void TearDown() override {
         if (hadTmp_)
-            setenv("TMPDIR", savedTmp_.c_str(), 1);
+            setEnvironment(kTemporaryFolderVariable, savedTmp_);
         else
-            unsetenv("TMPDIR");
+            unsetEnvironment(kTemporaryFolderVariable);
         fs::remove_all(work_);
     }
 
@@ -124,11 +125,11 @@ class PackageReadWaysTest : public ::testing::Test {
 TEST_F(PackageReadWaysTest, EveryCorpusPackageReadsTheSameWithPartialDescramble) {
     std::vector<std::pair<std::string, Bytes>> inputs;
     for (const auto& e : fs::directory_iterator(fs::path(KESTRIX_CORPUS_DIR) / "package"))
-        inputs.emplace_back(e.path().filename().string(), fileBytes(e.path()));
+        inputs.emplace_back(e.path().filename().generic_string(), fileBytes(e.path()));
     for (const auto& e : fs::directory_iterator(fs::path(KESTRIX_CORPUS_DIR) / "archive")) {
         Bytes stored = fileBytes(e.path());
         descramblePackage(stored.data(), stored.size()); // the scramble is its own inverse
-        inputs.emplace_back(e.path().filename().string() + " scrambled", stored);
+        inputs.emplace_back(e.path().filename().generic_string() + " scrambled", stored);
     }
     ASSERT_GE(inputs.size(), 4u);
     for (const auto& [name, stored] : inputs) {

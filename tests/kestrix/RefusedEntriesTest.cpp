@@ -2,6 +2,7 @@
 // and its reason before the command's own error line. Archives are made and damaged here; every
 // file written lies in the test's own folder.
 #include "KestrixFixture.h"
+#include "TestEnvironment.h"
 
 #include "PackageCodec.h"
 
@@ -128,7 +129,7 @@ class RefusedEntriesTest : public KestrixFixture, public testing::WithParamInter
     std::vector<std::string> namesIn(const std::string& rel) const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(at(rel)))
-            names.push_back(e.path().filename().string());
+            names.push_back(e.path().filename().generic_string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -394,10 +395,11 @@ const RefusedCase refusedCases[] = {
      [](RefusedEntriesTest& t) {
          fs::create_directories(t.at("shared"));
          ASSERT_EQ(::chmod(t.at("shared").c_str(), 0777), 0);
-         setenv("TMPDIR", t.at("shared").c_str(), 1);
-         t.writePackage({{"scripts/x.mel", "print (\"in the shared folder: \" + size(`getFileList "
-                                           "-folder \"" +
-                                               t.at("shared").string() + "/\"`) + \"\\n\");\n"}});
+         setEnvironment(kTemporaryFolderVariable, t.at("shared"));
+         t.writePackage(
+             {{"scripts/x.mel", "print (\"in the shared folder: \" + size(`getFileList "
+                                "-folder \"" +
+                                    t.at("shared").generic_string() + "/\"`) + \"\\n\");\n"}});
          t.packageWritten = true;
      },
      "Kestrix -loadScript \"x.mel\" \"print \\\"follow-up ran\\\"\";",
@@ -439,7 +441,7 @@ TEST_P(RefusedEntriesTest, ShowTheirReasonAndChangeNothing) {
         writePackage({{"scripts/hello.mel", "global proc hello() {}\n"}});
     ASSERT_OK(loadCopy());
     clearOutput();
-    const std::string t = tempDir().string();
+    const std::string t = tempDir().generic_string();
     run(replaceAll(c.command, "%T", t));
     std::vector<std::string> warnings, errors;
     for (const auto& w : c.warnings)

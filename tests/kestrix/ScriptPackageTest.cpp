@@ -1,5 +1,6 @@
 // Finding, sourcing and refreshing package scripts through the Kestrix command.
 #include "KestrixFixture.h"
+#include "TestEnvironment.h"
 
 #include <sys/stat.h>
 
@@ -72,7 +73,8 @@ TEST_F(ScriptPackageTest, MissingPackageFileIsReportedAndReopenedLater) {
     EXPECT_FALSE(run("Kestrix -refresh;"));
     std::string readError = "Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be "
                             "read to memory. Error: Unable open the file: \"" +
-                            fs::canonical(pluginFolder()).string() + "/Kestrix_Data.bin\" to read.";
+                            fs::canonical(pluginFolder()).generic_string() +
+                            "/Kestrix_Data.bin\" to read.";
     ASSERT_FALSE(errors().empty());
     EXPECT_EQ(errors()[0], errorLine(readError, 186));
     EXPECT_EQ(infos(), std::vector<std::string>{"Unable to reload Kestrix package."});
@@ -119,13 +121,13 @@ TEST_F(ScriptPackageTest, MissingOrEmptyPackageFailsTheLoad) {
 
 TEST_F(ScriptPackageTest, APipeInPlaceOfThePackageFailsTheLoadAtOnce) {
     // Opening a pipe that nobody writes to would wait forever.
-    ASSERT_EQ(mkfifo(packagePath().c_str(), 0600), 0);
+    ASSERT_TRUE(makeFifo(packagePath()));
     EXPECT_FALSE(loadCopy());
     ASSERT_FALSE(errors().empty());
     EXPECT_EQ(errors()[0],
               errorLine("Is the Kestrix_Data.bin missing in the plugin-ins folder? It can't be "
                         "read to memory. Error: The file: \"" +
-                            fs::canonical(pluginFolder()).string() +
+                            fs::canonical(pluginFolder()).generic_string() +
                             "/Kestrix_Data.bin\" is not a regular file.",
                         186));
 }
@@ -180,7 +182,8 @@ TEST_F(ScriptPackageTest, RefreshSkipsUnknownAndUpperCaseAndReportsSubFolderScri
 
 TEST_F(ScriptPackageTest, WithoutATemporaryNameTheScriptGoesThroughTheWorkingFolder) {
     loadWith({{"scripts/hello.mel", helloScript}});
-    setenv("TMPDIR", (tempDir() / "no-such-folder").c_str(), 1); // no temporary name can be had
+    setEnvironment(kTemporaryFolderVariable,
+                   (tempDir() / "no-such-folder")); // no temporary name can be had
     fs::path work = tempDir() / "work";
     fs::create_directories(work);
     fs::path saved = fs::current_path();

@@ -134,12 +134,12 @@ TEST_P(ShownTextsTest, AreShownByteForByte) {
     writeFile(tempDir() / "files" / "a.txt", "a");
     std::string detail;
     ZipArchive good;
-    ASSERT_TRUE(good.openForWriting((tempDir() / "good.zip").string(), detail)) << detail;
+    ASSERT_TRUE(good.openForWriting((tempDir() / "good.zip").generic_string(), detail)) << detail;
     ASSERT_TRUE(
         good.addEntryBytes("a.txt", reinterpret_cast<const unsigned char*>("a"), 1, detail));
     ASSERT_TRUE(good.close(detail)) << detail;
     ZipArchive empty;
-    ASSERT_TRUE(empty.openForWriting((tempDir() / "empty.zip").string(), detail)) << detail;
+    ASSERT_TRUE(empty.openForWriting((tempDir() / "empty.zip").generic_string(), detail)) << detail;
     ASSERT_TRUE(empty.close(detail)) << detail;
     if (c.package == Package::Missing)
         fs::remove(packagePath());
@@ -149,9 +149,9 @@ TEST_P(ShownTextsTest, AreShownByteForByte) {
         run("Kestrix -refresh;");
     clearOutput();
 
-    const std::string plugFolder = fs::canonical(pluginFolder()).string();
+    const std::string plugFolder = fs::canonical(pluginFolder()).generic_string();
     auto fill = [&](std::string text) {
-        return replaceAll(replaceAll(text, "%T", tempDir().string()), "%P", plugFolder);
+        return replaceAll(replaceAll(text, "%T", tempDir().generic_string()), "%P", plugFolder);
     };
     run(fill(c.command));
     std::vector<std::string> expectedErrors, expectedInfos, expectedWarnings;
@@ -190,7 +190,7 @@ TEST_F(KestrixTextsTest, LoadTextsAreShownByteForByte) {
 // The failure details of the archive and file operations. The command does not show them (but
 // for the package read and script unpack lines above); they are kept as the suite wrote them.
 TEST_F(KestrixTextsTest, OperationDetailsReadByteForByte) {
-    const std::string t = tempDir().string();
+    const std::string t = tempDir().generic_string();
     fs::create_directories(tempDir() / "folder");
     writeFile(tempDir() / "empty.txt", "");
     std::string zipPath = t + "/good.zip";

@@ -50,8 +50,9 @@ TEST_F(UnloadFromOwnScriptsTest, TheHostGoesOnAndThePluginIsGoneAfterwards) {
 TEST_F(UnloadFromOwnScriptsTest, AFollowUpCanLoadThePluginAgainAfterUnloadingIt) {
     writePackage({{"scripts/hello.mel", helloScript}});
     ASSERT_OK(loadCopy());
-    std::string again = "unloadPlugin Kestrix; loadPlugin " +
-                        quote(pluginFolder() / ("Kestrix" HOST_PLUGIN_SUFFIX ".so")) + "; hello;";
+    std::string again =
+        "unloadPlugin Kestrix; loadPlugin " +
+        quote(pluginFolder() / ("Kestrix" HOST_PLUGIN_SUFFIX HOST_PLUGIN_EXTENSION)) + "; hello;";
     clearOutput();
     ASSERT_OK(run("Kestrix -lsc \"hello.mel\" " + quote(again) + ";"));
     EXPECT_TRUE(host().isPluginLoaded("Kestrix"));

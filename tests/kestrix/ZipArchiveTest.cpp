@@ -34,7 +34,7 @@ TEST(ZipArchiveTest, ExtractionByNamesGivesWhatOneNameAtATimeGives) {
     fs::path dir =
         fs::temp_directory_path() / ("kx-names-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
-    std::string zip = (dir / "a.zip").string(), detail;
+    std::string zip = (dir / "a.zip").generic_string(), detail;
     {
         ZipArchive writer;
         ASSERT_TRUE(writer.openForWriting(zip, detail)) << detail;
@@ -50,7 +50,7 @@ TEST(ZipArchiveTest, ExtractionByNamesGivesWhatOneNameAtATimeGives) {
         std::map<std::string, std::string> files;
         for (const auto& e : fs::recursive_directory_iterator(folder)) {
             std::ifstream in(e.path(), std::ios::binary);
-            files[fs::relative(e.path(), folder).string()] =
+            files[fs::relative(e.path(), folder).generic_string()] =
                 e.is_directory() ? "/" : std::string(std::istreambuf_iterator<char>(in), {});
         }
         return files;
@@ -71,10 +71,10 @@ TEST(ZipArchiveTest, ExtractionByNamesGivesWhatOneNameAtATimeGives) {
         fs::create_directories(listed);
         fs::create_directories(single);
         std::string listedDetail, singleDetail;
-        bool listedOk = archive.extractListed(lists[i], listed.string(), listedDetail);
+        bool listedOk = archive.extractListed(lists[i], listed.generic_string(), listedDetail);
         bool singleOk = true;
         for (const auto& name : lists[i])
-            if (!(singleOk = archive.extractEntry(name, single.string(), singleDetail)))
+            if (!(singleOk = archive.extractEntry(name, single.generic_string(), singleDetail)))
                 break;
         EXPECT_EQ(listedOk, singleOk) << i;
         EXPECT_EQ(listedDetail, singleDetail) << i;

@@ -58,7 +58,7 @@ TEST_F(LensPeekTest, MissingOrDamagedCursorFilesGiveTheDefaultCursor) {
                  {"icon", icon},
                  {"deep", deep},
                  {"tall", tall}};
-    setCursorFolder(tempDir().string().c_str());
+    setCursorFolder(tempDir().generic_string().c_str());
     for (const auto& c : cases) {
         write(tempDir() / (std::string(c.name) + ".cur"), c.bytes);
         EXPECT_EQ(cursorFromFile((std::string(c.name) + ".cur").c_str()), MCursor::defaultCursor)

@@ -185,16 +185,16 @@ TEST(LensPeekRunner, ScriptZoomsSavesAndReportsTheReset) {
                          "mouse -release 800 250 -button left;\n"
                          "print (\"zoomed to \" + `getAttr cam1Shape.postScale` + \"\\n\");\n"
                          "sysFile -md \"" +
-                         (work / "scenes").string() +
+                         (work / "scenes").generic_string() +
                          "\";\n"
                          "file -rename \"" +
-                         (work / "scenes" / "shot.ma").string() +
+                         (work / "scenes" / "shot.ma").generic_string() +
                          "\";\n"
                          "file -save;\n"
                          "print (\"after save \" + `getAttr cam1Shape.postScale` + \"\\n\");\n";
     { std::ofstream(work / "zoom.mel") << script; }
-    std::string out = runHostsim({"--plugin-path", PLUGIN_DIR, "--workspace", work.string(),
-                                  (work / "zoom.mel").string()})
+    std::string out = runHostsim({"--plugin-path", PLUGIN_DIR, "--workspace", work.generic_string(),
+                                  (work / "zoom.mel").generic_string()})
                           .out;
     fs::remove_all(work);
     EXPECT_NE(out.find("zoomed to 1.6\n"

@@ -11,8 +11,8 @@ class BackupFixture : public HostFixture {
   protected:
     void SetUp() override {
         HostFixture::SetUp();
-        root = (tempDir() / "backup").string() + "/";
-        scene = (tempDir() / "scenes" / "shot.ma").string();
+        root = (tempDir() / "backup").generic_string() + "/";
+        scene = (tempDir() / "scenes" / "shot.ma").generic_string();
         std::filesystem::create_directories(tempDir() / "scenes");
         host().setCurrentFile(scene);
         ASSERT_OK(run("global proc string getMotionArkUsrDirForWindows() { return " + quote(root) +
@@ -28,9 +28,11 @@ class BackupFixture : public HostFixture {
     }
     std::string sceneDir() const { return root + "shot{ma}" + encoded(); }
     std::string encoded() const {
-        std::string folder = (tempDir() / "scenes").string();
-        std::string out;
-        for (char c : folder.substr(1)) // the host leaves out the empty part before the first "/"
+        std::string folder = (tempDir() / "scenes").generic_string();
+        // A drive "C:" becomes "C$"; the host leaves out the empty part before the first "/".
+        bool drive = folder.size() > 1 && folder[1] == ':';
+        std::string out = drive ? folder.substr(0, 1) + "$" : "";
+        for (char c : folder.substr(drive ? 2 : 1))
             out += c == '/' ? '%' : c;
         return out;
     }

@@ -46,7 +46,7 @@ TEST_F(CurveBackupTest, RootSetAfterLoadGivesAPointFolderTheBrowserLists) {
         load();
         testing::internal::GetCapturedStderr();
         ASSERT_OK(run("string $r = " + quote(root) + "; " + order));
-        EXPECT_EQ(pointDir().string(), sceneDir() + "/00001/");
+        EXPECT_EQ(pointDir().generic_string(), sceneDir() + "/00001/");
         ASSERT_OK(run("createNode transform -n a; setKeyframe -t 1 -v 1 a.tx;"));
         runIdle();
         EXPECT_TRUE(fs::exists(fs::path(sceneDir()) / "00001" / "a_translateX.anic"));
@@ -66,7 +66,7 @@ TEST_F(CurveBackupTest, SceneFolderThatCannotBeListedStartsNoPointAgain) {
     const fs::path first = fs::path(sceneDir()) / "00001" / "a_translateX.anic";
     const std::string firstText = readFile(first);
     ASSERT_OK(run("file -save; file -save;"));
-    ASSERT_EQ(pointDir().string(), sceneDir() + "/00003/");
+    ASSERT_EQ(pointDir().generic_string(), sceneDir() + "/00003/");
     // The scene folder cannot be listed (a link to itself stands in its place).
     fs::rename(sceneDir(), tempDir() / "aside");
     fs::create_directory_symlink(sceneDir(), sceneDir());
@@ -86,7 +86,7 @@ TEST_F(CurveBackupTest, SceneFolderThatCannotBeListedStartsNoPointAgain) {
     fs::remove(sceneDir());
     fs::rename(tempDir() / "aside", sceneDir());
     EXPECT_EQ(readFile(first), firstText);
-    EXPECT_EQ(pointDir().string(), sceneDir() + "/00003/");
+    EXPECT_EQ(pointDir().generic_string(), sceneDir() + "/00003/");
 }
 
 // A rewritten backup keeps the mode the user gave it; a file that could not be written is said
@@ -113,23 +113,23 @@ TEST_F(CurveBackupTest, RewrittenBackupKeepsItsModeAndFailuresTellWhatIsKept) {
     runIdle();
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors(),
-              std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
-                                       (pointDir() / (longName + "_translateX.anic")).string() +
-                                       ",File: .\\motionArk Line:294"});
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "[MotionArk] Error on writing backup file: " +
+                            (pointDir() / (longName + "_translateX.anic")).generic_string() +
+                            ",File: .\\motionArk Line:294"});
 }
 
 // The plug-in builds its folder and listing commands with quoted paths: a root whose name
 // holds the language's own quote, escape, variable and command characters still takes the files.
 TEST_F(CurveBackupTest, AwkwardRootNamesReachTheFileCommandsIntact) {
-    root = (tempDir() / "back \"up\" $x; `y` \\{z}").string() + "/";
+    root = (tempDir() / "back \"up\" $x; `y` \\{z}").generic_string() + "/";
     ASSERT_OK(
         run("global proc string getMotionArkUsrDirForWindows() { return " + quote(root) + "; }"));
     load();
     ASSERT_OK(run("createNode transform -n pCube1; motionArk -e -enable true;"
                   "setKeyframe -t 1 -v 2 pCube1.tx;"));
     fs::path dir = pointDir();
-    EXPECT_EQ(dir.parent_path().parent_path().string(), sceneDir());
+    EXPECT_EQ(dir.parent_path().parent_path().generic_string(), sceneDir());
     runIdle();
     EXPECT_TRUE(fs::is_regular_file(dir / "pCube1_translateX.anic")) << outputText();
     EXPECT_TRUE(errors().empty()) << outputText();
@@ -458,7 +458,7 @@ TEST_F(CurveBackupTest, BrowseFindsThePointsThisBuildWrote) {
     ASSERT_TRUE(fs::exists(point / "a_translateX.anic"));
     ASSERT_OK(run("useRescue -addToResult " + quote(sceneDir())));
     EXPECT_EQ(eval("useRescue -q -allPoints").asStringArray(),
-              std::vector<std::string>{(fs::path(sceneDir()) / point.filename()).string()});
+              std::vector<std::string>{(fs::path(sceneDir()) / point.filename()).generic_string()});
 }
 
 TEST_F(CurveBackupTest, TenEditsBeforeIdleWriteOneFileOnce) {
@@ -489,9 +489,10 @@ TEST_F(CurveBackupTest, CurveRenamedBetweenEditsIsWrittenOnce) {
     runIdle();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors(), std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
-                                                 (pointDir() / (longName + ".anic")).string() +
-                                                 ",File: .\\motionArk Line:294"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"[MotionArk] Error on writing backup file: " +
+                                       (pointDir() / (longName + ".anic")).generic_string() +
+                                       ",File: .\\motionArk Line:294"});
     EXPECT_EQ(keyLines(readFile(pointDir() / "b_translateX.anic")).size(), 2u);
 }
 
@@ -511,7 +512,7 @@ TEST_F(CurveBackupTest, OpenQueuesNothingAndStartsANewPoint) {
 
 TEST_F(CurveBackupTest, RootDirectoryGetsOneSlashAndWarnsAboutTheOldRoot) {
     load();
-    const std::string other = (tempDir() / "other").string();
+    const std::string other = (tempDir() / "other").generic_string();
     struct Case {
         std::string argument, root;
     } cases[] = {{other, other + "/"}, {other + "/", other + "/"}, {"", other + "/"}};

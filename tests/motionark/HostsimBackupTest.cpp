@@ -12,11 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder path as the scene folder name encodes it: the parts joined by "%", without the
-// empty part before the leading "/".
+// A folder path as the scene folder name encodes it: a drive "C:" as "C$", the parts joined by
+// "%", without the empty part before the leading "/".
 std::string encodedFolder(const fs::path& folder) {
-    std::string out;
-    for (char c : folder.string().substr(1))
+    std::string path = folder.generic_string();
+    bool drive = path.size() > 1 && path[1] == ':';
+    std::string out = drive ? path.substr(0, 1) + "$" : "";
+    for (char c : path.substr(drive ? 2 : 1))
         out += c == '/' ? '%' : c;
     return out;
 }
@@ -41,7 +43,7 @@ TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
     const fs::path script = tempDir() / "session.mel";
     writeFile(script,
               "global proc string getMotionArkUsrDirForWindows() { return " +
-                  quote(root.string() + "/") +
+                  quote(root.generic_string() + "/") +
                   "; }\n"
                   "global proc changeMinitoolBoxIcon_via_backupState() { print \"icon\\n\"; }\n"
                   "loadPlugin motionArk;\n"
@@ -63,7 +65,7 @@ TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
                   "setKeyframe -t 5 -v 2 ns:ball.ty;\n"
                   "unloadPlugin motionArk;\n");
 
-    HostsimRun r = runHostsim({"--workspace", tempDir().string(), script.string()});
+    HostsimRun r = runHostsim({"--workspace", tempDir().generic_string(), script.generic_string()});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("icon\n"), std::string::npos) << r.out; // the unload queued it
@@ -71,8 +73,8 @@ TEST_F(HostsimBackupTest, SessionLeavesTheRescueTreeOnDisk) {
     const fs::path sceneDir = root / ("shot010{ma}" + encodedFolder(scenes));
     std::set<std::string> tree;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        tree.insert(fs::relative(e.path(), root).string());
-    const std::string scene = sceneDir.filename().string();
+        tree.insert(fs::relative(e.path(), root).generic_string());
+    const std::string scene = sceneDir.filename().generic_string();
     EXPECT_EQ(tree, (std::set<std::string>{
                         scene,
                         scene + "/00001",
@@ -125,7 +127,7 @@ TEST_F(HostsimBackupTest, EditsRightBeforeASceneChangeOrUnloadGoToTheirOwnPoint)
     const fs::path script = tempDir() / "switch.mel";
     writeFile(script,
               "global proc string getMotionArkUsrDirForWindows() { return " +
-                  quote(root.string() + "/") +
+                  quote(root.generic_string() + "/") +
                   "; }\n"
                   "global proc changeMinitoolBoxIcon_via_backupState() {}\n"
                   "loadPlugin motionArk;\n"
@@ -149,7 +151,7 @@ TEST_F(HostsimBackupTest, EditsRightBeforeASceneChangeOrUnloadGoToTheirOwnPoint)
                   "  createNode transform -n wh; pointConstraint wh w;"
                   "  unloadPlugin motionArk; }\n");
 
-    HostsimRun r = runHostsim({"--workspace", tempDir().string(), script.string()});
+    HostsimRun r = runHostsim({"--workspace", tempDir().generic_string(), script.generic_string()});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
@@ -158,7 +160,7 @@ TEST_F(HostsimBackupTest, EditsRightBeforeASceneChangeOrUnloadGoToTheirOwnPoint)
     const std::string newDir = "untitled{mb}" + encodedFolder(scenes);
     std::set<std::string> tree;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        tree.insert(fs::relative(e.path(), root).string());
+        tree.insert(fs::relative(e.path(), root).generic_string());
     EXPECT_EQ(tree, (std::set<std::string>{
                         shotDir,
                         shotDir + "/00001",

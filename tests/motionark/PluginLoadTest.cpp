@@ -27,7 +27,7 @@ TEST_F(PluginLoadTest, MissingRootProcedureReportsLine781AndLoadGoesOn) {
 }
 
 TEST_F(PluginLoadTest, RootFromScriptProcedureIsCreatedAtLoad) {
-    const std::string root = (tempDir() / "D" / "backup").string() + "/";
+    const std::string root = (tempDir() / "D" / "backup").generic_string() + "/";
     ASSERT_OK(
         run("global proc string getMotionArkUsrDirForWindows() { return " + quote(root) + "; }"));
     host().setCurrentFile("D:/projects/shotA/scenes/shot010.ma");
@@ -159,7 +159,7 @@ TEST_F(PluginUnloadTest, FailedRemovalsAtUnloadAreReportedAndUnloadGoesOn) {
 // The root procedure, run by the plug-in's initializePlugin, unloads the plug-in or quits the
 // host: that happens once the load has returned, and the host goes on.
 TEST_F(PluginLoadTest, RootProcedureThatUnloadsOrQuitsActsAfterTheLoad) {
-    const std::string root = (tempDir() / "backup").string() + "/";
+    const std::string root = (tempDir() / "backup").generic_string() + "/";
     for (const char* action : {"unloadPlugin motionArk;", "quit;"}) {
         SCOPED_TRACE(action);
         host().reset();

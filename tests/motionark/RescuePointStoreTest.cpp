@@ -15,7 +15,7 @@ class RescuePointStoreTest : public HostFixture {
         HostFixture::SetUp();
         root = tempDir() / "backup";
         motionArkSession::begin();
-        session().backupRoot = (root.string() + "/").c_str();
+        session().backupRoot = (root.generic_string() + "/").c_str();
     }
     void TearDown() override {
         motionArkSession::end();
@@ -165,7 +165,7 @@ TEST_F(RescuePointStoreTest, SceneFolderThatCannotBeListedGivesNoPointNumber) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0].rfind("[MotionArk] Error on listing the rescue points, no new point is "
                                 "taken: " +
-                                    sceneDir.string() + "/ (",
+                                    sceneDir.generic_string() + "/ (",
                                 0),
               0u)
         << errors()[0];
@@ -203,20 +203,20 @@ TEST_F(RescuePointStoreTest, DateNumberAndTexts) {
     fs::path file = tempDir() / "scene.ma";
     writeFile(file, "x");
     setLocalWriteTime(file, 2017, 2, 3, 9, 5, 7);
-    EXPECT_DOUBLE_EQ(fileDateNumber(file.string().c_str()), 20170203.090507);
-    MIntArray parts = fileTimeParts(file.string().c_str());
+    EXPECT_DOUBLE_EQ(fileDateNumber(file.generic_string().c_str()), 20170203.090507);
+    MIntArray parts = fileTimeParts(file.generic_string().c_str());
     EXPECT_EQ(hostsim::toStd(parts), (std::vector<int>{2017, 2, 3, 9, 5, 7}));
-    EXPECT_EQ(fileDateNumber((tempDir() / "missing").string().c_str()), 0);
+    EXPECT_EQ(fileDateNumber((tempDir() / "missing").generic_string().c_str()), 0);
     fs::path folder = tempDir() / "00003";
     fs::create_directories(folder / "inner");
     setLocalWriteTime(folder, 2016, 12, 31, 23, 59, 59); // a folder gives its own date
-    EXPECT_DOUBLE_EQ(fileDateNumber(folder.string().c_str()), 20161231.235959);
-    EXPECT_EQ(fileTimeParts((tempDir() / "missing").string().c_str()).length(), 0u);
+    EXPECT_DOUBLE_EQ(fileDateNumber(folder.generic_string().c_str()), 20161231.235959);
+    EXPECT_EQ(fileTimeParts((tempDir() / "missing").generic_string().c_str()).length(), 0u);
 
-    host().setCurrentFile(file.string());
+    host().setCurrentFile(file.generic_string());
     EXPECT_DOUBLE_EQ(store().sceneFileDate(), 20170203.090507);
     EXPECT_EQ(store().currentDateText(), "09:05:07  02/03/2017");
-    host().setCurrentFile((tempDir() / "untitled").string());
+    host().setCurrentFile((tempDir() / "untitled").generic_string());
     EXPECT_EQ(store().sceneFileDate(), 0);
     EXPECT_EQ(store().currentDateText(), "09:05:07  02/03/2017");
 }
@@ -272,5 +272,5 @@ TEST(FreeSpace, HundredMegabytesInSinglePrecision) {
     EXPECT_TRUE(platformFiles::isEnoughFreeSpace(1ull << 40));
     EXPECT_FALSE(hasFreeSpace("/no/such/disk/folder"));
     unsigned long long bytes = 0;
-    EXPECT_TRUE(platformFiles::freeDiskBytes(fs::temp_directory_path().string(), bytes));
+    EXPECT_TRUE(platformFiles::freeDiskBytes(fs::temp_directory_path().generic_string(), bytes));
 }

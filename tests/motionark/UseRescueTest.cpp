@@ -2,6 +2,7 @@
 // used-files lists, file tests and folder removal.
 #include "FileTimes.h"
 #include "HostFixture.h"
+#include "TestEnvironment.h"
 
 #include <files/FileSystem.h>
 
@@ -29,7 +30,9 @@ class UseRescueTest : public HostFixture {
         setLocalWriteTime(p, y, mo, d, h, mi, s);
     }
     std::vector<std::string> strings(const std::string& text) { return eval(text).asStringArray(); }
-    std::string roots() const { return root1.string() + "/>" + root2.string() + "/"; }
+    std::string roots() const {
+        return root1.generic_string() + "/>" + root2.generic_string() + "/";
+    }
     fs::path root1, root2, sceneA, sceneB;
 };
 
@@ -38,8 +41,9 @@ TEST_F(UseRescueTest, InitializeGathersBothRootsInDateOrder) {
     ASSERT_OK(run("useRescue -initialize \"\" 0"));
     EXPECT_EQ(eval("useRescue -q -allRescuePointsNumber").asInt(), 3);
     EXPECT_EQ(strings("useRescue -q -allPoints"),
-              (std::vector<std::string>{(sceneA / "00001").string(), (sceneB / "00001").string(),
-                                        (sceneA / "00002").string()}));
+              (std::vector<std::string>{(sceneA / "00001").generic_string(),
+                                        (sceneB / "00001").generic_string(),
+                                        (sceneA / "00002").generic_string()}));
     EXPECT_EQ(strings("useRescue -q -allPointsForDisplay"),
               (std::vector<std::string>{"shotA.ma  Save:00001  @ 9:5:31  3/7/2016",
                                         "shotB.mb  Save:00001  @ 12:0:0  5/1/2016",
@@ -51,9 +55,11 @@ TEST_F(UseRescueTest, InitializeGathersBothRootsInDateOrder) {
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 2);
     // A prefix takes only the scene folders that begin with it.
     ASSERT_OK(run("useRescue -ini \"shotB\" 0"));
-    EXPECT_EQ(strings("useRescue -q -ap"), std::vector<std::string>{(sceneB / "00001").string()});
+    EXPECT_EQ(strings("useRescue -q -ap"),
+              std::vector<std::string>{(sceneB / "00001").generic_string()});
     // A root without its final "/" finds nothing.
-    ASSERT_OK(run("useRescue -Directory " + quote(root1.string() + ">" + root2.string() + "/x")));
+    ASSERT_OK(run("useRescue -Directory " +
+                  quote(root1.generic_string() + ">" + root2.generic_string() + "/x")));
     ASSERT_OK(run("useRescue -ini \"\" 0"));
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 0);
 }
@@ -72,12 +78,12 @@ TEST_F(UseRescueTest, InitializeListsFoldersAndLinksToThemInNameOrder) {
     fs::create_symlink(elsewhere / "none", root / "e{ma}D$%p");
     writeFile(root / "d{ma}D$%p", "x");
     writeFile(root / "a{ma}D$%p" / "00003", "x");
-    ASSERT_OK(run("useRescue -Directory " + quote(root.string() + "/")));
+    ASSERT_OK(run("useRescue -Directory " + quote(root.generic_string() + "/")));
     ASSERT_OK(run("useRescue -initialize \"\" 0"));
     std::vector<std::string> expected;
     for (const char* path : {".h{ma}D$%p/00001", "a{ma}D$%p/00001", "a{ma}D$%p/00002",
                              "b{ma}D$%p/00001", "c{ma}D$%p/00001"})
-        expected.push_back((root / path).string());
+        expected.push_back((root / path).generic_string());
     EXPECT_EQ(strings("useRescue -q -allPoints"), expected);
 }
 
@@ -92,7 +98,7 @@ TEST_F(UseRescueTest, AddToResultUsesDisplayDatesAndDateOrder) {
               (std::vector<std::string>{"shotA.ma  Save:00001  @ 09:05:31  03/07/2016",
                                         "shotB.mb  Save:00001  @ 12:00:00  05/01/2016",
                                         "shotA.ma  Save:00002  @ 09:05:07  02/03/2017"}));
-    EXPECT_EQ(strings("useRescue -q -ap")[1], (sceneB / "00001").string() + "/");
+    EXPECT_EQ(strings("useRescue -q -ap")[1], (sceneB / "00001").generic_string() + "/");
 }
 
 TEST_F(UseRescueTest, AddToResultTakesOnlyNumberedFoldersOfDriveScenes) {
@@ -115,7 +121,7 @@ TEST_F(UseRescueTest, AddToResultTakesOnlyNumberedFoldersOfDriveScenes) {
                                         "shotA.ma  Save:00002  @ 09:05:07  02/03/2017",
                                         "shotA.ma  Save:000010  @ 00:00:00  01/01/2018"}));
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 5);
-    EXPECT_EQ(strings("useRescue -q -ap")[2], (sceneA / "00004").string());
+    EXPECT_EQ(strings("useRescue -q -ap")[2], (sceneA / "00004").generic_string());
 }
 
 TEST_F(UseRescueTest, AddToResultKnowsSceneFoldersWithAndWithoutDrive) {
@@ -175,9 +181,10 @@ TEST_F(UseRescueTest, InitializeWithoutDirectoryKeepsTheRootOfThatMoment) {
     ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root1)));
     ASSERT_OK(run("useRescue -initialize \"\" 0"));
     EXPECT_EQ(strings("useRescue -q -allPoints"),
-              (std::vector<std::string>{(sceneA / "00001").string(), (sceneA / "00002").string()}));
+              (std::vector<std::string>{(sceneA / "00001").generic_string(),
+                                        (sceneA / "00002").generic_string()}));
     ASSERT_OK(run("motionArk -e -rootDirectory " + quote(root2)));
-    EXPECT_EQ(eval("useRescue -q -Directory").asString(), root1.string() + "/");
+    EXPECT_EQ(eval("useRescue -q -Directory").asString(), root1.generic_string() + "/");
 }
 
 TEST_F(UseRescueTest, FirstFlagSetDecidesAndWrongModeDoesNothing) {
@@ -223,7 +230,7 @@ TEST_F(UseRescueTest, CurrentDateOfSavedAndUntitledScene) {
     fs::path scene = tempDir() / "scenes" / "shot.ma";
     writeFile(scene, "//");
     setLocalWriteTime(scene, 2017, 2, 3, 9, 5, 7);
-    host().setCurrentFile(scene.string());
+    host().setCurrentFile(scene.generic_string());
     EXPECT_DOUBLE_EQ(eval("useRescue -q -currentDateInt").asFloat(), 20170203.090507);
     EXPECT_EQ(eval("useRescue -q -cdd").asString(), "09:05:07  02/03/2017");
     ASSERT_OK(run("file -new"));
@@ -242,16 +249,17 @@ TEST_F(UseRescueTest, InitializeUsedListsFilesOfChosenPoints) {
     fs::create_directories(f2 / "folder.cons");
     writeFile(f2 / "a@b@aim1.cons", "DELETED\r\n");
     setLocalWriteTime(f2 / "ns@pc1.cons", 2017, 2, 3, 9, 5, 7);
-    ASSERT_OK(run("useRescue -initializeUsed " + quote(f1.string() + "||" + f2.string())));
-    EXPECT_EQ(
-        strings("useRescue -q -usedAnicFiles"),
-        (std::vector<std::string>{(f1 / "ns@ctrl.anic").string(), (f1 / "plain.anic").string(),
-                                  (f2 / "ns@ctrl.anic").string()}));
+    ASSERT_OK(run("useRescue -initializeUsed " +
+                  quote(f1.generic_string() + "||" + f2.generic_string())));
+    EXPECT_EQ(strings("useRescue -q -usedAnicFiles"),
+              (std::vector<std::string>{(f1 / "ns@ctrl.anic").generic_string(),
+                                        (f1 / "plain.anic").generic_string(),
+                                        (f2 / "ns@ctrl.anic").generic_string()}));
     EXPECT_EQ(eval("useRescue -q -usedAnicNumber").asInt(), 3);
     // The repeated ".cons" name stays at its first place with the second folder's file.
-    EXPECT_EQ(
-        strings("useRescue -q -usedConstraint"),
-        (std::vector<std::string>{(f2 / "ns@pc1.cons").string(), (f2 / "a@b@aim1.cons").string()}));
+    EXPECT_EQ(strings("useRescue -q -usedConstraint"),
+              (std::vector<std::string>{(f2 / "ns@pc1.cons").generic_string(),
+                                        (f2 / "a@b@aim1.cons").generic_string()}));
     EXPECT_EQ(eval("useRescue -q -usedConsNumber").asInt(), 2);
     EXPECT_EQ(strings("useRescue -q -usedConstraintForDisplay")[0],
               "ns:pc1  @ 09:05:07  02/03/2017");
@@ -296,7 +304,7 @@ TEST_F(UseRescueTest, IsDeletedAndAnicObjectNameOfEachFileKind) {
 
 TEST_F(UseRescueTest, AnicObjectNameReadsABoundedHeadOfRegularFilesOnly) {
     fs::path fifo = tempDir() / "pipe.anic";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(makeFifo(fifo));
     std::string head = "animVersion 1.1;\r\nanim translate.translateX translateX ball 0 0 0;\r\n";
     fs::path longFile = tempDir() / "long.anic";
     writeFile(longFile, head + std::string(200000, 'k'));
@@ -343,7 +351,7 @@ TEST_F(UseRescueTest, RemoveDirectoryTakesOnlyRescueFoldersThroughTheFileSystem)
     // A linked point folder, given with its final "/" as -addToResult stores it: the link goes,
     // the folder it points to keeps its files.
     fs::create_directory_symlink(outside, sceneA / "00007");
-    EXPECT_EQ(eval("useRescue -rd " + quote((sceneA / "00007").string() + "/")).asInt(), 1);
+    EXPECT_EQ(eval("useRescue -rd " + quote((sceneA / "00007").generic_string() + "/")).asInt(), 1);
     EXPECT_FALSE(fs::exists(fs::symlink_status(sceneA / "00007")));
     EXPECT_EQ(readFile(outside / "keep.txt"), "kept");
 
@@ -386,14 +394,14 @@ TEST_F(UseRescueTest, RemoveDirectoryRefusesEverythingElse) {
     const struct {
         std::string path, reason;
     } refused[] = {
-        {plain.string(), notRescue},
-        {(plain / "00001").string(), notRescue},
-        {(root1 / "file.txt").string(), notRescue},
-        {(sceneA / "00001" / "keep.anic").string(), notRescue},
-        {root1.string(), outside},
-        {root1.string() + "/", outside},
-        {elsewhere.string() + "/", outside},
-        {(elsewhere / "00001").string(), outside},
+        {plain.generic_string(), notRescue},
+        {(plain / "00001").generic_string(), notRescue},
+        {(root1 / "file.txt").generic_string(), notRescue},
+        {(sceneA / "00001" / "keep.anic").generic_string(), notRescue},
+        {root1.generic_string(), outside},
+        {root1.generic_string() + "/", outside},
+        {elsewhere.generic_string() + "/", outside},
+        {(elsewhere / "00001").generic_string(), outside},
         {"rel{ma}D$%r", outside},
         {"rel{ma}D$%r/00001", outside},
         // Drive and share paths, and backslashes, name no folder inside a root on any system.
@@ -401,17 +409,18 @@ TEST_F(UseRescueTest, RemoveDirectoryRefusesEverythingElse) {
         {"C:\\outside\\a{mb}C$%z\\00001", outside},
         {"\\\\server\\share\\a{mb}C$%z\\00001", outside},
         {"//server/share/a{mb}C$%z/00001", outside},
-        {(sceneA / "00001" / "..").string(), "it has a \"..\" part"},
+        {(sceneA / "00001" / "..").generic_string(), "it has a \"..\" part"},
         {(root1 / "s{ma}D$%x" / "00001" / ".." / ".." / ".." / "outside" / "proj" / "a{mb}C$%z" /
           "00001")
-             .string(),
+             .generic_string(),
          "it has a \"..\" part"},
-        {(root1 / "link{ma}D$%y" / "00001").string(), "its scene folder is a symbolic link"},
+        {(root1 / "link{ma}D$%y" / "00001").generic_string(),
+         "its scene folder is a symbolic link"},
     };
     // The browser lists the linked point: its path is what it would hand to the removal.
     ASSERT_OK(run("useRescue -initialize \"link\" 0"));
     EXPECT_EQ(strings("useRescue -q -allPoints"),
-              std::vector<std::string>{(root1 / "link{ma}D$%y" / "00001").string()});
+              std::vector<std::string>{(root1 / "link{ma}D$%y" / "00001").generic_string()});
     fs::path cwd = fs::current_path();
     fs::current_path(tempDir());
     for (const auto& c : refused) {
@@ -448,10 +457,10 @@ TEST_F(UseRescueTest, FolderNamesCannotActAsCommands) {
     point(evil / "00001", 2016, 1, 1, 0, 0, 0);
     fs::path cwd = fs::current_path();
     fs::current_path(tempDir());
-    ASSERT_OK(run("useRescue -Directory " + quote(root1.string() + "/")));
+    ASSERT_OK(run("useRescue -Directory " + quote(root1.generic_string() + "/")));
     ASSERT_OK(run("useRescue -ini \"\" 0"));
     fs::current_path(cwd);
     EXPECT_FALSE(fs::exists(tempDir() / "pwned{ma}D$%p"));
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
-    EXPECT_EQ(strings("useRescue -q -ap")[0], (evil / "00001").string());
+    EXPECT_EQ(strings("useRescue -q -ap")[0], (evil / "00001").generic_string());
 }

@@ -37,13 +37,13 @@ class WritingTaskTest : public HostFixture {
             job.pairs->append(MString(e.c_str()));
         return MThreadPool::newParallelRegion(backupRegion, &job);
     }
-    std::string path(const char* name) const { return (folder / name).string(); }
+    std::string path(const char* name) const { return (folder / name).generic_string(); }
     // Every file under a folder and its bytes, by relative path.
     std::map<std::string, std::string> filesIn(const fs::path& folder) {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
             if (entry.is_regular_file())
-                files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+                files[fs::relative(entry.path(), folder).generic_string()] = readFile(entry.path());
         return files;
     }
     fs::path folder;

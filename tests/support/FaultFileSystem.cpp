@@ -1,7 +1,11 @@
 #include "FaultFileSystem.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 namespace {
 
@@ -174,6 +178,16 @@ bool FaultFileSystem::makeFolders(const std::string& path) {
 }
 
 files::FileSystem* swapPluginFileSystem(const std::string& moduleName, files::FileSystem* fs) {
+    using Swap = files::FileSystem* (*)(files::FileSystem*);
+#if defined(_WIN32)
+    // A loaded module is found by its file name; no reference is taken.
+    HMODULE module = GetModuleHandleA(moduleName.c_str());
+    if (!module)
+        return nullptr;
+    auto swap = reinterpret_cast<Swap>(
+        reinterpret_cast<void*>(GetProcAddress(module, "pluginSwapFileSystem")));
+    return swap ? swap(fs) : nullptr;
+#else
     struct Search {
         std::string name, path;
     } search{"/" + moduleName, ""};
@@ -192,9 +206,9 @@ files::FileSystem* swapPluginFileSystem(const std::string& moduleName, files::Fi
     void* handle = dlopen(search.path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     if (!handle)
         return nullptr;
-    using Swap = files::FileSystem* (*)(files::FileSystem*);
     auto swap = reinterpret_cast<Swap>(dlsym(handle, "pluginSwapFileSystem"));
     files::FileSystem* was = swap ? swap(fs) : nullptr;
     dlclose(handle); // only the count this call took
     return was;
+#endif
 }

@@ -76,6 +76,6 @@ class FaultFileSystem final : public files::FileSystem {
 };
 
 // Puts fs in the place of the file system of the loaded plug-in library whose file name is
-// moduleName ("motionArk_2016ex2x64.so"), and gives the one that was there; nullptr (and fs
-// is not put in) when no such library is loaded.
+// moduleName ("motionArk_2016ex2x64.so", ".mll" on Windows), and gives the one that was there;
+// nullptr (and fs is not put in) when no such library is loaded.
 files::FileSystem* swapPluginFileSystem(const std::string& moduleName, files::FileSystem* fs);

@@ -16,7 +16,7 @@ void HostFixture::SetUp() {
     fs::create_directories(temp_);
     hostsim::installBuiltins(host());
     host().setPluginPath({PLUGIN_DIR, std::string(TEST_PLUGIN_DIR)});
-    host().setWorkspace(temp_.string());
+    host().setWorkspace(temp_.generic_string());
     host().reset();
 }
 

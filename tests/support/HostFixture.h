@@ -53,7 +53,7 @@ class HostFixture : public ::testing::Test {
 
     // A path or text as a quoted string literal of the host language.
     static std::string quote(const std::string& text);
-    static std::string quote(const std::filesystem::path& p) { return quote(p.string()); }
+    static std::string quote(const std::filesystem::path& p) { return quote(p.generic_string()); }
 
     static std::string readFile(const std::filesystem::path& path);
     static void writeFile(const std::filesystem::path& path, const std::string& bytes);

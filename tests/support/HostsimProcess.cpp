@@ -1,9 +1,14 @@
 #include "HostsimProcess.h"
 
 #include <array>
+#if defined(_WIN32)
+#include <filesystem>
+#include <windows.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -13,6 +18,71 @@ std::vector<std::string> commandLine(const std::vector<std::string>& args) {
     return argv;
 }
 
+#if defined(_WIN32)
+std::wstring wide(const std::string& utf8) {
+    std::u8string text(utf8.begin(), utf8.end());
+    return std::filesystem::path(text).wstring();
+}
+
+// One argument as the child's C runtime splits its command line back (CommandLineToArgvW).
+std::wstring quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring r = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        r.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        r += c;
+    }
+    r.append(backslashes * 2, L'\\');
+    return r + L"\"";
+}
+
+} // namespace
+
+HostsimRun runHostsim(const std::vector<std::string>& args, const std::string& workingFolder) {
+    HostsimRun run;
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::wstring line;
+    for (const auto& a : commandLine(args))
+        line += (line.empty() ? L"" : L" ") + quoted(wide(a));
+    std::wstring folder = wide(workingFolder);
+    PROCESS_INFORMATION child{};
+    bool started =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       workingFolder.empty() ? nullptr : folder.c_str(), &startup, &child);
+    CloseHandle(writeEnd);
+    if (started) {
+        std::array<char, 4096> buf;
+        DWORD n = 0;
+        while (ReadFile(readEnd, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr) && n)
+            run.out.append(buf.data(), n);
+        WaitForSingleObject(child.hProcess, INFINITE);
+        DWORD code = 0;
+        if (GetExitCodeProcess(child.hProcess, &code))
+            run.status = static_cast<int>(code);
+        CloseHandle(child.hProcess);
+        CloseHandle(child.hThread);
+    }
+    CloseHandle(readEnd);
+    return run;
+}
+#else
 // Reads the child's output until it closes the pipe, then waits for it.
 void collect(HostsimRun& run, int readEnd, pid_t pid) {
     std::array<char, 4096> buf;
@@ -52,3 +122,4 @@ HostsimRun runHostsim(const std::vector<std::string>& args, const std::string& w
     close(fds[0]);
     return run;
 }
+#endif

@@ -13,16 +13,58 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string executableFolder() {
+#if defined(_WIN32)
+    std::wstring name(32768, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0 || length >= name.size())
+        return ".";
+    name.resize(length);
+    std::u8string folder = fs::path(name).parent_path().generic_u8string();
+    return std::string(folder.begin(), folder.end());
+#else
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : self.parent_path().string();
+#endif
+}
+
+// The arguments as UTF-8 text: on Windows from the wide command line, so that no character is
+// lost to the 8-bit code page.
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+#if defined(_WIN32)
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> r;
+        for (int i = 0; i < count; ++i) {
+            std::u8string text = fs::path(wide[i]).u8string();
+            r.emplace_back(text.begin(), text.end());
+        }
+        LocalFree(wide);
+        return r;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+bool inputIsTerminal() {
+#if defined(_WIN32)
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
 }
 
 // Runs the texts and files in order; stops at the first that stops on an error.
@@ -30,7 +72,7 @@ int runInputs(hostsim::Host& host, const std::vector<std::pair<bool, std::string
     for (const auto& [isText, item] : inputs) {
         std::string text = item, source;
         if (!isText) {
-            std::ifstream in(item, std::ios::binary);
+            std::ifstream in(fs::path(std::u8string(item.begin(), item.end())), std::ios::binary);
             if (!in) {
                 std::cout << "// Error: Cannot open \"" << item << "\".\n";
                 return 1;
@@ -78,9 +120,19 @@ int runTerminal(hostsim::Host& host) {
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    // Lines end with "\n" as the host language writes them, without a carriage return added.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    std::vector<std::string> arguments = utf8Arguments(argc, argv);
+    std::vector<char*> argumentText;
+    for (auto& a : arguments)
+        argumentText.push_back(a.data());
+    argumentText.push_back(nullptr);
     Options options;
     std::string error;
-    if (!parseOptions(argc, argv, options, error)) {
+    if (!parseOptions(static_cast<int>(arguments.size()), argumentText.data(), options, error)) {
         std::cerr << "hostsim: " << error << "\n"
                   << "Try \"hostsim --help\".\n";
         return 2;
@@ -109,7 +161,7 @@ int main(int argc, char** argv) {
     int exitCode;
     if (!options.inputs.empty()) {
         exitCode = runInputs(host, options.inputs);
-    } else if (isatty(STDIN_FILENO)) {
+    } else if (inputIsTerminal()) {
         exitCode = runTerminal(host);
     } else {
         std::stringstream text;

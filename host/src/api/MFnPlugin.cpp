@@ -2,6 +2,7 @@
 // The stand-in host defines neither the version text nor the entry points of a plug-in.
 #define MNoVersionString
 #define MNoPluginEntry
+#include "base/Utf8Path.h"
 #include <MFnPlugin.h>
 #include <hostsim/api/ApiAccess.h>
 #include <hostsim/api/Text.h>
@@ -107,7 +108,7 @@ MString MFnPlugin::loadPath(MStatus* status) const {
         *status = p ? MS::kSuccess : MS::kFailure;
     if (!p)
         return MString();
-    return hostsim::toMString(std::filesystem::path(p->path).parent_path().string());
+    return hostsim::toMString(hostsim::utf8Text(hostsim::utf8Path(p->path).parent_path()));
 }
 
 MString MFnPlugin::vendor() const {

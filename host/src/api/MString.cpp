@@ -11,28 +11,83 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace {
+#if defined(_WIN32)
+bool isAscii(const char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The text in another code page, through UTF-16; characters the target lacks become its
+// default character.
+std::string recoded(const char* text, std::size_t size, UINT from, UINT to) {
+    int wideSize = MultiByteToWideChar(from, 0, text, static_cast<int>(size), nullptr, 0);
+    std::wstring wide(wideSize > 0 ? wideSize : 0, L'\0');
+    MultiByteToWideChar(from, 0, text, static_cast<int>(size), wide.data(), wideSize);
+    int outSize = WideCharToMultiByte(to, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    std::string out(outSize > 0 ? outSize : 0, '\0');
+    WideCharToMultiByte(to, 0, wide.data(), wideSize, out.data(), outSize, nullptr, nullptr);
+    return out;
+}
+
+// 8-bit text of the char members (the ANSI code page) to the UTF-8 the string keeps.
+std::string fromCharText(const char* text, std::size_t size) {
+    if (isAscii(text, size))
+        return std::string(text, size);
+    return recoded(text, size, CP_ACP, CP_UTF8);
+}
+#else
+// Elsewhere the host's 8-bit text is UTF-8 already.
+std::string fromCharText(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+#endif
+
+std::string fromCharText(const char* text) {
+    return text ? fromCharText(text, std::strlen(text)) : std::string();
+}
+} // namespace
 
 MString::MString() = default;
-MString::MString(const char* charString) : s_(charString ? charString : "") {}
+MString::MString(const char* charString) : s_(fromCharText(charString)) {}
 MString::MString(const char* charString, int charLength)
-    : s_(charString && charLength > 0 ? std::string(charString, charLength) : std::string()) {}
+    : s_(charString && charLength > 0 ? fromCharText(charString, charLength) : std::string()) {}
 MString::MString(const MString& other) = default;
 MString::~MString() = default;
 
 const char* MString::asChar() const {
+#if defined(_WIN32)
+    if (!isAscii(s_.data(), s_.size())) {
+        ansi_ = recoded(s_.data(), s_.size(), CP_UTF8, CP_ACP);
+        return ansi_.c_str();
+    }
+#endif
     return s_.c_str();
 }
 const char* MString::asChar(int& charLength) const {
+    const char* text = asChar();
+#if defined(_WIN32)
+    charLength = static_cast<int>(text == s_.c_str() ? s_.size() : ansi_.size());
+#else
     charLength = static_cast<int>(s_.size());
-    return s_.c_str();
+#endif
+    return text;
 }
 #if MAYA_API_VERSION >= 201000
 const char* MString::asUTF8() const {
     return s_.c_str();
 }
 const char* MString::asUTF8(int& utf8Length) const {
-    return asChar(utf8Length);
+    utf8Length = static_cast<int>(s_.size());
+    return s_.c_str();
 }
 #endif
 unsigned int MString::length() const {
@@ -48,11 +103,11 @@ void MString::clear() {
 }
 
 MStatus MString::set(const char* text) {
-    s_ = text ? text : "";
+    s_ = fromCharText(text);
     return MS::kSuccess;
 }
 MStatus MString::set(const char* text, int length) {
-    s_ = text && length > 0 ? std::string(text, length) : std::string();
+    s_ = text && length > 0 ? fromCharText(text, length) : std::string();
     return MS::kSuccess;
 }
 MStatus MString::set(double value) {
@@ -80,7 +135,7 @@ bool MString::operator==(const MString& other) const {
     return s_ == other.s_;
 }
 bool MString::operator==(const char* other) const {
-    return s_ == (other ? other : "");
+    return s_ == fromCharText(other);
 }
 bool MString::operator!=(const MString& other) const {
     return !(*this == other);
@@ -100,7 +155,7 @@ MString& MString::operator+=(const MString& other) {
     return *this;
 }
 MString& MString::operator+=(const char* text) {
-    s_ += text ? text : "";
+    s_ += fromCharText(text);
     return *this;
 }
 MString& MString::operator+=(double value) {

@@ -2,16 +2,23 @@
 // file-system API; no path can act as a command.
 #include <hostsim/core/Host.h>
 
+#include <hostsim/api/Text.h>
+
+#include "base/Patterns.h"
+#include "base/Utf8Path.h"
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
 
 #include <algorithm>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
-#include <fnmatch.h>
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -19,30 +26,19 @@ namespace hostsim {
 
 namespace {
 
-// getFileList -folder DIR [-filespec GLOB]: names of the files and folders in DIR, sorted.
-MSyntax getFileListSyntax() {
-    MSyntax list;
-    list.addFlag("-fld", "-folder", MSyntax::kString);
-    list.addFlag("-fs", "-filespec", MSyntax::kString);
-    return list;
-}
-MStatus getFileList(Host&, const MArgDatabase& db, Value& r) {
-    MString folder, spec("*");
-    db.getFlagArgument("-fld", 0, folder);
-    if (db.isFlagSet("-fs"))
-        db.getFlagArgument("-fs", 0, spec);
-    // Read straight from the folder: plug-ins list folders of thousands of entries.
+// The names in a folder ("." and ".." aside) that the glob matches, unsorted.
+std::vector<std::string> folderNames(const std::string& folder, const std::string& spec) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.length() ? folder.asChar() : ".")) {
-        while (const dirent* entry = readdir(dir)) {
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            if (fnmatch(spec.asChar(), name, 0) == 0)
-                names.emplace_back(name);
-        }
-        closedir(dir);
+#if defined(_WIN32)
+    std::error_code ec;
+    for (fs::directory_iterator it(utf8Path(folder.empty() ? "." : folder), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::string name = utf8Text(it->path().filename());
+        if (globMatches(spec, name))
+            names.push_back(std::move(name));
     }
+#else
+    std::vector<std::string> names = folderNames(toStd(folder), toStd(spec));
     std::sort(names.begin(), names.end());
     r = Value::ofStringArray(std::move(names));
     return MS::kSuccess;
@@ -64,18 +60,18 @@ MSyntax filetestSyntax() {
 MStatus filetest(Host&, const MArgDatabase& db, Value& r) {
     MStringArray objs;
     db.getObjects(objs);
-    std::string p = objs[0].asChar();
+    std::string path = toStd(objs[0]);
+    fs::path p = utf8Path(path);
     std::error_code ec;
     bool ok;
-    struct stat info {};
     if (db.isFlagSet("-d"))
-        ok = stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        ok = isFolder(path);
     else if (db.isFlagSet("-f"))
         ok = fs::is_regular_file(p, ec);
     else if (db.isFlagSet("-r"))
-        ok = access(p.c_str(), R_OK) == 0;
+        ok = mayAccess(path, false);
     else if (db.isFlagSet("-w"))
-        ok = access(p.c_str(), W_OK) == 0;
+        ok = mayAccess(path, true);
     else if (db.isFlagSet("-s"))
         ok = fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
     else
@@ -97,7 +93,7 @@ MSyntax sysFileSyntax() {
 MStatus sysFile(Host&, const MArgDatabase& db, Value& r) {
     MStringArray objs;
     db.getObjects(objs);
-    std::string p = objs[0].asChar();
+    fs::path p = utf8Path(toStd(objs[0]));
     std::error_code ec;
     bool ok = false;
     if (db.isFlagSet("-md")) {
@@ -110,7 +106,7 @@ MStatus sysFile(Host&, const MArgDatabase& db, Value& r) {
     } else if (db.isFlagSet("-ren")) {
         MString target;
         db.getFlagArgument("-ren", 0, target);
-        fs::rename(p, target.asChar(), ec);
+        fs::rename(p, utf8Path(toStd(target)), ec);
         ok = !ec;
     }
     r = Value::ofInt(ok ? 1 : 0);

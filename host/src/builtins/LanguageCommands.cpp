@@ -3,6 +3,7 @@
 #include <hostsim/api/Text.h>
 #include <hostsim/core/Host.h>
 
+#include "base/Patterns.h"
 #include "builtins/CommandHelpers.h"
 #include "builtins/Registration.h"
 #include "lang/Interpreter.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fnmatch.h>
-#include <regex.h>
 #include <vector>
 
 namespace hostsim {
@@ -180,22 +179,17 @@ MStatus match(Host& host, const MArgDatabase& db, Value& r) {
     std::string tooComplex = regexTooComplex(pattern);
     if (!tooComplex.empty())
         return fail(host, "match: the regular expression " + tooComplex + ".");
-    regex_t re;
-    if (regcomp(&re, pattern.c_str(), REG_EXTENDED) != 0)
-        return fail(host, "match: bad regular expression \"" + pattern + "\".");
     std::string text = object(db, 1);
-    regmatch_t m;
-    bool found = regexec(&re, text.c_str(), 1, &m, 0) == 0 && m.rm_so >= 0;
-    regfree(&re);
-    r = Value::ofString(found ? text.substr(static_cast<std::size_t>(m.rm_so),
-                                            static_cast<std::size_t>(m.rm_eo - m.rm_so))
-                              : std::string());
+    RegexMatch m = firstRegexMatch(pattern, text);
+    if (!m.valid)
+        return fail(host, "match: bad regular expression \"" + pattern + "\".");
+    r = Value::ofString(m.found ? text.substr(m.found->first, m.found->second) : std::string());
     return MS::kSuccess;
 }
 
 // gmatch TEXT PATTERN: 1 when the glob pattern (*, ?, [...]) matches the whole text.
 MStatus gmatch(Host&, const MArgDatabase& db, Value& r) {
-    r = Value::ofInt(fnmatch(object(db, 1).c_str(), object(db, 0).c_str(), 0) == 0 ? 1 : 0);
+    r = Value::ofInt(globMatches(object(db, 1), object(db, 0)) ? 1 : 0);
     return MS::kSuccess;
 }
 

@@ -2,9 +2,8 @@
 #include <hostsim/core/Callbacks.h>
 #include <hostsim/core/Host.h>
 
+#include "ModuleOfAddress.h"
 #include "PluginLoader.h"
-
-#include <dlfcn.h>
 
 namespace hostsim {
 
@@ -76,9 +75,7 @@ void Callbacks::fireForNode(const std::string& topic, const ObjectHandle& node, 
 std::size_t Callbacks::removeFunctionsOfModule(const void* moduleBase) {
     std::size_t removed = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        Dl_info info{};
-        bool inModule = it->second.function && dladdr(it->second.function, &info) &&
-                        info.dli_fbase == moduleBase;
+        bool inModule = it->second.function && moduleBaseOf(it->second.function) == moduleBase;
         if (inModule) {
             it = entries_.erase(it);
             ++removed;

@@ -1,6 +1,9 @@
 // The simulated host: script runs, idle work, plug-ins and the scene file.
+#include <algorithm>
 #include <cctype>
 #include <hostsim/core/Host.h>
+
+#include "base/Utf8Path.h"
 #include <hostsim/core/ThreadPool.h>
 
 #include "PluginLoader.h"
@@ -41,7 +44,7 @@ Host::Host()
       loader_(std::make_unique<PluginLoader>()), versionText_(HOST_VERSION_TEXT) {
     gMainThread = std::this_thread::get_id();
     std::error_code ec;
-    workspace_ = fs::current_path(ec).string();
+    workspace_ = utf8Text(fs::current_path(ec));
     currentFile_ = sceneFolder() + "/untitled";
 }
 
@@ -125,6 +128,9 @@ void Host::addUnloadHook(std::function<void(const std::string&)> hook) {
 void Host::setWorkspace(const std::string& folder) {
     bool untitled = currentFile_ == sceneFolder() + "/untitled";
     workspace_ = folder;
+#if defined(_WIN32)
+    std::replace(workspace_.begin(), workspace_.end(), '\\', '/');
+#endif
     if (untitled)
         currentFile_ = sceneFolder() + "/untitled";
 }
@@ -133,15 +139,20 @@ std::string Host::sceneFolder() const {
     return workspace_ + "/scenes";
 }
 
-void Host::setCurrentFile(const std::string& path) {
+void Host::setCurrentFile(const std::string& given) {
     std::error_code ec;
+    std::string path = given;
+#if defined(_WIN32)
+    // The host keeps scene paths with "/" whichever separator they were given with.
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
     // A drive-letter path ("D:/projects/x.ma") is already absolute on the host's own platform:
     // it is kept as it stands, so scenes of that platform can be simulated here.
     bool drivePath = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
                      path[1] == ':' && (path[2] == '/' || path[2] == '\\');
-    currentFile_ = drivePath ? path : fs::absolute(path, ec).lexically_normal().string();
+    currentFile_ = drivePath ? path : utf8Text(fs::absolute(utf8Path(path), ec).lexically_normal());
     // The extension names the type; a name without one keeps the type the scene has.
-    std::string extension = fs::path(path).extension().string();
+    std::string extension = utf8Text(utf8Path(path).extension());
     if (extension == ".mb")
         fileType_ = "mayaBinary";
     else if (extension == ".ma")

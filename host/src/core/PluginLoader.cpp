@@ -4,11 +4,14 @@
 
 #include <MObject.h>
 #include <MTypes.h>
-#include <hostsim/Host.h>
-#include <hostsim/ObjectAccess.h>
+#include <hostsim/core/Host.h>
+#include <hostsim/api/ApiAccess.h>
+
+#include "base/Utf8Path.h"
+#include "core/ModuleOfAddress.h"
+#include "core/PluginLibrary.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -37,19 +40,25 @@ std::string PluginLoader::resolve(const std::string& nameOrPath,
                                   const std::vector<std::string>& searchPath) const {
     std::error_code ec;
     auto isFile = [&](const fs::path& p) { return fs::is_regular_file(p, ec); };
-    if (nameOrPath.find('/') != std::string::npos) {
-        if (isFile(nameOrPath))
-            return fs::absolute(nameOrPath, ec).string();
-        if (isFile(nameOrPath + ".so"))
-            return fs::absolute(nameOrPath + ".so", ec).string();
+    auto found = [&](const fs::path& p) { return utf8Text(fs::absolute(p, ec)); };
+    const std::string extension = HOST_PLUGIN_EXTENSION;
+    bool isPath = nameOrPath.find('/') != std::string::npos;
+#if defined(_WIN32)
+    isPath = isPath || nameOrPath.find('\\') != std::string::npos;
+#endif
+    if (isPath) {
+        if (isFile(utf8Path(nameOrPath)))
+            return found(utf8Path(nameOrPath));
+        if (isFile(utf8Path(nameOrPath + extension)))
+            return found(utf8Path(nameOrPath + extension));
         return "";
     }
     for (const auto& dir : searchPath) {
         for (const auto& candidate :
-             {nameOrPath, nameOrPath + ".so", nameOrPath + HOST_PLUGIN_SUFFIX + ".so"}) {
-            fs::path p = fs::path(dir) / candidate;
+             {nameOrPath, nameOrPath + extension, nameOrPath + HOST_PLUGIN_SUFFIX + extension}) {
+            fs::path p = utf8Path(dir) / utf8Path(candidate);
             if (isFile(p))
-                return fs::absolute(p, ec).string();
+                return found(p);
         }
     }
     return "";
@@ -80,85 +89,98 @@ MStatus PluginLoader::load(const std::string& nameOrPath,
         error("Plug-in \"" + nameOrPath + "\" was not found on the plug-in path.");
         return MS::kNotFound;
     }
-    std::string stem = fs::path(path).stem().string();
+    std::string stem = utf8Text(utf8Path(path).stem());
+    bool loaded = loadAgainOrQueue(path, stem, searchPath);
+    if (!loaded) {
+        Loaded plugin;
+        if (!open(path, stem, plugin))
+            return MS::kFailure;
+        loaded_.push_back(plugin);
+        if (!initialize(plugin, stem))
+            return MS::kFailure;
+    }
+    if (loadedName)
+        *loadedName = stem;
+    return MS::kSuccess;
+}
+
+bool PluginLoader::loadAgainOrQueue(const std::string& path, const std::string& stem,
+                                    const std::vector<std::string>& searchPath) {
     Loaded* already = find(path);
     if (!already)
         already = find(stem);
-    if (already && unloadWaits(already->object->name)) {
+    if (!already)
+        return false;
+    if (unloadWaits(already->object->name)) {
         // Unloaded and loaded again from inside plug-in code: the load follows the unload.
         deferred_.push_back([this, path, searchPath] { load(path, searchPath, nullptr); });
-        if (loadedName)
-            *loadedName = stem;
-        return MS::kSuccess;
+        return true;
     }
-    if (already) {
-        warning("Plug-in \"" + stem + "\" is already loaded.");
-        if (loadedName)
-            *loadedName = stem;
-        return MS::kSuccess;
-    }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    warning("Plug-in \"" + stem + "\" is already loaded.");
+    return true;
+}
+
+bool PluginLoader::open(const std::string& path, const std::string& stem, Loaded& plugin) {
+    std::string reason;
+    void* handle = openPluginLibrary(path, reason);
     if (!handle) {
-        error("Unable to load plug-in \"" + stem + "\": " + dlerror());
-        return MS::kFailure;
+        error("Unable to load plug-in \"" + stem + "\": " + reason);
+        return false;
     }
-    auto* apiVersion = static_cast<const char*>(dlsym(handle, "MApiVersion"));
+    auto* apiVersion = static_cast<const char*>(pluginLibrarySymbol(handle, "MApiVersion"));
     // The entry points are C++ functions as the host's SDK declares them; a module that
     // defines them as C functions is accepted too, as the host does.
     using Entry = MStatus (*)(MObject);
     auto entry = [handle](const char* cppName, const char* cName) {
-        void* f = dlsym(handle, cppName);
-        return reinterpret_cast<Entry>(f ? f : dlsym(handle, cName));
+        void* f = pluginLibrarySymbol(handle, cppName);
+        return reinterpret_cast<Entry>(f ? f : pluginLibrarySymbol(handle, cName));
     };
     Entry init = entry("_Z16initializePlugin7MObject", "initializePlugin");
     Entry uninit = entry("_Z18uninitializePlugin7MObject", "uninitializePlugin");
     if (!apiVersion || !init || !uninit) {
         error("\"" + stem +
               "\" is not a plug-in: it lacks MApiVersion, initializePlugin or uninitializePlugin.");
-        dlclose(handle);
-        return MS::kFailure;
+        closePluginLibrary(handle);
+        return false;
     }
     if (std::string(apiVersion) != HOST_API_VERSION_TEXT) {
         error("Plug-in \"" + stem + "\" was built for API version " + apiVersion +
               "; this host runs " + HOST_API_VERSION_TEXT + ".");
-        dlclose(handle);
-        return MS::kFailure;
+        closePluginLibrary(handle);
+        return false;
     }
-    Dl_info info{};
-    dladdr(reinterpret_cast<void*>(init), &info);
-
-    Loaded plugin;
     plugin.object = std::make_shared<PluginObject>();
     plugin.object->name = stem;
     plugin.object->shortName = stripSuffix(stem);
-    plugin.object->path = path;
+    // Where the library says it was loaded from, as the plug-in itself would ask.
+    plugin.object->path = pluginLibraryFile(handle, path);
     plugin.handle = handle;
-    plugin.base = info.dli_fbase;
+    plugin.base = moduleBaseOf(reinterpret_cast<const void*>(init));
     plugin.initialize = init;
     plugin.uninitialize = uninit;
-    loaded_.push_back(plugin);
+    return true;
+}
 
+bool PluginLoader::initialize(const Loaded& plugin, const std::string& stem) {
     // Work that waits for plug-in code to return (an unload asked for by the plug-in's own
     // initializePlugin) runs when this call ends, after the failed load is taken back.
     Call call(*this);
     MStatus status;
     try {
-        status = init(hostsim::toMObject(plugin.object));
+        status = plugin.initialize(hostsim::toMObject(plugin.object));
     } catch (...) {
         status = MS::kFailure;
     }
-    if (!status) {
-        error("initializePlugin function failed (" + stem + ")");
-        // Found again by path: initializePlugin may have loaded other plug-ins meanwhile.
-        Loaded* failed = find(path);
-        Loaded done = *failed;
-        loaded_.erase(loaded_.begin() + (failed - loaded_.data()));
-        close(done);
-        return MS::kFailure;
-    }
-    if (loadedName)
-        *loadedName = stem;
-    return MS::kSuccess;
+    if (status)
+        return true;
+    error("initializePlugin function failed (" + stem + ")");
+    // Found again by its library: initializePlugin may have loaded other plug-ins meanwhile.
+    auto failed = std::find_if(loaded_.begin(), loaded_.end(),
+                               [&](const Loaded& p) { return p.handle == plugin.handle; });
+    Loaded done = *failed;
+    loaded_.erase(failed);
+    close(done);
+    return false;
 }
 
 bool PluginLoader::unloadWaits(const std::string& name) const {
@@ -220,7 +242,7 @@ void PluginLoader::close(Loaded& plugin) {
         warning("Plug-in \"" + name + "\" left " + std::to_string(commands.size()) +
                 " command(s) and " + std::to_string(callbacks) +
                 " callback(s) registered; the host removed them.");
-    dlclose(plugin.handle);
+    closePluginLibrary(plugin.handle);
 }
 
 void PluginLoader::unloadAll() {

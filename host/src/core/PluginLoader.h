@@ -3,7 +3,7 @@
 #include <MObject.h>
 #include <MStatus.h>
 #include <functional>
-#include <hostsim/HostObject.h>
+#include <hostsim/base/HostObject.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +71,12 @@ class PluginLoader {
     };
     std::string resolve(const std::string& nameOrPath,
                         const std::vector<std::string>& searchPath) const;
+    // The steps of a load: a plug-in loaded already (or whose unload waits), opening the
+    // library and checking its exports, calling initializePlugin.
+    bool loadAgainOrQueue(const std::string& path, const std::string& stem,
+                          const std::vector<std::string>& searchPath);
+    bool open(const std::string& path, const std::string& stem, Loaded& plugin);
+    bool initialize(const Loaded& plugin, const std::string& stem);
     void close(Loaded& plugin);
     Loaded* find(const std::string& name);
     bool unloadWaits(const std::string& name) const;

@@ -5,8 +5,15 @@
 namespace hostsim {
 
 PoolWorkers& PoolWorkers::instance() {
+#if defined(_WIN32)
+    // Kept until the process ends, when the system stops the worker threads itself: destroyed
+    // while hostapi.dll is detached at exit, it would wait for ever for threads that are gone.
+    static PoolWorkers* workers = new PoolWorkers;
+    return *workers;
+#else
     static PoolWorkers workers;
     return workers;
+#endif
 }
 
 PoolWorkers::~PoolWorkers() {

@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <pthread.h>
+#endif
 
 namespace hostsim {
 
@@ -23,6 +27,17 @@ constexpr std::size_t kParseStack = std::size_t(1) << 20;
 std::uintptr_t stackBottom() {
     thread_local const std::uintptr_t bottom = [] {
         std::uintptr_t r = 0;
+#if defined(_WIN32)
+        // The region the system reserved for this thread's stack starts at its lowest address.
+        MEMORY_BASIC_INFORMATION region{};
+        if (VirtualQuery(&region, &region, sizeof region) == 0)
+            return r;
+        auto low = reinterpret_cast<std::uintptr_t>(region.AllocationBase);
+        auto high = reinterpret_cast<std::uintptr_t>(&region);
+        if (high - low > 4 * kStackReserve)
+            r = low;
+        return r;
+#else
         pthread_attr_t attr;
         if (pthread_getattr_np(pthread_self(), &attr) != 0)
             return r;
@@ -32,6 +47,7 @@ std::uintptr_t stackBottom() {
             r = reinterpret_cast<std::uintptr_t>(addr);
         pthread_attr_destroy(&attr);
         return r;
+#endif
     }();
     return bottom;
 }

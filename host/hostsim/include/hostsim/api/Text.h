@@ -13,11 +13,22 @@
 
 namespace hostsim {
 
+// The stand-in keeps its text as UTF-8 and hands it to the API classes as it is, whatever 8-bit
+// code page the char members use (Windows: the ANSI one).
+struct TextAccess {
+    static MString fromUtf8(std::string_view text) {
+        MString r;
+        r.s_.assign(text.data(), text.size());
+        return r;
+    }
+    static const std::string& utf8(const MString& text) { return text.s_; }
+};
+
 inline MString toMString(std::string_view text) {
-    return MString(text.data(), static_cast<int>(text.size()));
+    return TextAccess::fromUtf8(text);
 }
 inline std::string toStd(const MString& text) {
-    return std::string(text.asChar(), text.length());
+    return TextAccess::utf8(text);
 }
 inline std::vector<std::string> toStd(const MStringArray& items) {
     std::vector<std::string> r;
