@@ -38,6 +38,57 @@ std::vector<std::string> folderNames(const std::string& folder, const std::strin
             names.push_back(std::move(name));
     }
 #else
+    // Read straight from the folder: plug-ins list folders of thousands of entries.
+    if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            if (globMatches(spec, name))
+                names.emplace_back(name);
+        }
+        closedir(dir);
+    }
+#endif
+    return names;
+}
+
+// Whether the path is a folder, following links; whether the process may read or write it.
+bool isFolder(const std::string& p) {
+#if defined(_WIN32)
+    std::error_code ec;
+    return fs::is_directory(utf8Path(p), ec);
+#else
+    struct stat info {};
+    return stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+bool mayAccess(const std::string& p, bool write) {
+#if defined(_WIN32)
+    // Anything that exists may be read; a read-only mark refuses writing.
+    std::wstring wide = utf8Path(p).wstring();
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    return !write || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+    return access(p.c_str(), write ? W_OK : R_OK) == 0;
+#endif
+}
+
+// getFileList -folder DIR [-filespec GLOB]: names of the files and folders in DIR, sorted.
+MSyntax getFileListSyntax() {
+    MSyntax list;
+    list.addFlag("-fld", "-folder", MSyntax::kString);
+    list.addFlag("-fs", "-filespec", MSyntax::kString);
+    return list;
+}
+MStatus getFileList(Host&, const MArgDatabase& db, Value& r) {
+    MString folder, spec("*");
+    db.getFlagArgument("-fld", 0, folder);
+    if (db.isFlagSet("-fs"))
+        db.getFlagArgument("-fs", 0, spec);
     std::vector<std::string> names = folderNames(toStd(folder), toStd(spec));
     std::sort(names.begin(), names.end());
     r = Value::ofStringArray(std::move(names));
