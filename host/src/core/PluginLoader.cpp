@@ -4,8 +4,8 @@
 
 #include <MObject.h>
 #include <MTypes.h>
-#include <hostsim/core/Host.h>
 #include <hostsim/api/ApiAccess.h>
+#include <hostsim/core/Host.h>
 
 #include "base/Utf8Path.h"
 #include "core/ModuleOfAddress.h"
