@@ -36,7 +36,8 @@ list(APPEND WINDOWS_EXCLUDED_CASES_motionark_plugin_tests
      UseRescueTest.InitializeListsFoldersAndLinksToThemInNameOrder
      UseRescueTest.RemoveDirectoryRefusesEverythingElse)
 list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
-     ArchiveCommandTest.ExtractionReplacesALinkAtTheTargetInsteadOfWritingThroughIt)
+     ArchiveCommandTest.ExtractionReplacesALinkAtTheTargetInsteadOfWritingThroughIt
+     ArchiveCommandTest.ArchiveAtALinkReplacesTheFileTheLinkLeadsTo)
 # FIFOs (and, in the first, a symbolic link) exist on POSIX systems only.
 list(APPEND WINDOWS_EXCLUDED_CASES_motionark_plugin_tests
      UseRescueTest.AnicObjectNameReadsABoundedHeadOfRegularFilesOnly)
@@ -90,11 +91,9 @@ list(APPEND WINDOWS_EXCLUDED_CASES_common_tests
 list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_unit_tests
      PackageReadWaysTest.EveryCorpusPackageReadsTheSameWithPartialDescramble)
 # The tour's opening "useRescue -removeDirectory" of an earlier scene folder fails under Wine.
-# Found by the Windows cases themselves, left for the file system and motionArk's paths: a
-# rescue tree holding a read-only file is not removed ("useRescue: the command failed", no
-# reason shown); the drive-letter scene given with backslashes does not reach a point folder.
+# A scene renamed to a drive-letter path given with backslashes ("file -rename C:\\ws\\...")
+# stays untitled in the stand-in, so its point folder is not the drive-letter one.
 list(APPEND WINDOWS_EXCLUDED_CASES_windows_tests
-     WindowsPathsTest.RemovalTakesARescueTreeWithReadOnlyFiles
      WindowsPathsTest.SceneOnADriveGivenWithBackslashesNamesItsFolderWithTheDrive)
 list(APPEND WINDOWS_EXCLUDED_CASES_examples_tests Tour.RunsEveryPluginInOneSession)
 

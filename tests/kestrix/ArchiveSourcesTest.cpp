@@ -61,7 +61,7 @@ std::string libzipView(zip_t* za) {
 // libzip's own reading: its file source and its buffer source.
 std::string viewThroughLibzipFile(const fs::path& path) {
     int error = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    zip_t* za = zip_open(path.generic_string().c_str(), ZIP_RDONLY, &error);
     std::string view = libzipView(za);
     if (za)
         zip_discard(za);
@@ -86,7 +86,7 @@ std::string viewThroughLibzipBuffer(const Bytes& bytes) {
 std::string viewThroughRecordFile(const fs::path& path) {
     ZipArchive archive;
     std::string detail;
-    archive.openForReading(path.string(), detail);
+    archive.openForReading(path.generic_string(), detail);
     std::string view = libzipView(archive.archive);
     archive.discard();
     return view;

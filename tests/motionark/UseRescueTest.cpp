@@ -170,10 +170,11 @@ TEST_F(UseRescueTest, FolderNamesTheHostCannotHoldAreLeftOutWithAWarning) {
     ASSERT_OK(run("useRescue -Directory " + quote(roots())));
     ASSERT_OK(run("useRescue -initialize \"\" 0"));
     EXPECT_EQ(eval("useRescue -q -arn").asInt(), 3);
-    EXPECT_EQ(warnings(), std::vector<std::string>{
-                              "[MotionArk] Folders left out of the listing of " + root1.string() +
-                              "/: 1 whose names hold "
-                              "characters the system's code page lacks"});
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{"[MotionArk] Folders left out of the listing of " +
+                                       root1.generic_string() +
+                                       "/: 1 whose names hold "
+                                       "characters the system's code page lacks"});
     EXPECT_TRUE(fs::is_directory(unnamed));
 }
 
