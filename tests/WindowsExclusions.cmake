@@ -91,10 +91,6 @@ list(APPEND WINDOWS_EXCLUDED_CASES_common_tests
 list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_unit_tests
      PackageReadWaysTest.EveryCorpusPackageReadsTheSameWithPartialDescramble)
 # The tour's opening "useRescue -removeDirectory" of an earlier scene folder fails under Wine.
-# A scene renamed to a drive-letter path given with backslashes ("file -rename C:\\ws\\...")
-# stays untitled in the stand-in, so its point folder is not the drive-letter one.
-list(APPEND WINDOWS_EXCLUDED_CASES_windows_tests
-     WindowsPathsTest.SceneOnADriveGivenWithBackslashesNamesItsFolderWithTheDrive)
 list(APPEND WINDOWS_EXCLUDED_CASES_examples_tests Tour.RunsEveryPluginInOneSession)
 
 set(WINDOWS_EXCLUDED_SCRIPT_TESTS
