@@ -77,14 +77,9 @@ list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
      KestrixTextsTest.OperationDetailsReadByteForByte
      Kestrix/ShownTextsTest.AreShownByteForByte/AddingFailed)
 # Not yet explained under Wine, left out until they are (see the README's "does not do"):
-# the file-fault table's full-disk, refused-rename and short-read rows; non-ASCII text through
+# non-ASCII text through
 # the host's quoting (a NUL byte is added, and the all-bytes case runs out of time); one
 # corpus package read with partial descrambling; the tour (below).
-list(APPEND WINDOWS_EXCLUDED_CASES_file_fault_tests
-     Faults/FileFaultTest.LeavesTheFileAndShowsTheMessage/FullDiskKeepsTheEarlierCurveBackup
-     Faults/FileFaultTest.LeavesTheFileAndShowsTheMessage/FullDiskWithoutAnEarlierCopySaysNothingIsKept
-     Faults/FileFaultTest.LeavesTheFileAndShowsTheMessage/RefusedRenameKeepsTheEarlierConstraintBackup
-     Faults/FileFaultTest.LeavesTheFileAndShowsTheMessage/ShortReadOfThePackageLoadsNoScripts)
 list(APPEND WINDOWS_EXCLUDED_CASES_common_tests
      CommandTextTest.QuotedValuesReadBackUnchanged
      CommandTextTest.EveryByteStaysACharacter)

@@ -86,11 +86,22 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 class FileFaultTest : public HostFixture, public ::testing::WithParamInterface<FaultCase> {
   protected:
     std::string expand(const std::string& text) const {
-        std::string scenes = (tempDir() / "scenes").generic_string().substr(1);
+        // The scenes folder as motionArk names it: a drive's ":" as "$", the root's "/" left out.
+        std::string scenes = (tempDir() / "scenes").generic_string();
+        scenes = scenes.size() > 1 && scenes[1] == ':'
+                     ? scenes.substr(0, 1) + "$" + scenes.substr(2)
+                     : scenes.substr(1);
+        std::string plugins = PLUGIN_DIR;
+#if defined(_WIN32)
+        // A build machine's folder of a cross build run under Wine is on Wine's drive Z:.
+        if (!plugins.empty() && plugins[0] == '/')
+            plugins = "Z:" + plugins;
+#endif
         std::string t = replaced(text, "%POINT", kPoint);
-        t = replaced(t, "%SCENES", replaced(scenes, "/", "%"));
-        t = replaced(t, "%P", PLUGIN_DIR);
-        return replaced(t, "%T", tempDir().generic_string());
+        t = replaced(t, "%P", plugins);
+        t = replaced(t, "%T", tempDir().generic_string());
+        // Last: the scene folder's name holds "%" before every folder name ("%Temp" on Windows).
+        return replaced(t, "%SCENES", replaced(scenes, "/", "%"));
     }
     void TearDown() override {
         if (swapped_)
