@@ -3,34 +3,44 @@
 #pragma once
 #include <MString.h>
 
-// The value as a double-quoted string literal of the host language.
+// The escape of a character that can't stand as itself in a string literal, or nullptr.
+inline const char* escapeInCommand(char c) {
+    switch (c) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return nullptr;
+    }
+}
+
+// The value as a double-quoted string literal of the host language. The value's 8-bit text is
+// read with its own length, which counts that text's bytes (length() need not, where the
+// 8-bit text is another encoding than the string's own), and the characters between escapes
+// are appended as runs.
 inline MString quotedForCommand(const MString& value) {
     MString out("\"");
-    const char* p = value.asChar();
-    for (unsigned int i = 0; i < value.length(); ++i) {
-        char c = p[i];
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            // A char on its own would go to the int overload and append its code.
-            out += MString(&p[i], 1);
-            break;
-        }
+    int size = 0;
+    const char* p = value.asChar(size);
+    int runStart = 0;
+    for (int i = 0; i < size; ++i) {
+        const char* escape = escapeInCommand(p[i]);
+        if (!escape)
+            continue;
+        if (i > runStart)
+            out += MString(p + runStart, i - runStart);
+        out += escape;
+        runStart = i + 1;
     }
+    if (size > runStart)
+        out += MString(p + runStart, size - runStart);
     out += "\"";
     return out;
 }

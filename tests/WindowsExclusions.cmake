@@ -76,13 +76,8 @@ list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
 list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
      KestrixTextsTest.OperationDetailsReadByteForByte
      Kestrix/ShownTextsTest.AreShownByteForByte/AddingFailed)
-# Not yet explained under Wine, left out until they are (see the README's "does not do"):
-# non-ASCII text through
-# the host's quoting (a NUL byte is added, and the all-bytes case runs out of time); one
+# Not yet explained under Wine, left out until they are (see the README's "does not do"): one
 # corpus package read with partial descrambling; the tour (below).
-list(APPEND WINDOWS_EXCLUDED_CASES_common_tests
-     CommandTextTest.QuotedValuesReadBackUnchanged
-     CommandTextTest.EveryByteStaysACharacter)
 list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_unit_tests
      PackageReadWaysTest.EveryCorpusPackageReadsTheSameWithPartialDescramble)
 # The tour's opening "useRescue -removeDirectory" of an earlier scene folder fails under Wine.

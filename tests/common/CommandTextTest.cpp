@@ -22,8 +22,11 @@ TEST_F(CommandTextTest, EveryByteStaysACharacter) {
     std::string value;
     for (int c = 1; c < 256; ++c)
         value += static_cast<char>(c);
-    MString quoted = quotedForCommand(hostsim::toMString(value));
-    EXPECT_EQ(eval("string $v = " + hostsim::toStd(quoted) + "; $v;").asString(), value);
+    // The host's 8-bit text of every code (on Windows, the ANSI code page's characters).
+    MString text(value.c_str());
+    MString quoted = quotedForCommand(text);
+    EXPECT_EQ(eval("string $v = " + hostsim::toStd(quoted) + "; $v;").asString(),
+              hostsim::toStd(text));
 }
 
 } // namespace
