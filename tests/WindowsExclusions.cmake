@@ -76,10 +76,6 @@ list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
 list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
      KestrixTextsTest.OperationDetailsReadByteForByte
      Kestrix/ShownTextsTest.AreShownByteForByte/AddingFailed)
-# Not yet explained under Wine, left out until they are (see the README's "does not do"): one
-# corpus package read with partial descrambling; the tour (below).
-list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_unit_tests
-     PackageReadWaysTest.EveryCorpusPackageReadsTheSameWithPartialDescramble)
 # The tour's opening "useRescue -removeDirectory" of an earlier scene folder fails under Wine.
 list(APPEND WINDOWS_EXCLUDED_CASES_examples_tests Tour.RunsEveryPluginInOneSession)
 

@@ -75,8 +75,12 @@ Reading readPackageBlock(const Bytes& block, bool partial, const fs::path& work,
     if (extract) {
         fs::path folder = work / (partial ? "partial" : "whole");
         fs::create_directories(folder);
-        r.shown += "all " + std::to_string(archive.extractAll(folder.generic_string(), detail)) +
-                   " " + detail + "\n";
+        const std::string target = folder.generic_string();
+        bool all = archive.extractAll(target, detail);
+        // The two ways extract into folders of their own: a reason names the folder as one.
+        for (auto at = detail.find(target); at != std::string::npos; at = detail.find(target))
+            detail.replace(at, target.size(), "FOLDER");
+        r.shown += "all " + std::to_string(all) + " " + detail + "\n";
         r.extracted = tree(folder);
         fs::remove_all(folder);
     }
