@@ -76,8 +76,6 @@ list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
 list(APPEND WINDOWS_EXCLUDED_CASES_kestrix_plugin_tests
      KestrixTextsTest.OperationDetailsReadByteForByte
      Kestrix/ShownTextsTest.AreShownByteForByte/AddingFailed)
-# The tour's opening "useRescue -removeDirectory" of an earlier scene folder fails under Wine.
-list(APPEND WINDOWS_EXCLUDED_CASES_examples_tests Tour.RunsEveryPluginInOneSession)
 
 set(WINDOWS_EXCLUDED_SCRIPT_TESTS
     # Reads the ELF symbol tables of the stand-in's object files; the Linux builds run it on the
